@@ -27,8 +27,6 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::propagateActivation(bool nowActive) {
-    // Children whose own flag is off stay inactive either way.
-    if (!active_) return;
     for (auto& c : components_) {
         Component& comp = *c;
         if (nowActive) {
@@ -49,7 +47,9 @@ void SceneObject::propagateActivation(bool nowActive) {
             world_->stopRoutines(&comp);
         }
     }
-    for (auto* ch : children_) ch->propagateActivation(nowActive);
+    // Children whose own flag is off stay inactive either way.
+    for (auto* ch : children_)
+        if (ch->active_) ch->propagateActivation(nowActive);
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {

@@ -91,10 +91,9 @@ void World::destroy(Component& component) {
 
 void World::destroyNow(SceneObject& object) {
     // Children first were marked with the root; callbacks run root to leaves.
-    bool wasActive = object.active_ && (!object.parent_ || object.parent_->activeInHierarchy());
     object.destroyed_ = false;  // let callbacks see a live object while they run
     for (auto& c : object.components_) {
-        if (c->wasActive_ && wasActive) {
+        if (c->wasActive_) {
             c->wasActive_ = false;
             c->onDisable();
         }
