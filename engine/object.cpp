@@ -23,7 +23,11 @@ void SceneObject::setActive(bool active) {
     bool before = activeInHierarchy();
     active_ = active;
     bool after = activeInHierarchy();
-    if (before != after) propagateActivation(after);
+    if (before != after) {
+        world_->beginCallbacks();
+        propagateActivation(after);
+        world_->endCallbacks();
+    }
 }
 
 void SceneObject::propagateActivation(bool nowActive) {
@@ -65,7 +69,11 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
         transform.setRotation(rot);
     }
     bool after = activeInHierarchy();
-    if (before != after) propagateActivation(after);
+    if (before != after) {
+        world_->beginCallbacks();
+        propagateActivation(after);
+        world_->endCallbacks();
+    }
 }
 
 SceneObject* SceneObject::findChild(std::string_view path) const {
@@ -93,6 +101,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     world_->registerComponent(comp);
     if (activeInHierarchy()) {
+        world_->beginCallbacks();
         comp.created_ = true;
         comp.onCreate();
         if (comp.enabled_ && !comp.wasActive_ && activeInHierarchy()) {
@@ -100,6 +109,7 @@ void SceneObject::attach(std::unique_ptr<Component> c) {
             comp.onEnable();
         }
         world_->queueStart(comp);
+        world_->endCallbacks();
     }
 }
 

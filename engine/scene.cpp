@@ -61,8 +61,10 @@ void SceneManager::activate(const std::string& name) {
     world_.setActiveSceneHandle(world_.activeSceneHandle() + 1);
     active_ = name;
     world_.log().info("scene", "loading {}", name);
+    world_.beginCallbacks();
     scenes_[index].builder(world_);
     for (auto& fn : listeners_) fn(name);
+    world_.endCallbacks();
 }
 
 }  // namespace dv::engine

@@ -65,10 +65,8 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
     return o;
 }
 
-void World::markDestroyed(SceneObject& object) {
-    if (object.destroyed_) return;
-    object.destroyed_ = true;
-    for (auto* ch : object.children_) markDestroyed(*ch);
+void World::endCallbacks() {
+    if (--busy_ == 0 && !inTick_) reap();
 }
 
 void World::destroy(SceneObject& object, float delaySeconds) {
@@ -81,12 +79,12 @@ void World::destroy(SceneObject& object, float delaySeconds) {
     }
     // Components hear onDisable/onDestroy while the hierarchy is still whole.
     doomed_.push_back(&object);
-    if (!inTick_) reap();
+    if (!inTick_ && busy_ == 0) reap();
 }
 
 void World::destroy(Component& component) {
     doomedComponents_.push_back(&component);
-    if (!inTick_) reap();
+    if (!inTick_ && busy_ == 0) reap();
 }
 
 void World::destroyNow(SceneObject& object) {
@@ -107,6 +105,8 @@ void World::destroyNow(SceneObject& object) {
 }
 
 void World::reap() {
+    if (busy_ > 0) return;
+    ++busy_;
     bool any = false;
     while (!doomed_.empty() || !doomedComponents_.empty()) {
         auto comps = std::move(doomedComponents_);
@@ -129,6 +129,7 @@ void World::reap() {
             any = true;
         }
     }
+    --busy_;
     if (!any) return;
     std::erase_if(components_, [](Component* c) { return c->token().expired(); });
     for (auto& o : objects_) {

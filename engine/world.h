@@ -135,6 +135,9 @@ public:
     void registerComponent(Component& c);
     int activeSceneHandle() const { return activeScene_; }
     void setActiveSceneHandle(int handle) { activeScene_ = handle; }
+    // Callbacks in progress outside a tick: destruction waits until the outermost one returns.
+    void beginCallbacks() { ++busy_; }
+    void endCallbacks();
     // Destroys every object of the scenes being left (keep-across-scenes objects stay).
     void destroySceneObjects();
 
@@ -145,7 +148,6 @@ private:
     void runRoutines();
     void reap();
     void destroyNow(SceneObject& object);
-    void markDestroyed(SceneObject& object);
     template <typename Fn>
     void forEachLiveComponent(Fn&& fn);
 
@@ -164,6 +166,7 @@ private:
     std::vector<SceneObject*> doomed_;
     std::vector<Component*> doomedComponents_;
     bool inTick_ = false;
+    int busy_ = 0;
     int activeScene_ = 0;
 
     struct Later {

@@ -146,3 +146,18 @@ TEST(Worlds, EachWorldHasItsOwnSharedClockAndPreferences) {
     EXPECT_EQ(two.clock().gameTime(), 0.0);
     EXPECT_EQ(two.clock().frameCount(), 0);
 }
+
+#include "engine/main_loop.h"
+
+TEST(MainLoop, HeadlessFixedFramesStopOnTheEventOrTheTimeLimit) {
+    World w;
+    MainLoop loop(w, {.frameSeconds = 0.05, .pace = false});
+    bool stopped = loop.runUntil([&] { return w.clock().gameTime() >= 2.0 - 1e-9; }, 60.0);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(loop.frames(), 40);
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 1.0));
+    EXPECT_NEAR(w.clock().realTime(), 3.0, 1e-6);
+    w.quit();
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 100.0));
+    EXPECT_EQ(loop.frames(), 60);  // quit ends the loop before another frame
+}
