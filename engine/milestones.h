@@ -1,0 +1,33 @@
+#pragma once
+// Named moments of a client's run ("Menu" active, "race-start", "results"), announced by the
+// game and heard by the program: the headless client's --until stops on one of them.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/system.h"
+
+namespace dv::engine {
+
+class Milestones : public WorldSystem {
+public:
+    using WorldSystem::WorldSystem;
+    void announce(std::string_view name) {
+        reached_.emplace_back(name);
+        for (auto& fn : listeners_) fn(reached_.back());
+    }
+    void listen(std::function<void(const std::string&)> fn) { listeners_.push_back(std::move(fn)); }
+    bool reached(std::string_view name) const {
+        for (auto& r : reached_)
+            if (r == name) return true;
+        return false;
+    }
+    const std::vector<std::string>& all() const { return reached_; }
+
+private:
+    std::vector<std::string> reached_;
+    std::vector<std::function<void(const std::string&)>> listeners_;
+};
+
+}  // namespace dv::engine
