@@ -1,0 +1,30 @@
+#pragma once
+// Command-line settings of the game client `dashvale`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dv::game {
+
+struct ClientOptions {
+    bool headless = false;
+    std::string server = "http://127.0.0.1:8080";  // the backend; the rest from /v1/endpoints
+    std::string profileDir;                          // preferences and device account of one player
+    std::string deviceLanguage = "English";          // as the device reports it
+    std::uint64_t seed = 0;                          // 0: from the time of day
+    std::string until;                               // stop when this event happens
+    std::string scene;                               // start straight in this scene
+    bool autopilot = false;
+    double maxSeconds = 900;                         // give up after this much game time
+    double frameSeconds = 1.0 / 60.0;
+    bool realtime = false;                           // pace headless frames to real time
+    bool showVersion = false;
+    bool showHelp = false;
+};
+
+// Parses argv; on a bad argument returns nullopt and sets `error`.
+std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& args, std::string& error);
+const char* clientUsage();
+
+}  // namespace dv::game

@@ -1,0 +1,16 @@
+// Scenes whose contents arrive with later work: each holds only its camera for now.
+#include "game/scenes/scenes.h"
+
+namespace dv::game {
+
+namespace {
+void cameraOnly(engine::World& world) { world.createObject("Main Camera").setTag("MainCamera"); }
+}  // namespace
+
+void buildOpeningScene(engine::World& world) { cameraOnly(world); }
+void buildLoadingScene(engine::World& world) { cameraOnly(world); }
+void buildMenuScene(engine::World& world) { cameraOnly(world); }
+void buildTutorialScene(engine::World& world) { cameraOnly(world); }
+void buildRaceScene(engine::World& world) { cameraOnly(world); }
+
+}  // namespace dv::game
