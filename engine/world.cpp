@@ -99,7 +99,7 @@ void World::destroyNow(SceneObject& object) {
     }
     object.destroyed_ = true;
     for (auto* ch : object.children_) destroyNow(*ch);
-    for (auto* sys : systemOrder_) sys->onObjectDestroyed(object);
+    for (auto* sys : std::vector<WorldSystem*>(systemOrder_)) sys->onObjectDestroyed(object);
     for (auto& c : object.components_) c->endLifetime();
     object.endLifetime();
 }
@@ -211,7 +211,7 @@ void World::forEachLiveComponent(Fn&& fn) {
 void World::physicsStep() {
     clock_.inPhysicsStep_ = true;
     forEachLiveComponent([](Component& c) { c.onPhysicsStep(); });
-    for (auto* sys : systemOrder_) sys->afterPhysicsStep();
+    for (auto* sys : std::vector<WorldSystem*>(systemOrder_)) sys->afterPhysicsStep();
     clock_.inPhysicsStep_ = false;
     ++clock_.physicsSteps_;
 }
@@ -310,7 +310,7 @@ void World::tick(double realSeconds) {
     }
     for (auto& fn : posted) fn();
 
-    for (auto* sys : systemOrder_) sys->beforeFrame();
+    for (auto* sys : std::vector<WorldSystem*>(systemOrder_)) sys->beforeFrame();
     runPendingStarts();
 
     // Fixed steps of scaled time; game time advances step by step so waits inside steps line up.
@@ -328,7 +328,7 @@ void World::tick(double realSeconds) {
     forEachLiveComponent([](Component& c) { c.onFrame(); });
     runScheduled();
     runRoutines();
-    for (auto* sys : systemOrder_) sys->afterRoutines();
+    for (auto* sys : std::vector<WorldSystem*>(systemOrder_)) sys->afterRoutines();
 
     reap();
     inTick_ = false;

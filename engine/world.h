@@ -2,6 +2,7 @@
 // Everything one client has: its objects and scenes, clock, random generator, preferences, log,
 // application settings, subsystems and the world-scoped class-wide references. Several worlds
 // live in one process (three clients in a test), each stepped on its own.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,16 @@ public:
     // game time). Outside a tick it happens at once.
     void destroy(SceneObject& object, float delaySeconds = 0);
     void destroy(Component& component);
+    // True from destroy() until the end-of-tick reap, for a component whose own destruction or
+    // whose object's (or an ancestor's) is pending. Trigger detection reads it so a spent volume
+    // stops at once rather than at the end of the tick.
+    bool destroyPending(const Component& c) const {
+        if (doomed_.empty() && doomedComponents_.empty()) return false;
+        if (std::find(doomedComponents_.begin(), doomedComponents_.end(), &c) != doomedComponents_.end()) return true;
+        for (const SceneObject* o = &c.gameObject(); o; o = o->parent())
+            if (std::find(doomed_.begin(), doomed_.end(), o) != doomed_.end()) return true;
+        return false;
+    }
     // Lookups search active objects in creation order.
     SceneObject* find(std::string_view name) const;
     SceneObject* findWithTag(std::string_view tag) const;

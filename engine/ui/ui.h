@@ -1,0 +1,15 @@
+#pragma once
+// The interface model in one include.
+#include "engine/ui/button.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/layout_system.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/tweens.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tree.h"
+#include "engine/ui/utf8.h"
