@@ -52,8 +52,10 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onPhysicsStep() {}
-    virtual void onFrame() {}
+    // The base versions note that a component has no such work, and the world stops calling
+    // them: hundreds of static volumes then cost nothing per step.
+    virtual void onPhysicsStep() { noPhysicsStep_ = true; }
+    virtual void onFrame() { noFrame_ = true; }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onPause(bool /*paused*/) {}
@@ -102,6 +104,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool wasActive_ = false;  // onEnable has run without a matching onDisable
+    bool noPhysicsStep_ = false;
+    bool noFrame_ = false;
 };
 
 }  // namespace dv::engine

@@ -132,6 +132,7 @@ void World::reap() {
     --busy_;
     if (!any) return;
     std::erase_if(components_, [](Component* c) { return c->token().expired(); });
+    compactStepped();
     for (auto& o : objects_) {
         if (o->token().expired()) continue;
         std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->token().expired(); });
@@ -174,7 +175,10 @@ std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-void World::registerComponent(Component& c) { components_.push_back(&c); }
+void World::registerComponent(Component& c) {
+    components_.push_back(&c);
+    stepped_.push_back(&c);
+}
 
 void World::queueStart(Component& c) {
     if (c.started_ || c.startQueued_) return;
@@ -199,10 +203,10 @@ void World::runPendingStarts() {
 }
 
 template <typename Fn>
-void World::forEachLiveComponent(Fn&& fn) {
-    size_t n = components_.size();
+void World::forEachLiveComponent(std::vector<Component*>& list, Fn&& fn) {
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->token().expired() || !c->started_ || !c->isActiveAndEnabled()) continue;
         fn(*c);
     }
@@ -210,7 +214,9 @@ void World::forEachLiveComponent(Fn&& fn) {
 
 void World::physicsStep() {
     clock_.inPhysicsStep_ = true;
-    forEachLiveComponent([](Component& c) { c.onPhysicsStep(); });
+    forEachLiveComponent(stepped_, [](Component& c) {
+        if (!c.noPhysicsStep_) c.onPhysicsStep();
+    });
     for (auto* sys : std::vector<WorldSystem*>(systemOrder_)) sys->afterPhysicsStep();
     clock_.inPhysicsStep_ = false;
     ++clock_.physicsSteps_;
@@ -289,6 +295,10 @@ void World::runRoutines() {
     });
 }
 
+void World::compactStepped() {
+    std::erase_if(stepped_, [](Component* c) { return c->token().expired() || (c->noFrame_ && c->noPhysicsStep_); });
+}
+
 void World::post(std::function<void()> fn) {
     std::lock_guard lock(postMutex_);
     posted_.push_back(std::move(fn));
@@ -325,7 +335,10 @@ void World::tick(double realSeconds) {
     }
     clock_.gameTime_ = frameEndGame;
 
-    forEachLiveComponent([](Component& c) { c.onFrame(); });
+    forEachLiveComponent(stepped_, [](Component& c) {
+        if (!c.noFrame_) c.onFrame();
+    });
+    compactStepped();
     runScheduled();
     runRoutines();
     for (auto* sys : std::vector<WorldSystem*>(systemOrder_)) sys->afterRoutines();
@@ -338,15 +351,15 @@ void World::tick(double realSeconds) {
 }
 
 void World::pause(bool paused) {
-    forEachLiveComponent([paused](Component& c) { c.onPause(paused); });
+    forEachLiveComponent(components_, [paused](Component& c) { c.onPause(paused); });
 }
 
 void World::focus(bool focused) {
-    forEachLiveComponent([focused](Component& c) { c.onFocus(focused); });
+    forEachLiveComponent(components_, [focused](Component& c) { c.onFocus(focused); });
 }
 
 void World::quit() {
-    forEachLiveComponent([](Component& c) { c.onQuit(); });
+    forEachLiveComponent(components_, [](Component& c) { c.onQuit(); });
     app_.requestQuit();
 }
 

@@ -158,9 +158,10 @@ private:
     void runScheduled();
     void runRoutines();
     void reap();
+    void compactStepped();
     void destroyNow(SceneObject& object);
     template <typename Fn>
-    void forEachLiveComponent(Fn&& fn);
+    void forEachLiveComponent(std::vector<Component*>& list, Fn&& fn);
 
     WorldConfig config_;
     Clock clock_;
@@ -173,6 +174,7 @@ private:
     std::uint64_t nextObjectId_ = 1;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;   // creation order, for callbacks
+    std::vector<Component*> stepped_;      // those that may have per-step work, same order
     std::vector<Ref<Component>> pendingStart_;
     std::vector<SceneObject*> doomed_;
     std::vector<Component*> doomedComponents_;
