@@ -1,0 +1,24 @@
+#pragma once
+// Sells a store item for silver or premium coins at the price stored on the server.
+#include <string>
+
+#include "game/backend/backend_platform.h"
+
+namespace dv::game {
+
+class BuyFacet {
+public:
+    explicit BuyFacet(BackendPlatform& platform) : platform_(platform) {}
+
+    // buyType "premium" pays in premium coins, any other text in silver coins.
+    BackendResult<BuyResponse> BuyPremium(const std::string& buyType, const std::string& itemType,
+                                          const std::string& itemName);
+    // Internal step: gives the item; Refused when it is owned already (nothing is then saved).
+    static BackendResult<Done> AddContentToPlayer(PlayerProfile& profile, const std::string& itemType,
+                                                  const std::string& itemName);
+
+private:
+    BackendPlatform& platform_;
+};
+
+}  // namespace dv::game

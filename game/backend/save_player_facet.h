@@ -1,0 +1,18 @@
+#pragma once
+// Stores the progress the client computed after races.
+#include "game/backend/backend_platform.h"
+
+namespace dv::game {
+
+class SavePlayerFacet {
+public:
+    explicit SavePlayerFacet(BackendPlatform& platform) : platform_(platform) {}
+    // Rank, experience, silver coins and counters from the client; the current season's entry
+    // set to seasonRank (or added with 1) only while the profile is in the current season.
+    BackendResult<PlayerData> SavePlayer(const PlayerSaveData& playerSaveData);
+
+private:
+    BackendPlatform& platform_;
+};
+
+}  // namespace dv::game

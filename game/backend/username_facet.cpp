@@ -1,0 +1,21 @@
+#include "game/backend/username_facet.h"
+
+#include "game/backend/register_utils.h"
+
+namespace dv::game {
+
+BackendResult<PlayerProfile> UsernameFacet::ChangeUsername(const std::string& newUsername) {
+    auto profile = platform_.loggedInPlayer();
+    if (!profile) return profile;
+    profile->nickname = newUsername;
+    if (auto saved = platform_.save(*profile); !saved) return unexpected(saved.error());
+    return profile;
+}
+
+BackendResult<bool> UsernameFacet::IsUsernameTaken(const std::string& username) {
+    auto found = RegisterUtils::FindPlayer(platform_, username);
+    if (!found) return unexpected(found.error());
+    return found->has_value();
+}
+
+}  // namespace dv::game

@@ -1,0 +1,188 @@
+#include "server/backend/backend_service.h"
+
+#include "engine/log.h"
+#include "game/backend/date_time.h"
+#include "server/backend/time_line.h"
+#include "server/http/json_body.h"
+
+namespace dv::server::backend {
+
+namespace {
+using game::Json;
+using http::sendError;
+
+void sendJson(httplib::Response& res, int status, const Json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+// The bearer token of the request, or "" when there is none.
+std::string bearerToken(const httplib::Request& req) {
+    std::string h = req.get_header_value("Authorization");
+    if (h.size() < 7) return {};
+    std::string scheme = h.substr(0, 7);
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "bearer " ? h.substr(7) : std::string();
+}
+
+struct ErrorStatus {
+    int status;
+    const char* code;
+};
+
+ErrorStatus statusOf(game::BackendError::Kind kind) {
+    using K = game::BackendError::Kind;
+    switch (kind) {
+        case K::BadArguments: return {400, "bad-arguments"};
+        case K::NotLoggedIn: return {403, "not-logged-in"};
+        case K::ProofRefused: return {403, "proof-refused"};
+        case K::Refused: return {409, "refused"};
+        case K::Conflict: return {503, "busy"};
+        case K::Storage: return {503, "storage"};
+        case K::UnknownOperation: return {404, "unknown-operation"};
+    }
+    return {500, "failed"};
+}
+}  // namespace
+
+BackendService::BackendService(store::Store& store, Keys keys, http::HttpLimits limits, UnixClock clock)
+    : store_(store),
+      keys_(keys),
+      clock_(clock),
+      signin_(store, keys.signin, clock),
+      sessions_(clock),
+      runner_(store, clock),
+      http_(limits) {
+    addRoutes();
+}
+
+BackendService::~BackendService() { stop(); }
+
+game::Expected<game::Done, std::string> BackendService::start(App& app) {
+    app_ = &app;
+    Address address = app.settings().httpAddress();
+    auto port = http_.bind(address.host, address.port);
+    if (!port) return game::unexpected(port.error());
+    http_.start();
+    app.announce("http", address.host + ":" + std::to_string(*port));
+    return game::Done{};
+}
+
+void BackendService::stop() { http_.stop(); }
+
+void BackendService::addRoutes() {
+    auto& r = http_.routes();
+
+    r.Get("/healthz", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+
+    r.Get("/time", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(formatTimeLine(clock_()), "text/plain");
+    });
+
+    r.Get("/v1/endpoints", [this](const httplib::Request&, httplib::Response& res) {
+        Json body = Json::object();
+        std::string timeUrl = app_ ? app_->settings().get("time-url") : std::string();
+        if (timeUrl.empty() && app_) timeUrl = "http://" + app_->endpoint("http") + "/time";
+        body["relay"] = app_ ? app_->endpoint("relay") : std::string();
+        body["chat"] = app_ ? app_->endpoint("chat") : std::string();
+        body["time"] = timeUrl;
+        sendJson(res, 200, body);
+    });
+
+    r.Post("/signin/v1/accounts", [this](const httplib::Request& req, httplib::Response& res) {
+        auto body = http::parseJsonObject(req.body);
+        auto name = body ? game::readText(*body, "name") : std::nullopt;
+        if (!name) return sendError(res, 400, "bad-request", "send {\"name\": \"<display name>\"}");
+        auto account = signin_.createAccount(*name);
+        if (!account) {
+            bool bad = account.error().kind == signin::SigninError::Kind::BadRequest;
+            if (!bad) dv::log::error("signin", "account not stored: {}", account.error().message);
+            return sendError(res, bad ? 400 : 503, bad ? "bad-request" : "storage", bad ? account.error().message : "try again later");
+        }
+        dv::log::info("signin", "new account {}", account->id);
+        Json out = Json::object();
+        out["id"] = account->id;
+        out["name"] = account->name;
+        out["credential"] = account->credential;
+        sendJson(res, 201, out);
+    });
+
+    r.Post("/signin/v1/proofs", [this](const httplib::Request& req, httplib::Response& res) {
+        auto body = http::parseJsonObject(req.body);
+        auto id = body ? game::readText(*body, "id") : std::nullopt;
+        auto credential = body ? game::readText(*body, "credential") : std::nullopt;
+        if (!id || !credential) return sendError(res, 400, "bad-request", "send {\"id\": ..., \"credential\": ...}");
+        auto proof = signin_.issueProof(*id, *credential);
+        if (!proof) {
+            if (proof.error().kind == signin::SigninError::Kind::Unavailable) {
+                dv::log::error("signin", "proof not issued: {}", proof.error().message);
+                return sendError(res, 503, "storage", "try again later");
+            }
+            dv::log::info("signin", "proof refused for an unknown account or a wrong credential");
+            return sendError(res, 401, "unauthorized", "unknown account or wrong credential");
+        }
+        Json out = Json::object();
+        out["proof"] = proof->proof;
+        out["expiresAt"] = game::DateTime::fromUnix(proof->expiresAtUnix).toIso();
+        sendJson(res, 200, out);
+    });
+
+    r.Post("/v1/sessions", [this](const httplib::Request&, httplib::Response& res) {
+        Json out = Json::object();
+        out["session"] = sessions_.create();
+        sendJson(res, 201, out);
+    });
+
+    r.Post(R"(/v1/call/([A-Za-z_]{1,64})/([A-Za-z_]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string token = bearerToken(req);
+        auto session = sessions_.find(token);
+        if (!session) return sendError(res, 401, "no-session", "send Authorization: Bearer <session from POST /v1/sessions>");
+        auto body = http::parseJsonObject(req.body);
+        if (!body) return sendError(res, 400, "bad-request", "the body must be a JSON object {\"args\": {...}}");
+        CallRequest call;
+        call.set = req.matches[1];
+        call.operation = req.matches[2];
+        call.args = body->contains("args") ? (*body)["args"] : Json::object();
+        call.playerKey = session->playerKey;
+        if (body->contains("proof")) {
+            if (!(*body)["proof"].is_string()) return sendError(res, 400, "bad-request", "proof must be text");
+            std::string proof = (*body)["proof"].get<std::string>();
+            call.proofCheck = [this, proof](std::string_view id) { return signin_.verifyProof(proof, id); };
+        }
+        CallOutcome outcome = runner_.call(call);
+        if (!outcome.result) {
+            const auto& e = outcome.result.error();
+            ErrorStatus st = statusOf(e.kind);
+            if (st.status >= 500) dv::log::error("backend", "{}/{} failed: {}", call.set, call.operation, e.message);
+            else dv::log::info("backend", "{}/{} refused: {}", call.set, call.operation, game::kindName(e.kind));
+            return sendError(res, st.status, st.code, st.status >= 500 && e.kind == game::BackendError::Kind::Storage ? "the store failed; try again" : e.message);
+        }
+        if (outcome.loggedInKey) sessions_.logIn(token, *outcome.loggedInKey);
+        Json out = Json::object();
+        out["result"] = std::move(*outcome.result);
+        sendJson(res, 200, out);
+    });
+
+    r.Post("/v1/tickets", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string token = bearerToken(req);
+        auto session = sessions_.find(token);
+        if (!session) return sendError(res, 401, "no-session", "send Authorization: Bearer <session>");
+        if (!session->playerKey) return sendError(res, 403, "not-logged-in", "log in with LoginFacet/Register first");
+        auto tx = store_.begin(store::TxMode::Read);
+        auto doc = tx ? (*tx)->get("e_PlayerProfile", *session->playerKey) : decltype((*tx)->get("", ""))(game::unexpected(tx.error()));
+        if (!doc) {
+            dv::log::error("backend", "ticket: {}", doc.error().message);
+            return sendError(res, 503, "storage", "the store failed; try again");
+        }
+        auto nickname = doc->has_value() ? game::readText((*doc)->body, "nickname") : std::nullopt;
+        if (!nickname) return sendError(res, 403, "not-logged-in", "the logged-in profile is gone");
+        protocol::Ticket ticket{*nickname, *nickname, clock_() + kTicketLifetimeSeconds};
+        std::string signed_ = protocol::signTicket(ticket, keys_.ticket.secretKey);
+        if (signed_.empty()) return sendError(res, 409, "refused", "this nickname cannot be put in a ticket");
+        Json out = Json::object();
+        out["ticket"] = signed_;
+        sendJson(res, 200, out);
+    });
+}
+
+}  // namespace dv::server::backend

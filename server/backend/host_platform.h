@@ -1,0 +1,42 @@
+#pragma once
+// The backend platform of one operation call: its queries and saves go through one store
+// transaction; a login is only recorded, and the caller applies it once the call has committed.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "game/backend/backend_platform.h"
+#include "server/store/store.h"
+
+namespace dv::server::backend {
+
+using ProofCheck = std::function<bool(std::string_view id)>;
+
+class HostPlatform : public game::BackendPlatform {
+public:
+    HostPlatform(store::Transaction& tx, std::optional<std::string> playerKey, ProofCheck proofCheck,
+                 std::int64_t nowUnix)
+        : tx_(tx), playerKey_(std::move(playerKey)), proofCheck_(std::move(proofCheck)), now_(nowUnix) {}
+
+    game::BackendResult<std::optional<game::Json>> queryFirst(std::string_view queryText,
+                                                              const game::QueryParams& params) override;
+    game::BackendResult<game::Done> save(game::PlayerProfile& profile) override;
+    void logIn(const game::PlayerProfile& profile) override;
+    game::BackendResult<game::PlayerProfile> loggedInPlayer() override;
+    bool verifyProof(std::string_view id) override { return proofCheck_ && proofCheck_(id); }
+    game::DateTime now() override { return game::DateTime::fromUnix(now_); }
+
+    // The profile key the call logged in, if it did.
+    const std::optional<std::string>& loggedInKey() const { return loggedIn_; }
+
+private:
+    store::Transaction& tx_;
+    std::optional<std::string> playerKey_;
+    ProofCheck proofCheck_;
+    std::int64_t now_;
+    std::optional<std::string> loggedIn_;
+};
+
+game::BackendError toBackendError(const store::StoreError& e);
+
+}  // namespace dv::server::backend

@@ -1,0 +1,40 @@
+#pragma once
+// Runs one client call of an operation: the whole read-change-save inside one store
+// transaction, run again from the start when another call changed the profile first.
+#include <optional>
+#include <string>
+
+#include "game/backend/backend_platform.h"
+#include "server/backend/host_platform.h"
+#include "server/clock.h"
+#include "server/store/store.h"
+
+namespace dv::server::backend {
+
+struct CallRequest {
+    std::string set;
+    std::string operation;
+    game::Json args;
+    std::optional<std::string> playerKey;  // the session's logged-in profile
+    ProofCheck proofCheck;                 // checks the call's sign-in proof, if it carried one
+};
+
+struct CallOutcome {
+    game::BackendResult<game::Json> result = game::Json();
+    std::optional<std::string> loggedInKey;  // set when the call logged a profile in
+    int attempts = 0;
+};
+
+class OperationRunner {
+public:
+    static constexpr int kMaxAttempts = 24;
+
+    OperationRunner(store::Store& store, UnixClock clock = systemClock()) : store_(store), clock_(std::move(clock)) {}
+    CallOutcome call(const CallRequest& request);
+
+private:
+    store::Store& store_;
+    UnixClock clock_;
+};
+
+}  // namespace dv::server::backend

@@ -1,0 +1,25 @@
+#pragma once
+// What an operator changes between seasons: the required client version, the season number and
+// the price table. Each change is one revision-checked write, retried if the document changed
+// meanwhile, so it is safe while the server runs.
+#include <cstdint>
+#include <string>
+
+#include "server/store/store.h"
+
+namespace dv::server {
+
+store::StoreResult<game::Done> setGameVersion(store::Store& store, const std::string& version);
+store::StoreResult<game::Done> setSeason(store::Store& store, std::int32_t season);
+// itemType "character", "skin" or "dogtag"; currency "normal" or "premium"; price from 0.
+store::StoreResult<game::Done> setPrice(store::Store& store, const std::string& itemType, const std::string& itemName,
+                                        const std::string& currency, std::int32_t price);
+// The price as BuyPremium reads it (the fixed price query), 0 when none is stored.
+store::StoreResult<std::int32_t> readPrice(store::Store& store, const std::string& itemType,
+                                           const std::string& itemName, const std::string& currency);
+store::StoreResult<std::int32_t> readSeason(store::Store& store);
+
+bool isItemType(const std::string& itemType);
+bool isCurrency(const std::string& currency);
+
+}  // namespace dv::server

@@ -1,0 +1,146 @@
+#include "server/settings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+namespace dv::server {
+
+namespace {
+struct Known {
+    const char* name;
+    const char* defaultValue;
+    const char* help;
+};
+
+// Every setting the program knows; other services add their rows here.
+const Known kKnown[] = {
+    {"config", "", "FILE  settings file of 'name = value' lines"},
+    {"data-dir", "dashvale-data", "DIR  where the SQLite database, the keys and the lock file live"},
+    {"db", "", "URL  postgresql://USER:PASSWORD@HOST:PORT/DB instead of SQLite (or DASHVALE_DB_URL)"},
+    {"db-schema", "dashvale", "NAME  PostgreSQL schema that holds the tables"},
+    {"keys-dir", "", "DIR  signing keys (default DATA_DIR/keys)"},
+    {"http", "127.0.0.1:8080", "HOST:PORT  backend, sign-in and time endpoints (port 0: any free port)"},
+    {"http-threads", "256", "N  most HTTP connections served at once"},
+    {"relay", "", "HOST:PORT  the relay service's address"},
+    {"chat", "", "HOST:PORT  the chat service's address"},
+    {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
+};
+
+const Known* findKnown(std::string_view name) {
+    for (const auto& k : kKnown)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+std::string trim(std::string s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    size_t b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+game::Expected<game::Done, std::string> readConfigFile(const std::string& path, Settings& into,
+                                                        const std::map<std::string, std::string>& fromFlags) {
+    std::ifstream in(path);
+    if (!in) return game::unexpected("cannot read the config file " + path);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos) return game::unexpected(path + ":" + std::to_string(number) + ": expected name = value");
+        std::string name = trim(line.substr(0, eq));
+        if (!findKnown(name) || name == "config")
+            return game::unexpected(path + ":" + std::to_string(number) + ": unknown setting " + name);
+        if (!fromFlags.count(name)) into.set(name, trim(line.substr(eq + 1)));
+    }
+    return game::Done{};
+}
+}  // namespace
+
+std::optional<Address> parseAddress(std::string_view text) {
+    auto colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    Address a{std::string(text.substr(0, colon)), 0};
+    auto digits = text.substr(colon + 1);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), a.port);
+    if (ec != std::errc() || end != digits.data() + digits.size() || a.port < 0 || a.port > 65535) return std::nullopt;
+    return a;
+}
+
+std::string Settings::get(const std::string& name) const {
+    auto it = values_.find(name);
+    if (it != values_.end()) return it->second;
+    const Known* k = findKnown(name);
+    return k ? k->defaultValue : "";
+}
+
+std::filesystem::path Settings::keysDir() const {
+    std::string dir = get("keys-dir");
+    return dir.empty() ? dataDir() / "keys" : std::filesystem::path(dir);
+}
+
+std::string Settings::databaseUrl() const {
+    std::string url = get("db");
+    if (url.empty())
+        if (const char* env = std::getenv("DASHVALE_DB_URL")) url = env;
+    return url;
+}
+
+Address Settings::httpAddress() const { return parseAddress(get("http")).value_or(Address{"127.0.0.1", 8080}); }
+
+game::Expected<Settings, std::string> parseSettings(const std::vector<std::string>& args) {
+    Settings s;
+    std::map<std::string, std::string> flags;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--version") {
+            s.showVersion = true;
+        } else if (a == "--help" || a == "-h") {
+            s.showHelp = true;
+        } else if (a.rfind("--", 0) == 0) {
+            std::string name = a.substr(2), value;
+            if (auto eq = name.find('='); eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name.erase(eq);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return game::unexpected("--" + name + " needs a value");
+            }
+            if (!findKnown(name)) return game::unexpected("unknown option --" + name);
+            flags[name] = value;
+            s.set(name, value);
+        } else {
+            s.positional.push_back(a);
+        }
+    }
+    if (flags.count("config"))
+        if (auto r = readConfigFile(flags["config"], s, flags); !r) return game::unexpected(r.error());
+    for (const char* name : {"http", "relay", "chat"}) {
+        std::string v = s.get(name);
+        if (!v.empty() && !parseAddress(v)) return game::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
+    }
+    int threads = 0;
+    std::string t = s.get("http-threads");
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), threads);
+    if (ec != std::errc() || end != t.data() + t.size() || threads < 4 || threads > 4096)
+        return game::unexpected("--http-threads wants a number from 4 to 4096");
+    if (s.get("data-dir").empty()) return game::unexpected("--data-dir must not be empty");
+    return s;
+}
+
+std::string settingsHelp() {
+    std::string out;
+    for (const auto& k : kKnown) {
+        out += "  --" + std::string(k.name) + " " + k.help;
+        if (*k.defaultValue) out += std::string(" [") + k.defaultValue + "]";
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace dv::server

@@ -1,0 +1,344 @@
+#include "server/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <map>
+
+#include "server/query/sql.h"
+
+namespace dv::server::store {
+
+namespace {
+using Kind = StoreError::Kind;
+constexpr int kBusyTimeoutMs = 5000;
+constexpr size_t kMaxIdleConnections = 32;
+
+std::int64_t unixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+StoreError errorOf(sqlite3* db, int rc, std::string_view what) {
+    int extended = sqlite3_extended_errcode(db);
+    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return {Kind::Conflict, std::string(what) + ": unique key taken"};
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return {Kind::Unavailable, std::string(what) + ": database busy"};
+    return {Kind::Unavailable, std::string(what) + ": " + sqlite3_errmsg(db)};
+}
+}  // namespace
+
+// One connection with its prepared statements; used by one thread at a time.
+class SqliteConnection {
+public:
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    ~SqliteConnection() {
+        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        sqlite3_close_v2(db_);
+    }
+    sqlite3* db() const { return db_; }
+
+    // A cached statement, reset and cleared; nullptr on a preparation error.
+    sqlite3_stmt* prepare(const std::string& sql) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end()) {
+            sqlite3_reset(it->second);
+            sqlite3_clear_bindings(it->second);
+            return it->second;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               nullptr) != SQLITE_OK)
+            return nullptr;
+        if (cache_.size() > 64) {
+            for (auto& [s, st] : cache_) sqlite3_finalize(st);
+            cache_.clear();
+        }
+        cache_.emplace(sql, stmt);
+        return stmt;
+    }
+
+    int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* db_;
+    std::map<std::string, sqlite3_stmt*> cache_;
+};
+
+namespace {
+void bindValue(sqlite3_stmt* stmt, int index, const query::SqlValue& v) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>) sqlite3_bind_null(stmt, index);
+            else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(stmt, index, x);
+            else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(stmt, index, x);
+            else sqlite3_bind_text(stmt, index, x.data(), static_cast<int>(x.size()), SQLITE_TRANSIENT);
+        },
+        v.value);
+}
+
+std::string columnText(sqlite3_stmt* stmt, int col) {
+    const unsigned char* t = sqlite3_column_text(stmt, col);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+}
+
+// Leaves a cached statement reset when a function returns, so it holds no read snapshot.
+struct ResetOnExit {
+    sqlite3_stmt* stmt;
+    ~ResetOnExit() {
+        if (stmt) sqlite3_reset(stmt);
+    }
+};
+
+std::optional<Json> parseDoc(const std::string& text) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+// A value row of a path query: (json type, value).
+std::optional<Json> valueOf(sqlite3_stmt* stmt) {
+    if (sqlite3_column_type(stmt, 0) == SQLITE_NULL) return Json(nullptr);
+    std::string type = columnText(stmt, 0);
+    if (type == "null") return Json(nullptr);
+    if (type == "true") return Json(true);
+    if (type == "false") return Json(false);
+    if (type == "integer") return Json(static_cast<std::int64_t>(sqlite3_column_int64(stmt, 1)));
+    if (type == "real") return Json(sqlite3_column_double(stmt, 1));
+    if (type == "text") return Json(columnText(stmt, 1));
+    return parseDoc(columnText(stmt, 1));
+}
+
+class SqliteTransaction : public Transaction {
+public:
+    SqliteTransaction(SqliteStore& store, std::unique_ptr<SqliteConnection> conn, std::unique_lock<std::mutex> writeLock)
+        : store_(store), conn_(std::move(conn)), writeLock_(std::move(writeLock)) {}
+    ~SqliteTransaction() override {
+        if (!finished_) conn_->exec("ROLLBACK");
+        store_.release(std::move(conn_));
+    }
+
+    StoreResult<std::vector<Json>> run(const query::Query& q, const game::QueryParams& params, size_t limit) override {
+        auto sql = query::toSql(q, params, query::SqlDialect::Sqlite, limit);
+        if (!sql) return storeFail(Kind::BadQuery, sql.error());
+        sqlite3_stmt* stmt = conn_->prepare(sql->text);
+        if (!stmt) return storeFail(Kind::Unavailable, std::string("query: ") + sqlite3_errmsg(conn_->db()));
+        ResetOnExit reset{stmt};
+        for (size_t i = 0; i < sql->params.size(); ++i) bindValue(stmt, static_cast<int>(i + 1), sql->params[i]);
+        std::vector<Json> rows;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (sql->shape == query::ResultShape::Document) {
+                auto doc = parseDoc(columnText(stmt, 2));
+                if (!doc || !doc->is_object()) return storeFail(Kind::Corrupt, "a stored document is not a JSON object");
+                (*doc)["_key"] = columnText(stmt, 0);
+                (*doc)["_rev"] = static_cast<std::int64_t>(sqlite3_column_int64(stmt, 1));
+                rows.push_back(std::move(*doc));
+            } else {
+                auto v = valueOf(stmt);
+                if (!v) return storeFail(Kind::Corrupt, "a stored value is unreadable");
+                rows.push_back(std::move(*v));
+            }
+        }
+        if (rc != SQLITE_DONE) return game::unexpected(errorOf(conn_->db(), rc, "query"));
+        return rows;
+    }
+
+    StoreResult<std::optional<StoredDocument>> get(std::string_view collection, std::string_view key) override {
+        if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
+        sqlite3_stmt* stmt =
+            conn_->prepare("SELECT rev, doc FROM " + query::quoteIdentifier(collection) + " WHERE key = ?1");
+        if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn_->db()));
+        ResetOnExit reset{stmt};
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) return std::optional<StoredDocument>{};
+        if (rc != SQLITE_ROW) return game::unexpected(errorOf(conn_->db(), rc, "get"));
+        auto doc = parseDoc(columnText(stmt, 1));
+        if (!doc) return storeFail(Kind::Corrupt, "a stored document is unreadable");
+        return std::optional<StoredDocument>(
+            StoredDocument{game::EntityMeta{std::string(key), sqlite3_column_int64(stmt, 0)}, std::move(*doc)});
+    }
+
+    StoreResult<game::EntityMeta> insert(std::string_view collection, const Json& body) override {
+        if (!writeLock_.owns_lock()) return storeFail(Kind::BadQuery, "insert in a read transaction");
+        if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
+        sqlite3_stmt* stmt = conn_->prepare("INSERT INTO " + query::quoteIdentifier(collection) +
+                                            " (key, rev, created_at, updated_at, doc) VALUES (?1, 1, ?2, ?2, ?3)");
+        if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn_->db()));
+        ResetOnExit reset{stmt};
+        std::string key = newDocumentKey();
+        std::string text = body.dump();
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 2, unixNow());
+        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) return game::unexpected(errorOf(conn_->db(), rc, "insert"));
+        return game::EntityMeta{std::move(key), 1};
+    }
+
+    StoreResult<game::EntityMeta> replace(std::string_view collection, const game::EntityMeta& expected,
+                                          const Json& body) override {
+        if (!writeLock_.owns_lock()) return storeFail(Kind::BadQuery, "replace in a read transaction");
+        if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
+        sqlite3_stmt* stmt = conn_->prepare("UPDATE " + query::quoteIdentifier(collection) +
+                                            " SET rev = rev + 1, updated_at = ?1, doc = ?2 WHERE key = ?3 AND rev = ?4");
+        if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn_->db()));
+        ResetOnExit reset{stmt};
+        std::string text = body.dump();
+        sqlite3_bind_int64(stmt, 1, unixNow());
+        sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 3, expected.key.data(), static_cast<int>(expected.key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 4, expected.revision);
+        int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) return game::unexpected(errorOf(conn_->db(), rc, "replace"));
+        if (sqlite3_changes(conn_->db()) != 1) return storeFail(Kind::Conflict, "the document changed meanwhile");
+        return game::EntityMeta{expected.key, expected.revision + 1};
+    }
+
+    StoreResult<game::Done> commit() override {
+        int rc = conn_->exec("COMMIT");
+        if (rc != SQLITE_OK) return game::unexpected(errorOf(conn_->db(), rc, "commit"));
+        finished_ = true;
+        return game::Done{};
+    }
+
+    SqliteConnection& connection() { return *conn_; }
+
+private:
+    SqliteStore& store_;
+    std::unique_ptr<SqliteConnection> conn_;
+    std::unique_lock<std::mutex> writeLock_;
+    bool finished_ = false;
+};
+}  // namespace
+
+SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
+SqliteStore::~SqliteStore() = default;
+
+StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::filesystem::path& file) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file));
+    auto conn = store->acquire();
+    if (!conn) return storeFail(Kind::Unavailable, "cannot open the database file " + file.string());
+    if (conn->exec("PRAGMA journal_mode=WAL") != SQLITE_OK)
+        return storeFail(Kind::Unavailable, std::string("cannot use write-ahead logging: ") + sqlite3_errmsg(conn->db()));
+    store->release(std::move(conn));
+    if (auto schema = store->createSchema(); !schema) return game::unexpected(schema.error());
+    return store;
+}
+
+std::unique_ptr<SqliteConnection> SqliteStore::acquire() {
+    {
+        std::lock_guard lock(poolMutex_);
+        if (!idle_.empty()) {
+            auto c = std::move(idle_.back());
+            idle_.pop_back();
+            return c;
+        }
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return std::make_unique<SqliteConnection>(db);
+}
+
+void SqliteStore::release(std::unique_ptr<SqliteConnection> connection) {
+    if (!connection) return;
+    std::lock_guard lock(poolMutex_);
+    if (idle_.size() < kMaxIdleConnections) idle_.push_back(std::move(connection));
+}
+
+StoreResult<std::unique_ptr<Transaction>> SqliteStore::begin(TxMode mode) {
+    std::unique_lock<std::mutex> writeLock;
+    if (mode != TxMode::Read) writeLock = std::unique_lock(writeMutex_);
+    auto conn = acquire();
+    if (!conn) return storeFail(Kind::Unavailable, "cannot open the database file");
+    int rc = conn->exec(mode == TxMode::Read ? "BEGIN" : "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+        StoreError e = errorOf(conn->db(), rc, "begin");
+        release(std::move(conn));
+        return game::unexpected(e);
+    }
+    return std::unique_ptr<Transaction>(new SqliteTransaction(*this, std::move(conn), std::move(writeLock)));
+}
+
+StoreResult<game::Done> SqliteStore::createSchema() {
+    auto tx = begin(TxMode::Exclusive);
+    if (!tx) return game::unexpected(tx.error());
+    auto& conn = static_cast<SqliteTransaction&>(**tx).connection();
+    std::vector<std::string> ddl;
+    for (const auto& c : query::knownCollections())
+        ddl.push_back("CREATE TABLE IF NOT EXISTS " + query::quoteIdentifier(c) +
+                      " (seq INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT NULL UNIQUE, rev INTEGER NOT NULL,"
+                      " created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, doc TEXT NOT NULL)");
+    // The lookups repeat these expressions exactly, so SQLite uses the indexes.
+    using query::SqlDialect;
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_id\" ON \"e_PlayerProfile\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"id"}, "doc") + ")");
+    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname\" ON \"e_PlayerProfile\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"nickname"}, "doc") + ")");
+    ddl.push_back("CREATE TABLE IF NOT EXISTS signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
+                  " credential_hash TEXT NOT NULL, created_at INTEGER NOT NULL)");
+    for (const auto& statement : ddl)
+        if (int rc = conn.exec(statement.c_str()); rc != SQLITE_OK) return game::unexpected(errorOf(conn.db(), rc, "schema"));
+    return (*tx)->commit();
+}
+
+StoreResult<game::Done> SqliteStore::insertAccount(const SigninAccount& a) {
+    auto tx = begin(TxMode::Write);
+    if (!tx) return game::unexpected(tx.error());
+    auto& conn = static_cast<SqliteTransaction&>(**tx).connection();
+    sqlite3_stmt* stmt =
+        conn.prepare("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES (?1, ?2, ?3, ?4)");
+    if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn.db()));
+    ResetOnExit reset{stmt};
+    sqlite3_bind_text(stmt, 1, a.id.data(), static_cast<int>(a.id.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 3, a.credentialHash.data(), static_cast<int>(a.credentialHash.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 4, a.createdAt);
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return game::unexpected(errorOf(conn.db(), rc, "account"));
+    return (*tx)->commit();
+}
+
+StoreResult<std::optional<SigninAccount>> SqliteStore::findAccount(std::string_view id) {
+    auto conn = acquire();
+    if (!conn) return storeFail(Kind::Unavailable, "cannot open the database file");
+    sqlite3_stmt* stmt = conn->prepare("SELECT name, credential_hash, created_at FROM signin_accounts WHERE id = ?1");
+    if (!stmt) {
+        release(std::move(conn));
+        return storeFail(Kind::Unavailable, "account lookup");
+    }
+    sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(stmt);
+    StoreResult<std::optional<SigninAccount>> out = std::optional<SigninAccount>{};
+    if (rc == SQLITE_ROW)
+        out = std::optional<SigninAccount>(
+            SigninAccount{std::string(id), columnText(stmt, 0), columnText(stmt, 1), sqlite3_column_int64(stmt, 2)});
+    else if (rc != SQLITE_DONE)
+        out = game::unexpected(errorOf(conn->db(), rc, "account lookup"));
+    sqlite3_reset(stmt);
+    release(std::move(conn));
+    return out;
+}
+
+std::vector<std::string> SqliteStore::explain(const std::string& sql) {
+    std::vector<std::string> out;
+    auto conn = acquire();
+    if (!conn) return out;
+    sqlite3_stmt* stmt = nullptr;
+    std::string text = "EXPLAIN QUERY PLAN " + sql;
+    if (sqlite3_prepare_v2(conn->db(), text.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW) out.push_back(columnText(stmt, 3));
+    sqlite3_finalize(stmt);
+    release(std::move(conn));
+    return out;
+}
+
+}  // namespace dv::server::store

@@ -1,0 +1,45 @@
+#pragma once
+// The embedded engine: one SQLite file in write-ahead-log mode. Documents are JSON text; the
+// profile lookups by id (unique) and nickname use expression indexes. Writers are serialised in
+// the process (and across processes by SQLite's own lock); readers run beside them.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/store/store.h"
+
+struct sqlite3;
+
+namespace dv::server::store {
+
+class SqliteConnection;
+
+class SqliteStore : public Store {
+public:
+    // Opens (creating if needed) the database file and its tables.
+    static StoreResult<std::unique_ptr<SqliteStore>> open(const std::filesystem::path& file);
+    ~SqliteStore() override;
+
+    std::string_view engine() const override { return "sqlite"; }
+    StoreResult<std::unique_ptr<Transaction>> begin(TxMode mode) override;
+    StoreResult<game::Done> insertAccount(const SigninAccount& account) override;
+    StoreResult<std::optional<SigninAccount>> findAccount(std::string_view id) override;
+
+    // The query plan SQLite would use for a statement (tests check index use).
+    std::vector<std::string> explain(const std::string& sql);
+
+    std::unique_ptr<SqliteConnection> acquire();
+    void release(std::unique_ptr<SqliteConnection> connection);
+
+private:
+    explicit SqliteStore(std::filesystem::path file);
+    StoreResult<game::Done> createSchema();
+
+    std::filesystem::path file_;
+    std::mutex poolMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> idle_;
+    std::mutex writeMutex_;
+};
+
+}  // namespace dv::server::store

@@ -1,0 +1,82 @@
+#pragma once
+// The game's client of dashvale-server's backend: operations called by set and name, awaited by
+// routines (`co_await client.call(...)`) without blocking the frame loop. Requests run in order
+// on one worker thread of the client's; the session token is created on first use and kept.
+// Every failure — no answer, an error status, an unreadable answer — is one CallResult with
+// ok == false.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/async.h"
+
+namespace dv::services {
+
+using Json = nlohmann::ordered_json;
+
+struct CallResult {
+    bool ok = false;
+    Json result;            // the operation's answer (or the endpoint's body) when ok
+    int status = 0;         // HTTP status; 0 when no answer came
+    std::string errorCode;  // "no-answer", "unreadable", "stopped" or the server's error code
+    std::string message;    // for the log; never holds a token or proof
+};
+
+class BackendClient {
+public:
+    // baseUrl: "http://HOST:PORT" of the backend.
+    explicit BackendClient(std::string baseUrl, double timeoutSeconds = 10.0);
+    ~BackendClient();  // requests still queued resolve as failed ("stopped")
+    BackendClient(const BackendClient&) = delete;
+    BackendClient& operator=(const BackendClient&) = delete;
+
+    // POST /v1/call/{set}/{operation} with {"args": args}; result = the operation's answer.
+    engine::Async<CallResult> call(std::string set, std::string operation, Json args = Json::object());
+    // The same, carrying the sign-in proof (LoginFacet Register and Login).
+    engine::Async<CallResult> callWithProof(std::string set, std::string operation, Json args, std::string proof);
+    // A new session, replacing the kept one.
+    engine::Async<CallResult> createSession();
+    // POST /v1/tickets: result = the ticket text (needs a logged-in player).
+    engine::Async<CallResult> ticket();
+    // GET /v1/endpoints: result = {"relay", "chat", "time"}.
+    engine::Async<CallResult> endpoints();
+    // GET /time: result = the line "DD-MM-YYYY/HH:MM:SS".
+    engine::Async<CallResult> time();
+
+    bool hasSession() const;
+    const std::string& baseUrl() const { return baseUrl_; }
+
+private:
+    struct Job {
+        std::function<CallResult()> run;
+        engine::Async<CallResult> answer;
+    };
+    engine::Async<CallResult> enqueue(std::function<CallResult()> run);
+    engine::Async<CallResult> operationCall(std::string set, std::string operation, Json body);
+    void work();
+    CallResult post(const std::string& path, const Json& body, bool withSession);
+    CallResult get(const std::string& path, bool json);
+    CallResult ensureSession();
+    void forgetSession();
+    CallResult sessionRequest();
+
+    std::string baseUrl_;
+    double timeout_;
+    mutable std::mutex mutex_;
+    std::condition_variable cond_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::string session_;  // guarded by mutex_
+    struct Http;
+    std::unique_ptr<Http> http_;  // used by the worker only
+    std::thread worker_;
+};
+
+}  // namespace dv::services

@@ -1,0 +1,23 @@
+// Query texts reach the query layer; any bytes must parse or be refused, and whatever parses
+// must translate to SQL whose text holds none of the bound values.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "server/query/query.h"
+#include "server/query/sql.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace dv::server::query;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto q = parseQuery(text);
+    if (!q) return 0;
+    const std::string marker = "'marker\"value";
+    dv::game::QueryParams params;
+    for (const auto& name : boundParameters(*q)) params[name] = marker;
+    for (SqlDialect d : {SqlDialect::Sqlite, SqlDialect::Postgres}) {
+        auto sql = toSql(*q, params, d, 1);
+        if (sql && sql->text.find("marker") != std::string::npos) __builtin_trap();
+    }
+    return 0;
+}

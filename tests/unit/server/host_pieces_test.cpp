@@ -1,0 +1,113 @@
+// The smaller parts of the host: sessions, the time line, settings, the data-dir lock, key files
+// and request bodies.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "server/backend/sessions.h"
+#include "server/backend/time_line.h"
+#include "server/data_dir_lock.h"
+#include "server/http/json_body.h"
+#include "server/keys.h"
+#include "server/settings.h"
+#include "unit/backend/store_fixture.h"
+
+namespace dv::server {
+namespace {
+
+TEST(Sessions, TokensNameTheirLoginAndExpireWhenIdle) {
+    std::int64_t now = 1000;
+    backend::SessionRegistry sessions([&] { return now; }, 60, 3);
+    std::string a = sessions.create();
+    std::string b = sessions.create();
+    EXPECT_NE(a, b);
+    EXPECT_GE(a.size(), 40u);
+    sessions.logIn(a, "key-a");
+    EXPECT_EQ(sessions.find(a)->playerKey, "key-a");
+    EXPECT_FALSE(sessions.find(b)->playerKey);
+    EXPECT_FALSE(sessions.find("made-up"));
+    now += 61;
+    EXPECT_FALSE(sessions.find(a)) << "idle too long";
+}
+
+TEST(Sessions, AFullTableDropsTheLeastRecentlyUsed) {
+    std::int64_t now = 1000;
+    backend::SessionRegistry sessions([&] { return now; }, 3600, 2);
+    std::string oldest = sessions.create();
+    now += 1;
+    std::string busy = sessions.create();
+    now += 1;
+    std::string third = sessions.create();
+    EXPECT_EQ(sessions.size(), 2u);
+    EXPECT_FALSE(sessions.find(oldest));
+    EXPECT_TRUE(sessions.find(busy));
+    EXPECT_TRUE(sessions.find(third));
+}
+
+TEST(TimeLine, DayMonthYearAndTimeAreZeroPadded) {
+    EXPECT_EQ(backend::formatTimeLine(0), "01-01-1970/00:00:00");
+    EXPECT_EQ(backend::formatTimeLine(1704441600), "05-01-2024/08:00:00");
+    EXPECT_EQ(backend::formatTimeLine(1703080800 + 4 * 60 + 9 + 5 * 60), "20-12-2023/14:09:09");
+}
+
+TEST(Settings, FlagsOverrideTheConfigFileWhichOverridesDefaults) {
+    dv::testing::TemporaryDirectory dir;
+    auto config = dir.path() / "server.conf";
+    std::ofstream(config) << "# test\nhttp = 127.0.0.1:9000\nrelay = 127.0.0.1:5055  # relay\ndata-dir = /srv/dv\n";
+    auto s = parseSettings({"--config", config.string(), "--http", "127.0.0.1:0", "admin", "show-price"});
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ(s->httpAddress().port, 0);
+    EXPECT_EQ(s->get("relay"), "127.0.0.1:5055");
+    EXPECT_EQ(s->dataDir(), "/srv/dv");
+    EXPECT_EQ(s->keysDir(), std::filesystem::path("/srv/dv/keys"));
+    EXPECT_EQ(s->get("chat"), "");
+    EXPECT_EQ(s->positional, (std::vector<std::string>{"admin", "show-price"}));
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--nonsense", "1"}, {"--http", "nohost"}, {"--http", "127.0.0.1:70000"}, {"--relay"}, {"--http-threads", "1"}};
+    for (const auto& args : bad) EXPECT_FALSE(parseSettings(args).ok()) << args[0];
+    std::ofstream(config) << "unknown = 1\n";
+    EXPECT_FALSE(parseSettings({"--config", config.string()}).ok());
+}
+
+TEST(DataDirLock, OneHolderAtATime) {
+    dv::testing::TemporaryDirectory dir;
+    auto first = DataDirLock::acquire(dir.path() / "data");
+    ASSERT_TRUE(first.ok()) << first.error();
+    auto second = DataDirLock::acquire(dir.path() / "data");
+    EXPECT_FALSE(second.ok());
+    first->reset();
+    EXPECT_TRUE(DataDirLock::acquire(dir.path() / "data").ok()) << "free again once released";
+}
+
+TEST(Keys, CreatedOwnerOnlyAndLoadedBackTheSame) {
+    dv::testing::TemporaryDirectory dir;
+    auto keys = loadOrCreateKeys(dir.path() / "keys");
+    ASSERT_TRUE(keys.ok()) << keys.error();
+    for (const char* name : {"signin.key", "ticket.key"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.path() / "keys" / name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+    auto again = loadOrCreateKeys(dir.path() / "keys");
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(protocol::toHex(again->ticket.publicKey), protocol::toHex(keys->ticket.publicKey));
+    EXPECT_EQ(protocol::toHex(again->signin.secretKey), protocol::toHex(keys->signin.secretKey));
+    EXPECT_NE(protocol::toHex(keys->ticket.publicKey), protocol::toHex(keys->signin.publicKey));
+    auto pub = loadTicketPublicKey(dir.path() / "keys");
+    ASSERT_TRUE(pub.ok());
+    EXPECT_EQ(protocol::toHex(*pub), protocol::toHex(keys->ticketPublicKey()));
+}
+
+TEST(JsonBody, ObjectsOnlyWithBoundedNesting) {
+    EXPECT_TRUE(http::parseJsonObject(R"({"args":{"a":[1,2,{"b":"]]]]"}]}})"));
+    EXPECT_TRUE(http::parseJsonObject("")->empty());
+    EXPECT_FALSE(http::parseJsonObject("[1]"));
+    EXPECT_FALSE(http::parseJsonObject("{\"a\":"));
+    EXPECT_FALSE(http::parseJsonObject("{\"a\":" + std::string(40000, '[') + std::string(40000, ']') + "}"));
+    EXPECT_TRUE(http::nestingWithin(R"({"s":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})", 2));
+}
+
+}  // namespace
+}  // namespace dv::server
