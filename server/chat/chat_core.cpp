@@ -1,0 +1,149 @@
+#include "server/chat/chat_core.h"
+
+#include <chrono>
+#include <vector>
+
+#include "engine/log.h"
+#include "protocol/message.h"
+
+namespace dv::server::chat {
+
+namespace msg = dv::protocol::chat;
+using protocol::Channel;
+using protocol::CloseCause;
+using protocol::PeerId;
+
+ChatCore::ChatCore(ChatSettings settings, protocol::PeerLink& link) : settings_(std::move(settings)), link_(link) {
+    if (!settings_.unixNow)
+        settings_.unixNow = [] {
+            return std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+}
+
+void ChatCore::onPeerConnected(PeerId id) {
+    Peer p;
+    p.id = id;
+    p.connectedAt = now_;
+    p.throttle = relay::Throttle(settings_.messageRate, settings_.messageBurst, settings_.floodKickDebt, now_);
+    peers_[id] = std::move(p);
+    awaitingTicket_.push_back(id);
+}
+
+void ChatCore::onPeerDisconnected(PeerId id) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    if (it->second.authenticated) dv::log::info("chat", "{} disconnected", it->second.userId);
+    auto range = byUser_.equal_range(it->second.userId);
+    for (auto u = range.first; u != range.second; ++u)
+        if (u->second == id) {
+            byUser_.erase(u);
+            break;
+        }
+    peers_.erase(it);
+}
+
+void ChatCore::close(PeerId id, CloseCause cause) {
+    link_.disconnect(id, cause);
+    // The link does not report peers the core closed itself.
+    onPeerDisconnected(id);
+}
+
+void ChatCore::onTick(double nowSeconds) {
+    now_ = nowSeconds;
+    std::vector<PeerId> late;
+    std::size_t done = 0;
+    for (; done < awaitingTicket_.size(); ++done) {
+        auto it = peers_.find(awaitingTicket_[done]);
+        if (it == peers_.end() || it->second.authenticated) continue;
+        if (now_ - it->second.connectedAt <= settings_.authTimeoutSeconds) break;
+        late.push_back(it->first);
+    }
+    awaitingTicket_.erase(awaitingTicket_.begin(), awaitingTicket_.begin() + static_cast<std::ptrdiff_t>(done));
+    for (PeerId id : late) {
+        ++stats_.refused;
+        close(id, CloseCause::InvalidTicket);
+    }
+}
+
+void ChatCore::shutdown() {
+    for (auto& [id, p] : peers_) link_.disconnect(id, CloseCause::ServerShutdown);
+    peers_.clear();
+    byUser_.clear();
+    awaitingTicket_.clear();
+}
+
+void ChatCore::badInput(Peer& peer, const char* what) {
+    ++stats_.dropped;
+    if (peer.badInputLogged++ < 5) dv::log::warning("chat", "peer {} ({}): {}, dropped", peer.id, peer.userId, what);
+}
+
+void ChatCore::onPeerData(PeerId id, Channel channel, std::span<const std::uint8_t> bytes) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    Peer& peer = it->second;
+    if (!peer.authenticated) {
+        authenticate(peer, bytes);
+        return;
+    }
+    switch (peer.throttle.take(now_)) {
+        case relay::Throttle::Verdict::Pass: break;
+        case relay::Throttle::Verdict::Drop: ++stats_.dropped; return;
+        case relay::Throttle::Verdict::Kick:
+            dv::log::warning("chat", "peer {} ({}): flooding, disconnected", peer.id, peer.userId);
+            ++stats_.kicked;
+            close(id, CloseCause::Kicked);
+            return;
+    }
+    if (bytes.size() > msg::kMaxDatagram) return badInput(peer, "oversized datagram");
+    if (channel != Channel::Reliable) return badInput(peer, "message on the wrong channel");
+    msg::SendPrivate m;
+    if (protocol::typeOf(bytes) != static_cast<std::uint8_t>(msg::Type::SendPrivate))
+        return badInput(peer, "unknown operation");
+    if (!protocol::decode(bytes, m)) return badInput(peer, "malformed message");
+    sendPrivate(peer, m);
+}
+
+// Nothing is answered before the ticket holds (see the relay).
+void ChatCore::authenticate(Peer& peer, std::span<const std::uint8_t> bytes) {
+    msg::Hello hello;
+    const char* why = nullptr;
+    std::optional<protocol::Ticket> ticket;
+    if (bytes.size() > msg::kMaxDatagram || !protocol::decode(bytes, hello)) {
+        why = "no valid hello";
+    } else if (hello.version != msg::kVersion) {
+        why = "protocol version differs";
+    } else if (!(ticket = protocol::verifyTicket(hello.ticket, settings_.ticketKey, settings_.unixNow()))) {
+        why = "ticket refused";
+    } else if (hello.userId.empty() || ticket->userId != hello.userId) {
+        why = "ticket is for another user";
+    }
+    if (why) {
+        dv::log::info("chat", "peer {}: {}, closed", peer.id, why);
+        ++stats_.refused;
+        close(peer.id, CloseCause::InvalidTicket);
+        return;
+    }
+    peer.authenticated = true;
+    peer.userId = hello.userId;
+    byUser_.emplace(peer.userId, peer.id);
+    dv::log::info("chat", "{} connected", peer.userId);
+    auto bytesOut = protocol::encode(msg::Welcome{peer.userId});
+    link_.send(peer.id, Channel::Reliable, bytesOut);
+}
+
+void ChatCore::sendPrivate(Peer& peer, const msg::SendPrivate& m) {
+    if (m.recipient.empty()) return badInput(peer, "message without a recipient");
+    auto bytes = protocol::encode(msg::PrivateMessage{peer.userId, m.recipient, m.content});
+    std::vector<PeerId> to;
+    auto range = byUser_.equal_range(m.recipient);
+    for (auto it = range.first; it != range.second; ++it) to.push_back(it->second);
+    if (to.empty()) ++stats_.undeliverable;
+    else ++stats_.delivered;
+    // The sender's own copy, unless it is one of the recipient's connections already.
+    if (std::find(to.begin(), to.end(), peer.id) == to.end()) to.push_back(peer.id);
+    link_.sendMany(to, Channel::Reliable, bytes);
+}
+
+}  // namespace dv::server::chat

@@ -1,0 +1,180 @@
+#include "server/relay/enet_host.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+
+#include "engine/log.h"
+#include "protocol/address.h"
+
+namespace dv::server::relay {
+
+namespace {
+
+void ensureEnet() {
+    static std::once_flag once;
+    std::call_once(once, [] { enet_initialize(); });
+}
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+protocol::PeerId idOf(ENetPeer* peer) {
+    return static_cast<protocol::PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
+}
+
+constexpr int kMaxEventsPerPass = 100000;
+
+}  // namespace
+
+EnetServiceHost::EnetServiceHost() { ensureEnet(); }
+
+EnetServiceHost::~EnetServiceHost() {
+    stop();
+    if (host_) enet_host_destroy(host_);
+}
+
+bool EnetServiceHost::bind(const std::string& address, std::size_t maxPeers, std::string& error) {
+    protocol::HostPort hp;
+    if (!protocol::parseHostPort(address, hp)) {
+        error = "address must be host:port, got '" + address + "'";
+        return false;
+    }
+    ENetAddress addr{};
+    if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0 && enet_address_set_host(&addr, hp.host.c_str()) != 0) {
+        error = "unknown host '" + hp.host + "'";
+        return false;
+    }
+    addr.port = hp.port;
+    if (maxPeers > ENET_PROTOCOL_MAXIMUM_PEER_ID) maxPeers = ENET_PROTOCOL_MAXIMUM_PEER_ID;
+    host_ = enet_host_create(&addr, maxPeers, protocol::kChannelCount, 0, 0);
+    if (!host_) {
+        error = "cannot bind " + address + " (in use?)";
+        return false;
+    }
+    char ip[64] = {0};
+    enet_address_get_host_ip(&host_->address, ip, sizeof ip);
+    boundHost_ = ip;
+    port_ = host_->address.port;
+    return true;
+}
+
+std::string EnetServiceHost::boundAddress() const { return boundHost_ + ":" + std::to_string(port_); }
+
+double EnetServiceHost::now() const { return steadySeconds() - startedAt_; }
+
+void EnetServiceHost::start(protocol::PeerHandler& handler, std::function<void()> onStop,
+                            std::function<void()> afterTick) {
+    handler_ = &handler;
+    onStop_ = std::move(onStop);
+    afterTick_ = std::move(afterTick);
+    startedAt_ = steadySeconds();
+    thread_ = std::thread([this] { run(); });
+}
+
+void EnetServiceHost::stop() {
+    if (!thread_.joinable()) return;
+    stopping_ = true;
+    thread_.join();
+}
+
+void EnetServiceHost::post(std::function<void()> fn) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void EnetServiceHost::run() {
+    ENetEvent event;
+    while (!stopping_) {
+        // With no event to fill, ENet receives everything waiting (for up to 1 ms) and queues
+        // the events; asked for an event, it would stop at the first one and walk every peer
+        // slot again for the next.
+        enet_host_service(host_, nullptr, 1);
+        handleEvents(enet_host_check_events(host_, &event), &event);
+        std::vector<std::function<void()>> posted;
+        {
+            std::lock_guard lock(postMutex_);
+            posted.swap(posted_);
+        }
+        for (auto& fn : posted) fn();
+        handler_->onTick(now());
+        enet_host_flush(host_);
+        if (afterTick_) afterTick_();
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        cpuSeconds_ = static_cast<double>(cpu.tv_sec) + cpu.tv_nsec * 1e-9;
+    }
+    if (onStop_) onStop_();
+    // Give the closing datagrams a moment to leave and be acknowledged.
+    auto until = steadySeconds() + 0.2;
+    while (steadySeconds() < until && enet_host_service(host_, &event, 10) >= 0) {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    enet_host_flush(host_);
+}
+
+void EnetServiceHost::handleEvents(int rc, void* raw) {
+    auto* event = static_cast<ENetEvent*>(raw);
+    for (int n = 0; rc > 0 && n < kMaxEventsPerPass; ++n) {
+        switch (event->type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                protocol::PeerId id = nextPeer_++;
+                event->peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+                peers_[id] = event->peer;
+                enet_peer_timeout(event->peer, 0, 5000, 15000);
+                handler_->onPeerConnected(id);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                protocol::PeerId id = idOf(event->peer);
+                std::uint8_t channel = event->channelID;
+                if (id != 0 && channel < protocol::kChannelCount)
+                    handler_->onPeerData(id, static_cast<protocol::Channel>(channel),
+                                         {event->packet->data, event->packet->dataLength});
+                enet_packet_destroy(event->packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                protocol::PeerId id = idOf(event->peer);
+                event->peer->data = nullptr;
+                if (id != 0 && peers_.erase(id)) handler_->onPeerDisconnected(id);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+        rc = enet_host_check_events(host_, event);
+    }
+}
+
+void EnetServiceHost::send(protocol::PeerId id, protocol::Channel channel, std::span<const std::uint8_t> bytes) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    ENetPacket* packet = enet_packet_create(
+        bytes.data(), bytes.size(), channel == protocol::Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
+}
+
+void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::Channel channel,
+                               std::span<const std::uint8_t> bytes) {
+    ENetPacket* packet = enet_packet_create(
+        bytes.data(), bytes.size(), channel == protocol::Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    for (protocol::PeerId id : ids) {
+        auto it = peers_.find(id);
+        if (it != peers_.end()) enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
+    }
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void EnetServiceHost::disconnect(protocol::PeerId id, protocol::CloseCause cause) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    ENetPeer* peer = it->second;
+    peers_.erase(it);
+    peer->data = nullptr;  // later events of this peer are not the core's business
+    enet_peer_disconnect_later(peer, static_cast<enet_uint32>(cause));
+}
+
+}  // namespace dv::server::relay

@@ -1,0 +1,71 @@
+#pragma once
+// A UDP service over ENet: binds an address, runs its own thread that services the host and
+// calls a PeerHandler (a transport-free core) for every connect, datagram and disconnect, and
+// lets that core answer through the PeerLink interface. The core only ever runs on this thread.
+// Used by the relay and the chat service alike.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "protocol/transport.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+
+namespace dv::server::relay {
+
+class EnetServiceHost final : public protocol::PeerLink {
+public:
+    EnetServiceHost();
+    ~EnetServiceHost() override;
+    EnetServiceHost(const EnetServiceHost&) = delete;
+    EnetServiceHost& operator=(const EnetServiceHost&) = delete;
+
+    // Binds the socket; false (with the reason) when the address is bad or taken.
+    bool bind(const std::string& address, std::size_t maxPeers, std::string& error);
+    // "127.0.0.1:PORT" as bound.
+    std::string boundAddress() const;
+    std::uint16_t port() const { return port_; }
+
+    // Starts the service thread. `onStop` runs on it when stop() is called, before the last
+    // flush (the core closes its peers there); `afterTick` runs after each pass.
+    void start(protocol::PeerHandler& handler, std::function<void()> onStop, std::function<void()> afterTick = {});
+    void stop();
+    // Runs `fn` on the service thread at its next pass.
+    void post(std::function<void()> fn);
+    // CPU seconds the service thread has used so far (for load figures).
+    double cpuSeconds() const { return cpuSeconds_.load(); }
+
+    // PeerLink, for the core (service thread only).
+    void send(protocol::PeerId peer, protocol::Channel channel, std::span<const std::uint8_t> bytes) override;
+    void sendMany(std::span<const protocol::PeerId> peers, protocol::Channel channel,
+                  std::span<const std::uint8_t> bytes) override;
+    void disconnect(protocol::PeerId peer, protocol::CloseCause cause) override;
+
+private:
+    void run();
+    void handleEvents(int firstResult, void* event);
+    double now() const;
+
+    ENetHost* host_ = nullptr;
+    std::string boundHost_;
+    std::uint16_t port_ = 0;
+    protocol::PeerHandler* handler_ = nullptr;
+    std::function<void()> onStop_;
+    std::function<void()> afterTick_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::unordered_map<protocol::PeerId, ENetPeer*> peers_;
+    protocol::PeerId nextPeer_ = 1;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    double startedAt_ = 0;
+    std::atomic<double> cpuSeconds_{0};
+};
+
+}  // namespace dv::server::relay

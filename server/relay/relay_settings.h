@@ -1,0 +1,24 @@
+#pragma once
+// What the relay core is told by its host: the backend's ticket key and the limits that keep one
+// client from hurting the others.
+#include <cstdint>
+#include <functional>
+
+#include "protocol/signed_token.h"
+
+namespace dv::server::relay {
+
+struct RelaySettings {
+    protocol::PublicKey ticketKey;             // the backend's ticket signing key
+    std::function<std::int64_t()> unixNow;     // ticket expiry clock; empty: the system clock
+    double authTimeoutSeconds = 5;             // a peer must present its ticket within this
+    // Flood control, per peer: a bucket of `messageBurst` datagrams refilled at `messageRate`
+    // per second. An empty bucket drops datagrams; a debt beyond `floodKickDebt` disconnects.
+    double messageRate = 200;
+    double messageBurst = 400;
+    double floodKickDebt = 400;
+    std::size_t maxBufferedPerRoom = 4096;
+    std::size_t maxRooms = 100000;
+};
+
+}  // namespace dv::server::relay

@@ -1,0 +1,1 @@
+set(deps dv_services dv_chat dv_relay dv_engine)

@@ -1,0 +1,269 @@
+// The relay core driven directly through a recording link: the door (tickets, nothing answered
+// before them), flood control, and the room rules (places, reservations, compare-and-swap).
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "protocol/message.h"
+#include "server/relay/relay_core.h"
+
+using namespace dv;
+using namespace dv::server::relay;
+using protocol::Channel;
+using protocol::CloseCause;
+using protocol::PeerId;
+namespace w = dv::protocol::relay;
+
+namespace {
+
+struct RecordingLink : protocol::PeerLink {
+    struct Sent {
+        PeerId peer;
+        Channel channel;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Sent> sent;
+    std::vector<std::pair<PeerId, CloseCause>> closed;
+    void send(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes) override {
+        sent.push_back({peer, channel, {bytes.begin(), bytes.end()}});
+    }
+    void disconnect(PeerId peer, CloseCause cause) override { closed.push_back({peer, cause}); }
+    std::size_t bytesTo(PeerId peer) const {
+        std::size_t n = 0;
+        for (auto& s : sent)
+            if (s.peer == peer) n += s.bytes.size();
+        return n;
+    }
+    template <typename Msg>
+    std::vector<Msg> received(PeerId peer) const {
+        std::vector<Msg> out;
+        for (auto& s : sent) {
+            Msg m;
+            if (s.peer == peer && protocol::decode(s.bytes, m)) out.push_back(m);
+        }
+        return out;
+    }
+};
+
+struct CoreFixture {
+    protocol::KeyPair key = protocol::generateKeyPair();
+    RecordingLink link;
+    RelayCore core{settings(), link};
+
+    RelaySettings settings() {
+        RelaySettings s;
+        s.ticketKey = key.publicKey;
+        return s;
+    }
+    std::string ticket(const std::string& user, const protocol::KeyPair& k) const {
+        return protocol::signTicket({user, user, static_cast<std::int64_t>(std::time(nullptr)) + 600}, k.secretKey);
+    }
+    void hello(PeerId peer, const std::string& user, std::string ticketText = "") {
+        core.onPeerConnected(peer);
+        if (ticketText.empty()) ticketText = ticket(user, key);
+        auto bytes = protocol::encode(w::Hello{w::kVersion, user, user, ticketText});
+        core.onPeerData(peer, Channel::Reliable, bytes);
+    }
+    template <typename Msg>
+    void send(PeerId peer, const Msg& m) {
+        auto bytes = protocol::encode(m);
+        core.onPeerData(peer, Channel::Reliable, bytes);
+    }
+};
+
+}  // namespace
+
+TEST(RelayDoor, RefusesWithoutAValidTicketAndAnswersNothingFirst) {
+    protocol::KeyPair other = protocol::generateKeyPair();
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::uint8_t>(CoreFixture&)> datagram;
+    };
+    const Case cases[] = {
+        {"garbage", [](CoreFixture&) { return std::vector<std::uint8_t>{0xde, 0xad, 0xbe, 0xef}; }},
+        {"a room request before the hello",
+         [](CoreFixture&) { return protocol::encode(w::JoinRequest{w::JoinKind::JoinRandom, "", {}, {}}); }},
+        {"forged ticket",
+         [&](CoreFixture& f) { return protocol::encode(w::Hello{w::kVersion, "ana", "ana", f.ticket("ana", other)}); }},
+        {"ticket of another user",
+         [](CoreFixture& f) { return protocol::encode(w::Hello{w::kVersion, "ana", "ana", f.ticket("bo", f.key)}); }},
+        {"another protocol version",
+         [](CoreFixture& f) { return protocol::encode(w::Hello{9, "ana", "ana", f.ticket("ana", f.key)}); }},
+        {"expired ticket",
+         [](CoreFixture& f) {
+             return protocol::encode(w::Hello{w::kVersion, "ana", "ana",
+                                              protocol::signTicket({"ana", "ana", 1000}, f.key.secretKey)});
+         }},
+    };
+    for (const auto& c : cases) {
+        CoreFixture f;
+        f.core.onPeerConnected(1);
+        auto bytes = c.datagram(f);
+        f.core.onPeerData(1, Channel::Reliable, bytes);
+        EXPECT_EQ(f.link.bytesTo(1), 0u) << c.what;
+        ASSERT_EQ(f.link.closed.size(), 1u) << c.what;
+        EXPECT_EQ(f.link.closed[0].second, CloseCause::InvalidTicket) << c.what;
+        EXPECT_EQ(f.core.peerCount(), 0u) << c.what;
+    }
+}
+
+TEST(RelayDoor, AcceptsTheTicketAndClosesSilentPeers) {
+    CoreFixture f;
+    f.hello(1, "ana");
+    auto welcome = f.link.received<w::Welcome>(1);
+    ASSERT_EQ(welcome.size(), 1u);
+    EXPECT_EQ(welcome[0].userId, "ana");
+
+    f.core.onPeerConnected(2);  // never says anything
+    f.core.onTick(4.0);
+    EXPECT_TRUE(f.link.closed.empty());
+    f.core.onTick(6.0);
+    ASSERT_EQ(f.link.closed.size(), 1u);
+    EXPECT_EQ(f.link.closed[0], std::make_pair(PeerId{2}, CloseCause::InvalidTicket));
+    EXPECT_EQ(f.core.peerCount(), 1u);
+}
+
+TEST(RelayDoor, AFloodIsThrottledThenDisconnected) {
+    CoreFixture f;
+    f.hello(1, "ana");
+    f.hello(2, "bo");
+    f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
+    f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+    auto before = f.core.stats().rpcsRelayed;
+    // 2000 calls at one instant: the bucket (400) empties, the rest is dropped until the debt
+    // passes the limit and the flooder is shown the door; the room lives on.
+    for (int i = 0; i < 2000 && f.link.closed.empty(); ++i)
+        f.send(1, w::Rpc{5, w::RpcTarget::Others, "Spam", {}});
+    EXPECT_LE(f.core.stats().rpcsRelayed - before, 401u);
+    ASSERT_EQ(f.link.closed.size(), 1u);
+    EXPECT_EQ(f.link.closed[0], std::make_pair(PeerId{1}, CloseCause::Kicked));
+    ASSERT_NE(f.core.room("r"), nullptr);
+    EXPECT_EQ(f.core.room("r")->actors().size(), 1u);
+    EXPECT_EQ(f.core.room("r")->master(), 2);
+}
+
+TEST(RelayDoor, BadInputFromAMemberIsDroppedAndServingGoesOn) {
+    CoreFixture f;
+    f.hello(1, "ana");
+    f.hello(2, "bo");
+    f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
+    f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+    std::vector<std::vector<std::uint8_t>> bad = {
+        {0x7f, 1, 2},                                                              // unknown operation
+        {static_cast<std::uint8_t>(w::Type::Rpc), 1},                              // cut short
+        protocol::encode(w::Rpc{4321, w::RpcTarget::All, "Nowhere", {}}),          // no such view
+        std::vector<std::uint8_t>(w::kMaxReliableDatagram + 1, 0),                 // oversized
+        protocol::encode(w::StreamData{1, {{2001, {}}}}),                          // stream on the reliable channel
+        protocol::encode(w::Instantiate{"T", {}, {0, 0, 0, 1}, {2001}}),           // another actor's view ids
+        protocol::encode(w::Destroy{1001}),                                        // nothing to destroy
+    };
+    for (auto& b : bad) f.core.onPeerData(1, Channel::Reliable, b);
+    f.send(1, w::Rpc{5, w::RpcTarget::Others, "Still", {}});
+    auto calls = f.link.received<w::RpcEvent>(2);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].method, "Still");
+    EXPECT_TRUE(f.link.closed.empty());
+    EXPECT_EQ(f.core.stats().dropped, bad.size());
+}
+
+// ---- room rules ----
+
+TEST(RoomRules, PlacesClosedRoomsAndReservations) {
+    struct Case {
+        const char* what;
+        w::RoomOptions options;
+        std::vector<std::string> expected;
+        std::vector<std::string> players;
+        std::string joiner;
+        w::ReturnCode result;
+    };
+    const Case cases[] = {
+        {"open, room left", {3, true, true}, {}, {"a", "b"}, "c", w::ReturnCode::Ok},
+        {"full", {3, true, true}, {}, {"a", "b", "c"}, "d", w::ReturnCode::RoomFull},
+        {"no limit", {0, true, true}, {}, {"a", "b", "c", "d"}, "e", w::ReturnCode::Ok},
+        {"closed", {3, false, true}, {}, {"a"}, "b", w::ReturnCode::RoomClosed},
+        {"closed to the expected too", {3, false, true}, {"b"}, {"a"}, "b", w::ReturnCode::RoomClosed},
+        {"last place reserved for another", {3, true, true}, {"x"}, {"a", "b"}, "c", w::ReturnCode::RoomFull},
+        {"last place reserved for the joiner", {3, true, true}, {"x"}, {"a", "b"}, "x", w::ReturnCode::Ok},
+        {"reservation of a present player frees nothing", {3, true, true}, {"a"}, {"a", "b"}, "c", w::ReturnCode::Ok},
+        {"reserved but the room is full", {2, true, true}, {"x"}, {"a", "b"}, "x", w::ReturnCode::RoomFull},
+    };
+    for (const auto& c : cases) {
+        Room room("r", 1, c.options,
+                  c.expected.empty() ? std::nullopt : std::optional<std::vector<std::string>>(c.expected));
+        PeerId peer = 1;
+        for (auto& p : c.players) room.addActor(peer++, p, p);
+        EXPECT_EQ(room.canJoin(c.joiner), c.result) << c.what;
+    }
+    Room hidden("h", 1, {3, true, false}, std::nullopt);
+    EXPECT_FALSE(hidden.offeredToRandom("a"));
+    EXPECT_EQ(hidden.canJoin("a"), w::ReturnCode::Ok);
+}
+
+TEST(RoomRules, CompareAndSwapAppliesWholeOrNothing) {
+    using PV = w::PropertyValue;
+    using Users = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::int32_t byActor;
+        w::PropertyTable values, expected;
+        w::ReturnCode result;
+    };
+    const Case cases[] = {
+        {"expected users on a fresh condition", 2, {{w::kKeyExpectedUsers, PV{Users{"x", "y"}}}},
+         {{w::kKeyExpectedUsers, PV{Users{"x"}}}}, w::ReturnCode::Ok},
+        {"stale users condition", 2, {{w::kKeyExpectedUsers, PV{Users{"x", "z"}}}}, {{w::kKeyExpectedUsers, PV{Users{}}}},
+         w::ReturnCode::ConditionFailed},
+        {"raise max on its byte condition", 1,
+         {{w::kKeyMaxPlayers, PV{std::int32_t{4}}}, {w::kKeyExpectedUsers, PV{Users{"x", "y", "z"}}}},
+         {{w::kKeyMaxPlayers, PV{std::uint8_t{3}}}, {w::kKeyExpectedUsers, PV{Users{"x", "y"}}}}, w::ReturnCode::Ok},
+        {"stale max condition", 1, {{w::kKeyMaxPlayers, PV{std::int32_t{5}}}}, {{w::kKeyMaxPlayers, PV{std::uint8_t{3}}}},
+         w::ReturnCode::ConditionFailed},
+        {"max by a non-master", 2, {{w::kKeyMaxPlayers, PV{std::int32_t{9}}}}, {}, w::ReturnCode::NotMaster},
+        {"closing by a non-master", 2, {{w::kKeyIsOpen, PV{false}}}, {}, w::ReturnCode::NotMaster},
+        {"a no-op flag by a non-master", 2, {{w::kKeyIsOpen, PV{true}}}, {}, w::ReturnCode::Ok},
+        {"unknown key", 1, {{42, PV{true}}}, {}, w::ReturnCode::InvalidRequest},
+        {"max out of range", 1, {{w::kKeyMaxPlayers, PV{std::int32_t{300}}}}, {}, w::ReturnCode::InvalidRequest},
+        {"duplicate expected user", 1, {{w::kKeyExpectedUsers, PV{Users{"q", "q"}}}}, {}, w::ReturnCode::InvalidRequest},
+    };
+    Room room("r", 1, {3, true, true}, Users{"x"});
+    room.addActor(1, "a", "a");
+    room.addActor(2, "b", "b");
+    // The cases run in order on one room: each sees what the ones before it left.
+    std::uint8_t max = 3;
+    for (const auto& c : cases) {
+        auto before = room.expectedUsers();
+        w::PropertyTable changed;
+        EXPECT_EQ(room.applyProperties(c.byActor, c.values, c.expected, changed), c.result) << c.what;
+        if (c.result != w::ReturnCode::Ok) {
+            EXPECT_EQ(room.expectedUsers(), before) << c.what << ": a refused request changed the room";
+            EXPECT_EQ(room.options().maxPlayers, max) << c.what;
+            EXPECT_TRUE(changed.empty()) << c.what;
+        }
+        max = room.options().maxPlayers;
+    }
+    EXPECT_EQ(room.options().maxPlayers, 4);
+    EXPECT_EQ(*room.expectedUsers(), (Users{"x", "y", "z"}));
+}
+
+TEST(RoomRules, ALeaverTakesItsObjectsAndBufferedEventsAlong) {
+    Room room("r", 1, {}, std::nullopt);
+    room.addActor(1, "a", "a");
+    room.addActor(2, "b", "b");
+    ASSERT_TRUE(room.addObject(2, {2001, 2002}));
+    EXPECT_FALSE(room.addObject(1, {2003})) << "view ids of another actor";
+    EXPECT_FALSE(room.addObject(2, {2001})) << "view id in use";
+    room.buffer({1, 5, false, {1}}, 100);       // a's call on a scene view
+    room.buffer({2, 5, false, {2}}, 100);       // b's call on a scene view
+    room.buffer({2, 2001, true, {3}}, 100);     // b's object
+    room.buffer({1, 2002, false, {4}}, 100);    // a's call on b's object
+    EXPECT_TRUE(room.maySendStream(2, 2002));
+    EXPECT_FALSE(room.maySendStream(1, 2002));
+    EXPECT_TRUE(room.maySendStream(1, 5)) << "scene views stream from the master";
+    EXPECT_EQ(room.removeActor(2), 0) << "the master stays";
+    ASSERT_EQ(room.buffered().size(), 1u);
+    EXPECT_EQ(room.buffered()[0].datagram, std::vector<std::uint8_t>{1});
+    EXPECT_FALSE(room.viewExists(2001));
+    room.addActor(3, "c", "c");
+    EXPECT_EQ(room.removeActor(1), 3) << "the lowest remaining actor becomes master";
+}
