@@ -136,6 +136,7 @@ TEST(DashvaleServer, RelayAndChatServePlayersWithBackendTickets) {
         for (int i = 0; i < 5000 && !done(); ++i) {
             adaChat.service();
             boChat.service();
+            for (auto& p : players) p->world->tick(0.005);  // keep the relay connections serviced too
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
