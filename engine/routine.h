@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/async.h"
@@ -86,12 +87,22 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
+// The awaiter holds its predicate on the heap and is trivially destructible: g++ 12 may destroy
+// temporaries of a co_await expression twice when a suspended routine is destroyed, which must
+// then be harmless. The promise takes the predicate over when the routine suspends.
 struct Until {
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
-    void await_suspend(Routine::Handle h) const {
+    std::function<bool()>* predicate;
+    bool await_ready() {
+        if (!(*predicate)()) return false;
+        delete predicate;
+        predicate = nullptr;
+        return true;
+    }
+    void await_suspend(Routine::Handle h) {
         h.promise().kind = Routine::WaitKind::Predicate;
-        h.promise().predicate = predicate;
+        h.promise().predicate = std::move(*predicate);
+        delete predicate;
+        predicate = nullptr;
     }
     void await_resume() const noexcept {}
 };
@@ -99,6 +110,16 @@ struct Until {
 inline WaitSeconds wait(float seconds) { return {seconds, false}; }
 inline WaitSeconds waitRealtime(float seconds) { return {seconds, true}; }
 inline NextFrame nextFrame() { return {}; }
-inline Until until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+// A temporary predicate must be trivially destructible (capture `this`, references, numbers):
+// g++ 12 destroys a co_await expression's argument temporaries twice when the routine is destroyed
+// while it waits. Name a predicate with owning captures first: `auto done = [s] {...};
+// co_await until(done);`.
+template <typename Predicate>
+Until until(Predicate&& predicate) {
+    static_assert(std::is_lvalue_reference_v<Predicate> ||
+                      std::is_trivially_destructible_v<std::remove_cvref_t<Predicate>>,
+                  "until(): name a predicate that owns captures before awaiting it");
+    return {new std::function<bool()>(std::forward<Predicate>(predicate))};
+}
 
 }  // namespace dv::engine

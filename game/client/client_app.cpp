@@ -8,7 +8,12 @@
 
 #include "engine/main_loop.h"
 #include "engine/milestones.h"
+#include "game/account/nickname_filter.h"
+#include "game/account/platform_account_services.h"
 #include "game/client/autopilot.h"
+#include "game/client/data_paths.h"
+#include "game/client/opening_pilot.h"
+#include "game/containers/game_texts.h"
 #include "game/scenes/scenes.h"
 #include "services/endpoints.h"
 #include "services/web/web_request.h"
@@ -31,8 +36,9 @@ services::WebResponse waitFor(const engine::Async<services::WebResponse>& answer
 ClientApp::ClientApp(ClientOptions options) : options_(std::move(options)) {
     engine::WorldConfig config;
     config.name = "world";
-    config.seed = seedOf(options_);
-    config.profileDir = std::filesystem::path(options_.profileDir.empty() ? "profile" : options_.profileDir);
+    config.seed = seed_ = seedOf(options_);
+    config.profileDir = profileDir_ =
+        std::filesystem::path(options_.profileDir.empty() ? "profile" : options_.profileDir);
     config.deviceLanguage = options_.deviceLanguage;
     world_ = std::make_unique<engine::World>(config);
 }
@@ -61,16 +67,53 @@ bool ClientApp::fetchEndpoints() {
     return true;
 }
 
+bool ClientApp::loadData() {
+    auto texts = findAbove(programDir(), "data/texts");
+    std::string error;
+    if (!texts || !world_->system<GameTexts>().load(*texts, error)) {
+        log::error("client", "cannot read the text tables: {}", texts ? error : "no data/texts above the program");
+        return false;
+    }
+    // The build copies the lists to data/profanity; until it does, they are read where
+    // scripts/setup installed them.
+    auto lists = findAbove(programDir(), "data/profanity");
+    if (!lists) lists = findAbove(programDir(), ".cache/npm/node_modules/naughty-words");
+    if (!lists || !world_->system<NicknameFilter>().load(*lists, error)) {
+        log::error("client", "cannot read the nickname filter's word lists ({}); run scripts/setup and build again",
+                   lists ? error : "no data/profanity above the program");
+        return false;
+    }
+    return true;
+}
+
+// Headless frames run ahead of real time, but at most kHeadlessSpeed times as fast: network
+// answers take real time, and a loop spinning through thousands of frames while it waits would
+// only burn the machine's cores (and the game time of its timeouts).
+void ClientApp::holdHeadlessSpeed(double gameSeconds) {
+    using namespace std::chrono;
+    static constexpr double kHeadlessSpeed = 20.0;
+    double realSeconds = duration<double>(steady_clock::now() - started_).count();
+    double ahead = gameSeconds / kHeadlessSpeed - realSeconds;
+    if (ahead > 0.001) std::this_thread::sleep_for(duration<double>(ahead));
+}
+
 int ClientApp::run() {
     if (!options_.headless) log::info("client", "no window in this build yet; running headless");
     if (!fetchEndpoints()) return 2;
+    if (!loadData()) return 2;
 
     engine::World& w = *world_;
+    // The device account of a new profile is named like a fresh phone's player.
+    useServerAccountServices(w, options_.server, profileDir_, "Runner" + std::to_string(10000 + seed_ % 90000));
     auto& milestones = w.system<engine::Milestones>();
     milestones.listen([](const std::string& name) { log::info("client", "event {}", name); });
     w.scenes().onActivated([&milestones](const std::string& name) { milestones.announce(name); });
     registerScenes(w);
-    if (options_.autopilot) w.system<Autopilot>().enable();
+    if (options_.autopilot) {
+        auto& autopilot = w.system<Autopilot>();
+        autopilot.enable();
+        addOpeningScenePilot(autopilot, seed_);
+    }
 
     std::string first = options_.scene.empty() ? kOpeningScene : options_.scene;
     if (w.scenes().buildIndex(first) < 0) {
@@ -80,6 +123,9 @@ int ClientApp::run() {
     w.scenes().load(first);
 
     engine::MainLoop loop(w, {options_.frameSeconds, options_.realtime});
+    started_ = std::chrono::steady_clock::now();
+    if (!options_.realtime)
+        loop.setBetweenFrames([this, &loop] { holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds); });
     const std::string& until = options_.until;
     bool reached = loop.runUntil([&] { return !until.empty() && milestones.reached(until); }, options_.maxSeconds);
     w.quit();

@@ -1,6 +1,9 @@
 #pragma once
 // The game client program: one world, its scenes and services, driven by the main loop until
 // the requested event, a quit, or the time limit.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,7 +23,12 @@ public:
 
 private:
     bool fetchEndpoints();
+    bool loadData();
+    void holdHeadlessSpeed(double gameSeconds);
     ClientOptions options_;
+    std::uint64_t seed_ = 0;
+    std::filesystem::path profileDir_;
+    std::chrono::steady_clock::time_point started_;
     std::unique_ptr<engine::World> world_;
 };
 

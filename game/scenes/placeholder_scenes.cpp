@@ -7,8 +7,6 @@ namespace {
 void cameraOnly(engine::World& world) { world.createObject("Main Camera").setTag("MainCamera"); }
 }  // namespace
 
-void buildOpeningScene(engine::World& world) { cameraOnly(world); }
-void buildLoadingScene(engine::World& world) { cameraOnly(world); }
 void buildMenuScene(engine::World& world) { cameraOnly(world); }
 void buildTutorialScene(engine::World& world) { cameraOnly(world); }
 void buildRaceScene(engine::World& world) { cameraOnly(world); }

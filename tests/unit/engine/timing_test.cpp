@@ -140,3 +140,24 @@ TEST(Routines, AwaitChildRoutinesAndAsynchronousValues) {
     w.tick(0.02);
     EXPECT_EQ(c.steps.back(), "answer 7");
 }
+
+namespace {
+struct Owning : Component {
+    Routine Wait() {
+        auto text = std::make_shared<std::string>(40, 'x');
+        auto done = [text] { return text->empty(); };
+        co_await until(done);
+    }
+};
+}  // namespace
+
+TEST(Routines, DestroyingARoutineThatWaitsOnAPredicateFreesItOnce) {
+    World w;
+    auto& o = w.createObject("o");
+    auto& c = o.addComponent<Owning>();
+    c.startRoutine(c.Wait());
+    w.tick(0.02);
+    w.destroy(o);  // under the sanitizer build a double destruction would abort here
+    w.tick(0.02);
+    EXPECT_EQ(w.find("o"), nullptr);
+}

@@ -1,0 +1,94 @@
+#include "game/account/player_save.h"
+
+#include "engine/world.h"
+#include "game/account/account_services.h"
+#include "game/containers/player_container.h"
+
+namespace {
+std::int32_t entryOr0(const dv::game::IntMap& map, const std::string& key) {
+    auto it = map.find(key);
+    return it == map.end() ? 0 : it->second;
+}
+}  // namespace
+
+PlayerSave* PlayerSave::Shared(dv::engine::World& world) {
+    return world.shared<PlayerSave>().get();
+}
+
+void PlayerSave::onCreate() {
+    world().shared<PlayerSave>() = this;
+    gameObject().setKeepAcrossScenes(true);
+}
+
+dv::game::PlayerSaveData PlayerSave::GatherPlayerData() const {
+    dv::game::PlayerSaveData data;
+    auto* container = PlayerContainer::Shared(world());
+    if (!container) return data;
+    const auto& p = container->playerProfile;
+    data.playerInfo.totalWins = entryOr0(p.playerData, "total_wins");
+    data.playerInfo.totalFainted = entryOr0(p.playerData, "total_fainted");
+    data.playerInfo.totalSpecial = entryOr0(p.playerData, "total_special");
+    data.rank = p.playerRank;
+    data.experience = p.playerExperience;
+    data.inGameMn = p.inGameMoney;
+    data.seasonRank = entryOr0(p.seasonalRankings, dv::game::seasonKey(p.playerCurrentSeason));
+    return data;
+}
+
+void PlayerSave::SavePlayer() {
+    startRoutine(SaveRoutine(GatherPlayerData()));
+}
+
+void PlayerSave::SaveOnCustomizationStart() {
+    if (isPlayerChanged) SavePlayer();
+}
+
+dv::engine::Routine PlayerSave::SaveRoutine(dv::game::PlayerSaveData data) {
+    auto backend = world().system<dv::game::AccountServices>().backend;
+    if (!backend) {
+        log().error("save", "Save failed: no backend");
+        co_return;
+    }
+    ++underWay_;
+    dv::game::Json args = dv::game::Json::object();
+    args["playerSaveData"] = dv::game::toJson(data);
+    auto answer = co_await backend->call("SavePlayerFacet", "SavePlayer", std::move(args));
+    --underWay_;
+    if (!answer.ok) {
+        log().error("save", "Save failed: {}", dv::game::describeFailure(answer));
+        co_return;
+    }
+    auto record = dv::game::playerDataFromJson(answer.result);
+    if (!record) {
+        log().error("save", "Save failed: unreadable answer");
+        co_return;
+    }
+    if (record->response != dv::game::SavePlayerResponse::Ok) {
+        log().info("save", "Save answered {}", static_cast<int>(record->response));
+        co_return;
+    }
+    if (auto* container = PlayerContainer::Shared(world()))
+        container->playerProfile = std::move(record->playerProfile);
+    isPlayerChanged = false;
+    log().info("save", "Player saved");
+}
+
+// Pause, focus loss and quit: send the changes unless a save is already on its way (it carries
+// the same progress; if it fails the flag is still set and the next trigger sends again).
+void PlayerSave::saveOnTrigger(const char* what) {
+    if (!isPlayerChanged || underWay_ > 0) return;
+    log().info("save", "Saving the player ({})", what);
+    SavePlayer();
+}
+
+void PlayerSave::onPause(bool paused) {
+    if (paused) saveOnTrigger("pause");
+}
+
+void PlayerSave::onFocus(bool focused) {
+    if (!focused) saveOnTrigger("focus lost");
+}
+
+void PlayerSave::onQuit() {
+    saveOnTrigger("quit");
+}

@@ -1,0 +1,40 @@
+#pragma once
+// PlayerSave: sends the progress the client computed (rank, experience, silver coins, lifetime
+// counters) to the backend's SavePlayer and takes the answer as the current player. Races only
+// mark the player as changed; a save goes out when the customization menu starts and when the
+// application is paused, loses focus or quits. It also carries the scene the loading scene loads
+// next. Lives on an object kept across scenes; published as Shared when created.
+//
+// The changed flag is cleared only by a save that answers Ok: a failed save leaves it set, so
+// the next trigger sends the progress again instead of losing it.
+#include <string>
+
+#include "engine/component.h"
+#include "game/backend/records.h"
+
+class PlayerSave : public dv::engine::Component {
+  public:
+    bool isPlayerChanged = false;
+    std::string sceneToLoad;
+
+    static PlayerSave* Shared(dv::engine::World& world);
+    void onCreate() override;
+
+    // The record of the current player's progress (PlayerContainer.playerProfile).
+    dv::game::PlayerSaveData GatherPlayerData() const;
+    // Starts one save and returns at once; the answer is handled when it arrives.
+    void SavePlayer();
+    // The customization menu's start: saves when the player has changed.
+    void SaveOnCustomizationStart();
+
+    void onPause(bool paused) override;
+    void onFocus(bool focused) override;
+    void onQuit() override;
+
+    int savesUnderWay() const { return underWay_; }
+
+  private:
+    dv::engine::Routine SaveRoutine(dv::game::PlayerSaveData data);
+    void saveOnTrigger(const char* what);
+    int underWay_ = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The colours the account scenes share.
+#include "engine/math.h"
+
+namespace dv::game::layout::palette {
+
+inline constexpr engine::Color kNight{0.06f, 0.07f, 0.12f, 1.0f};   // scene background
+inline constexpr engine::Color kPanel{0.12f, 0.14f, 0.22f, 0.96f};  // panels and notices
+inline constexpr engine::Color kAlert{0.30f, 0.09f, 0.10f, 0.96f};  // notices of a fault
+inline constexpr engine::Color kAccent{0.98f, 0.55f, 0.15f, 1.0f};  // logo, buttons, progress
+inline constexpr engine::Color kField{0.95f, 0.95f, 0.97f, 1.0f};   // text entry background
+inline constexpr engine::Color kInk{0.08f, 0.08f, 0.12f, 1.0f};     // text on light colours
+inline constexpr engine::Color kText{0.93f, 0.94f, 0.97f, 1.0f};    // text on dark colours
+inline constexpr engine::Color kMuted{0.62f, 0.65f, 0.74f, 1.0f};   // secondary text
+inline constexpr engine::Color kWarn{1.0f, 0.42f, 0.40f, 1.0f};     // refused-nickname notices
+inline constexpr engine::Color kTrack{0.22f, 0.24f, 0.32f, 1.0f};   // progress bar's groove
+inline constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};      // covers
+
+}  // namespace dv::game::layout::palette

@@ -1,0 +1,198 @@
+#include "unit/account/account_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "dv/version.h"
+#include "game/account/nickname_filter.h"
+#include "game/backend/backend_platform.h"
+#include "game/backend/operations.h"
+#include "game/backend/queries.h"
+#include "game/containers/game_texts.h"
+#include "game/scenes/scenes.h"
+
+namespace dv::testing {
+
+namespace {
+using game::BackendError;
+
+class CallPlatform : public game::BackendPlatform {
+  public:
+    CallPlatform(MemoryStore& store, std::optional<std::string> session, std::optional<std::string> proof)
+        : store_(store), session_(std::move(session)), proof_(std::move(proof)) {}
+
+    game::BackendResult<std::optional<Json>> queryFirst(std::string_view text,
+                                                        const game::QueryParams& params) override {
+        using R = std::optional<Json>;
+        auto param = [&](const char* name) { return params.count(name) ? params.at(name) : Json(); };
+        if (text == game::kGameVersionQuery) return R(Json(store_.version));
+        if (text == game::kSeasonQuery) return R(Json(store_.season));
+        for (auto& [key, doc] : store_.documents) {
+            if (text == game::kNicknameQuery && doc["nickname"] == param("un")) return R(doc["nickname"]);
+            if (text == game::kFindPlayerQuery && doc["id"] == param("id")) return R(doc);
+            if (text == game::kFindNicknameQuery && doc["nickname"] == param("nickname")) return R(doc);
+        }
+        if (text == game::kNicknameQuery || text == game::kFindPlayerQuery ||
+            text == game::kFindNicknameQuery)
+            return R(std::nullopt);
+        return game::fail(BackendError::Kind::Storage, "query not known to the memory store");
+    }
+
+    game::BackendResult<game::Done> save(game::PlayerProfile& profile) override {
+        std::string key = profile.entity.key;
+        if (key.empty()) {
+            key = "p" + std::to_string(store_.nextKey++);
+            profile.entity = {key, 1};
+        } else {
+            auto it = store_.documents.find(key);
+            if (it == store_.documents.end() ||
+                it->second["_rev"].get<std::int64_t>() != profile.entity.revision)
+                return game::fail(BackendError::Kind::Conflict, "revision moved on");
+            profile.entity.revision += 1;
+        }
+        Json doc = game::toJson(profile);
+        doc["_key"] = key;
+        doc["_rev"] = profile.entity.revision;
+        store_.documents[key] = doc;
+        return game::Done{};
+    }
+
+    void logIn(const game::PlayerProfile& profile) override { loggedIn = profile.entity.key; }
+
+    game::BackendResult<game::PlayerProfile> loggedInPlayer() override {
+        auto key = loggedIn ? loggedIn : session_;
+        if (!key || !store_.documents.count(*key))
+            return game::fail(BackendError::Kind::NotLoggedIn, "no player");
+        return *game::profileFromStored(store_.documents[*key]);
+    }
+
+    bool verifyProof(std::string_view id) override { return proof_ && *proof_ == "proof:" + std::string(id); }
+    game::DateTime now() override { return game::DateTime::fromUnix(1767225600); }
+
+    std::optional<std::string> loggedIn;
+
+  private:
+    MemoryStore& store_;
+    std::optional<std::string> session_;
+    std::optional<std::string> proof_;
+};
+}  // namespace
+
+std::vector<game::PlayerProfile> MemoryStore::profiles() const {
+    std::vector<game::PlayerProfile> out;
+    for (auto& [key, doc] : documents) out.push_back(*game::profileFromStored(doc));
+    return out;
+}
+
+std::optional<game::PlayerProfile> MemoryStore::byId(const std::string& id) const {
+    for (auto& p : profiles())
+        if (p.id == id) return p;
+    return std::nullopt;
+}
+
+game::CallResult MemoryBackend::run(const std::string& set, const std::string& operation, const Json& args,
+                                    const std::optional<std::string>& proof) {
+    std::string name = set + "/" + operation;
+    if (auto it = failures_.find(name); it != failures_.end() && it->second > 0) {
+        --it->second;
+        return {false, Json(), 0, "no-answer", "the test cut the line"};
+    }
+    if (auto it = scripted_.find(name); it != scripted_.end() && !it->second.empty()) {
+        Json result = it->second.front();
+        it->second.pop_front();
+        return {true, result, 200, "", ""};
+    }
+    CallPlatform platform(*store_, sessionPlayer, proof);
+    auto result = game::callOperation(platform, set, operation, args);
+    if (!result) return {false, Json(), 403, game::kindName(result.error().kind), result.error().message};
+    if (platform.loggedIn) sessionPlayer = platform.loggedIn;
+    return {true, *result, 200, "", ""};
+}
+
+engine::Async<game::CallResult> MemoryBackend::call(std::string set, std::string operation, Json args,
+                                                    std::optional<std::string> proof) {
+    std::string name = set + "/" + operation;
+    ++calls_[name];
+    args_[name].push_back(args);
+    engine::Async<game::CallResult> answer;
+    auto work = [this, set, operation, args, proof] { return run(set, operation, args, proof); };
+    if (held_)
+        pending_.push_back({answer, work});
+    else
+        answer.resolve(work());
+    return answer;
+}
+
+void MemoryBackend::release() {
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& p : pending) p.answer.resolve(p.run());
+}
+
+int MemoryBackend::calls(const std::string& name) const {
+    auto it = calls_.find(name);
+    return it == calls_.end() ? 0 : it->second;
+}
+
+std::vector<Json> MemoryBackend::argsOf(const std::string& name) const {
+    auto it = args_.find(name);
+    return it == args_.end() ? std::vector<Json>{} : it->second;
+}
+
+std::shared_ptr<MemoryStore> newStore() {
+    auto store = std::make_shared<MemoryStore>();
+    store->version = dv::kVersion;
+    return store;
+}
+
+const game::TextTables& shippedTexts() {
+    static const game::TextTables tables = [] {
+        std::string error;
+        auto t = game::TextTables::load(std::filesystem::path(DV_SOURCE_DIR) / "data" / "texts", error);
+        EXPECT_TRUE(t.has_value()) << error;
+        return t.value_or(game::TextTables{});
+    }();
+    return tables;
+}
+
+namespace {
+// The word lists as the build ships them, or where scripts/setup installed them.
+std::filesystem::path wordLists() {
+    auto built = std::filesystem::path(DV_BINARY_DIR) / "data" / "profanity";
+    if (std::filesystem::exists(built / "en.json")) return built;
+    return std::filesystem::path(DV_SOURCE_DIR) / ".cache" / "npm" / "node_modules" / "naughty-words";
+}
+}  // namespace
+
+ClientWorld::ClientWorld(std::shared_ptr<MemoryStore> store, std::string deviceLanguage,
+                         std::string profileDir) {
+    engine::WorldConfig config;
+    config.seed = 5;
+    config.deviceLanguage = std::move(deviceLanguage);
+    config.profileDir = profileDir;
+    world = std::make_unique<engine::World>(config);
+    world->app().version = dv::kVersion;
+    world->system<game::GameTexts>().use(shippedTexts());
+    std::string error;
+    EXPECT_TRUE(world->system<game::NicknameFilter>().load(wordLists(), error)) << error;
+    signIn = std::make_shared<FakeSignIn>();
+    backend = std::make_shared<MemoryBackend>(std::move(store));
+    auto& services = world->system<game::AccountServices>();
+    services.signIn = signIn;
+    services.backend = backend;
+    game::registerScenes(*world);
+}
+
+void ClientWorld::run(double seconds) {
+    int frames = static_cast<int>(seconds * 60.0 + 0.5);
+    for (int i = 0; i < frames; ++i) world->tick(1.0 / 60.0);
+}
+
+bool ClientWorld::runUntil(const std::function<bool()>& done, double limit) {
+    for (int i = 0; i < static_cast<int>(limit * 60.0); ++i) {
+        if (done()) return true;
+        world->tick(1.0 / 60.0);
+    }
+    return done();
+}
+
+}  // namespace dv::testing

@@ -1,0 +1,168 @@
+// PlayerSave: the record it sends, when it sends it, and what the answer does to the current
+// player. The backend runs the real SavePlayerFacet over the memory store.
+#include "game/account/player_save.h"
+
+#include <gtest/gtest.h>
+
+#include "game/containers/player_container.h"
+#include "unit/account/account_fixture.h"
+
+namespace dv::testing {
+namespace {
+
+class PlayerSaveTest : public ::testing::Test {
+  protected:
+    std::shared_ptr<MemoryStore> store = newStore();
+    ClientWorld c{store};
+    PlayerContainer* player = nullptr;
+    PlayerSave* save = nullptr;
+
+    void SetUp() override {
+        c.signIn->authenticated = true;
+        auto answer = c.backend->call(
+            "LoginFacet", "Register",
+            Json{{"id", c.signIn->id}, {"nickname", "SaverOne"}, {"gameVer", c.w().app().version}},
+            "proof:" + c.signIn->id);
+        ASSERT_TRUE(answer.ready() && answer.value().ok);
+        player = &c.w().createObject("Player").addComponent<PlayerContainer>();
+        player->playerProfile = *game::gameInfoFromJson(answer.value().result)->playerInfo;
+        save = &c.w().createObject("PlayerSave").addComponent<PlayerSave>();
+        c.run(1.0 / 60);  // started, so it hears application events
+    }
+    // A race's worth of progress, changed in place.
+    void finishRace() {
+        auto& p = player->playerProfile;
+        p.playerExperience += 40;
+        p.inGameMoney += 25;
+        p.playerData["total_wins"] += 1;
+        p.playerRank = 2;
+        p.seasonalRankings["season_1"] = 3;
+        save->isPlayerChanged = true;
+    }
+    int saves() { return c.backend->calls("SavePlayerFacet/SavePlayer"); }
+};
+
+TEST_F(PlayerSaveTest, GatherPlayerDataTakesEachFieldFromTheProfile) {
+    auto& p = player->playerProfile;
+    p.playerData = {{"total_wins", 4}, {"total_fainted", 7}, {"total_special", 2}};
+    p.playerRank = 5;
+    p.playerExperience = 120;
+    p.inGameMoney = 330;
+    p.playerCurrentSeason = 3;
+    p.seasonalRankings = {{"season_2", 9}, {"season_3", 6}};
+    auto d = save->GatherPlayerData();
+    EXPECT_EQ(game::toJson(d), game::toJson(game::PlayerSaveData{5, 120, 6, 330, {4, 7, 2}}));
+    p.seasonalRankings.erase("season_3");  // no entry for the current season
+    p.playerData.erase("total_special");
+    EXPECT_EQ(save->GatherPlayerData().seasonRank, 0);
+    EXPECT_EQ(save->GatherPlayerData().playerInfo.totalSpecial, 0);
+}
+
+TEST_F(PlayerSaveTest, NothingIsSentWhileThePlayerIsUnchanged) {
+    c.w().pause(true);
+    c.w().focus(false);
+    save->SaveOnCustomizationStart();
+    c.w().quit();
+    c.run(0.1);
+    EXPECT_EQ(saves(), 0);
+}
+
+TEST_F(PlayerSaveTest, EachTriggerSendsTheChangesAndAnOkClearsTheFlag) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::World&, PlayerSave&)> trigger;
+    };
+    const Case cases[] = {
+        {"pause", [](engine::World& w, PlayerSave&) { w.pause(true); }},
+        {"focus lost", [](engine::World& w, PlayerSave&) { w.focus(false); }},
+        {"quit", [](engine::World& w, PlayerSave&) { w.quit(); }},
+        {"customization", [](engine::World&, PlayerSave& s) { s.SaveOnCustomizationStart(); }},
+    };
+    int sent = 0;
+    for (const auto& k : cases) {
+        finishRace();
+        k.trigger(c.w(), *save);
+        EXPECT_EQ(saves(), ++sent) << k.what;
+        EXPECT_FALSE(save->isPlayerChanged) << k.what;
+        auto stored = store->byId(c.signIn->id);
+        EXPECT_EQ(stored->playerExperience, player->playerProfile.playerExperience) << k.what;
+        EXPECT_EQ(stored->playerData.at("total_wins"), sent) << k.what;
+    }
+    c.w().pause(false);  // coming back and gaining focus send nothing
+    c.w().focus(true);
+    EXPECT_EQ(saves(), sent);
+}
+
+// Mended fault: a failed save started by a pause leaves the flag set, so the next trigger sends
+// the progress again.
+TEST_F(PlayerSaveTest, AFailedSaveKeepsTheChangesForTheNextTrigger) {
+    finishRace();
+    c.backend->failNext("SavePlayerFacet/SavePlayer");
+    c.w().pause(true);
+    EXPECT_EQ(saves(), 1);
+    EXPECT_TRUE(save->isPlayerChanged);
+    EXPECT_EQ(store->byId(c.signIn->id)->inGameMoney, 0);
+    c.w().focus(false);
+    EXPECT_EQ(saves(), 2);
+    EXPECT_FALSE(save->isPlayerChanged);
+    EXPECT_EQ(store->byId(c.signIn->id)->inGameMoney, 25);
+    c.w().pause(true);
+    EXPECT_EQ(saves(), 2);
+}
+
+TEST_F(PlayerSaveTest, ATriggerWhileASaveIsOnItsWaySendsNothingMore) {
+    finishRace();
+    c.backend->hold(true);
+    c.w().pause(true);
+    c.w().focus(false);  // pause and focus loss come together
+    EXPECT_EQ(saves(), 1);
+    EXPECT_EQ(save->savesUnderWay(), 1);
+    c.backend->release();
+    c.run(1.0 / 60);
+    EXPECT_EQ(save->savesUnderWay(), 0);
+    EXPECT_FALSE(save->isPlayerChanged);
+}
+
+TEST_F(PlayerSaveTest, TheAnswerReplacesTheWholeProfile) {
+    finishRace();
+    auto answer = player->playerProfile;
+    answer.premiumMoney = 50;  // only the server changes these
+    answer.obtainedCharacters["taiga"] = 1;
+    answer.nickname = "ServerSide";
+    game::PlayerData data{game::SavePlayerResponse::Ok, answer};
+    c.backend->answerNext("SavePlayerFacet/SavePlayer", game::toJson(data));
+    player->playerProfile.usedPlayerCard = 4;  // changed locally after the save started
+    save->SavePlayer();
+    EXPECT_EQ(game::toJson(player->playerProfile), game::toJson(answer));
+}
+
+TEST_F(PlayerSaveTest, AnAnswerOtherThanOkOrUnreadableChangesNothing) {
+    const Json answers[] = {
+        game::toJson(game::PlayerData{game::SavePlayerResponse::Error, {}}),
+        game::toJson(game::PlayerData{game::SavePlayerResponse::WrongSeason, {}}),
+        Json{{"response", 0}},
+    };
+    for (const auto& a : answers) {
+        finishRace();
+        auto before = game::toJson(player->playerProfile);
+        c.backend->answerNext("SavePlayerFacet/SavePlayer", a);
+        save->SaveOnCustomizationStart();
+        EXPECT_EQ(game::toJson(player->playerProfile), before) << a.dump();
+        EXPECT_TRUE(save->isPlayerChanged) << a.dump();
+    }
+}
+
+TEST_F(PlayerSaveTest, TwoSavesUnderWayLandInTheOrderTheyAnswer) {
+    finishRace();
+    c.backend->hold(true);
+    save->SavePlayer();
+    player->playerProfile.inGameMoney += 5;
+    save->SavePlayer();
+    c.backend->release();
+    c.run(1.0 / 60);
+    EXPECT_EQ(player->playerProfile.inGameMoney, 30);
+    EXPECT_EQ(store->byId(c.signIn->id)->inGameMoney, 30);
+}
+
+}  // namespace
+}  // namespace dv::testing
