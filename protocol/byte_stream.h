@@ -18,7 +18,7 @@ namespace dv::protocol {
 bool validUtf8(const char* data, std::size_t size);
 
 class WriteStream {
-public:
+  public:
     static constexpr bool kReading = false;
     explicit WriteStream(std::vector<std::uint8_t>& out) : out_(out) {}
 
@@ -64,7 +64,7 @@ public:
         return !v || each(*this, *v);
     }
 
-private:
+  private:
     bool le(std::uint32_t v, int n) {
         for (int i = 0; i < n; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         return true;
@@ -73,7 +73,7 @@ private:
 };
 
 class ReadStream {
-public:
+  public:
     static constexpr bool kReading = true;
     explicit ReadStream(std::span<const std::uint8_t> in) : in_(in) {}
 
@@ -125,7 +125,8 @@ public:
     bool bytes(std::vector<std::uint8_t>& v, std::size_t maxBytes) {
         std::uint16_t n;
         if (!u16(n) || n > maxBytes || n > remaining()) return false;
-        v.assign(in_.begin() + static_cast<std::ptrdiff_t>(pos_), in_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
+        v.assign(in_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                 in_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
         pos_ += n;
         return true;
     }
@@ -152,7 +153,7 @@ public:
         return each(*this, *v);
     }
 
-private:
+  private:
     bool le(std::uint32_t& v, int n) {
         if (remaining() < static_cast<std::size_t>(n)) return false;
         v = 0;
@@ -166,7 +167,7 @@ private:
 
 // Counts the bytes a message takes without writing them (limits are checked as when writing).
 class MeasureStream {
-public:
+  public:
     static constexpr bool kReading = false;
     std::size_t size() const { return size_; }
 
@@ -176,7 +177,9 @@ public:
     bool i32(const std::int32_t&) { return add(4); }
     bool f32(const float& v) { return std::isfinite(v) && add(4); }
     bool boolean(const bool&) { return add(1); }
-    bool string(const std::string& v, std::size_t maxBytes) { return v.size() <= maxBytes && add(2 + v.size()); }
+    bool string(const std::string& v, std::size_t maxBytes) {
+        return v.size() <= maxBytes && add(2 + v.size());
+    }
     bool bytes(const std::vector<std::uint8_t>& v, std::size_t maxBytes) {
         return v.size() <= maxBytes && add(2 + v.size());
     }
@@ -194,7 +197,7 @@ public:
         return !v || each(*this, *v);
     }
 
-private:
+  private:
     bool add(std::size_t n) {
         size_ += n;
         return true;

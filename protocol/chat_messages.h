@@ -58,7 +58,8 @@ struct PrivateMessage {
 };
 template <typename S>
 bool serialize(S& s, PrivateMessage& m) {
-    return s.string(m.sender, kMaxUserId) && s.string(m.recipient, kMaxUserId) && s.string(m.content, kMaxContent);
+    return s.string(m.sender, kMaxUserId) && s.string(m.recipient, kMaxUserId) &&
+           s.string(m.content, kMaxContent);
 }
 
 }  // namespace dv::protocol::chat

@@ -27,7 +27,9 @@ std::size_t measure(const Msg& msg) {
 }
 
 // The type byte of a datagram, or nullopt-like 0 for an empty one (0 is no message type).
-inline std::uint8_t typeOf(std::span<const std::uint8_t> datagram) { return datagram.empty() ? 0 : datagram[0]; }
+inline std::uint8_t typeOf(std::span<const std::uint8_t> datagram) {
+    return datagram.empty() ? 0 : datagram[0];
+}
 
 // Reads the body that follows the type byte.
 template <typename Msg>

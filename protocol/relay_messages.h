@@ -91,10 +91,15 @@ enum class RpcTarget : std::uint8_t {
     AllBufferedViaServer = 5,  // as AllViaServer, and kept for later joiners
 };
 inline bool isBuffered(RpcTarget t) {
-    return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered || t == RpcTarget::AllBufferedViaServer;
+    return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered ||
+           t == RpcTarget::AllBufferedViaServer;
 }
-inline bool returnsToSender(RpcTarget t) { return t == RpcTarget::AllViaServer || t == RpcTarget::AllBufferedViaServer; }
-inline bool runsLocallyAtOnce(RpcTarget t) { return t == RpcTarget::All || t == RpcTarget::AllBuffered; }
+inline bool returnsToSender(RpcTarget t) {
+    return t == RpcTarget::AllViaServer || t == RpcTarget::AllBufferedViaServer;
+}
+inline bool runsLocallyAtOnce(RpcTarget t) {
+    return t == RpcTarget::All || t == RpcTarget::AllBuffered;
+}
 
 // A remote call's argument: string, 32-bit int, 32-bit float or bool (in this variant order).
 using RpcArg = std::variant<std::string, std::int32_t, float, bool>;
@@ -104,7 +109,8 @@ inline constexpr std::uint8_t kKeyMaxPlayers = 255;
 inline constexpr std::uint8_t kKeyIsVisible = 254;
 inline constexpr std::uint8_t kKeyIsOpen = 253;
 inline constexpr std::uint8_t kKeyExpectedUsers = 247;
-using PropertyValue = std::variant<std::monostate, bool, std::uint8_t, std::int32_t, std::vector<std::string>>;
+using PropertyValue =
+    std::variant<std::monostate, bool, std::uint8_t, std::int32_t, std::vector<std::string>>;
 struct Property {
     std::uint8_t key = 0;
     PropertyValue value;
@@ -115,7 +121,7 @@ struct RoomOptions {
     std::uint8_t maxPlayers = 0;  // 0: no limit
     bool isOpen = true;
     bool isVisible = true;
-    bool publishUserId = false;   // players see each other's user ids
+    bool publishUserId = false;  // players see each other's user ids
 };
 
 struct PlayerInfo {
@@ -149,18 +155,31 @@ bool serialize(S& s, RpcArg& a) {
     if (!s.u8(tag)) return false;
     if constexpr (S::kReading) {
         switch (tag) {
-            case 1: a.template emplace<std::string>(); break;
-            case 2: a.template emplace<std::int32_t>(0); break;
-            case 3: a.template emplace<float>(0.0f); break;
-            case 4: a.template emplace<bool>(false); break;
-            default: return false;
+            case 1:
+                a.template emplace<std::string>();
+                break;
+            case 2:
+                a.template emplace<std::int32_t>(0);
+                break;
+            case 3:
+                a.template emplace<float>(0.0f);
+                break;
+            case 4:
+                a.template emplace<bool>(false);
+                break;
+            default:
+                return false;
         }
     }
     switch (a.index()) {
-        case 0: return s.string(std::get<std::string>(a), kMaxStringArg);
-        case 1: return s.i32(std::get<std::int32_t>(a));
-        case 2: return s.f32(std::get<float>(a));
-        default: return s.boolean(std::get<bool>(a));
+        case 0:
+            return s.string(std::get<std::string>(a), kMaxStringArg);
+        case 1:
+            return s.i32(std::get<std::int32_t>(a));
+        case 2:
+            return s.f32(std::get<float>(a));
+        default:
+            return s.boolean(std::get<bool>(a));
     }
 }
 
@@ -170,26 +189,43 @@ bool serialize(S& s, PropertyValue& v) {
     if (!s.u8(tag)) return false;
     if constexpr (S::kReading) {
         switch (tag) {
-            case 0: v.template emplace<std::monostate>(); break;
-            case 1: v.template emplace<bool>(false); break;
-            case 2: v.template emplace<std::uint8_t>(0); break;
-            case 3: v.template emplace<std::int32_t>(0); break;
-            case 4: v.template emplace<std::vector<std::string>>(); break;
-            default: return false;
+            case 0:
+                v.template emplace<std::monostate>();
+                break;
+            case 1:
+                v.template emplace<bool>(false);
+                break;
+            case 2:
+                v.template emplace<std::uint8_t>(0);
+                break;
+            case 3:
+                v.template emplace<std::int32_t>(0);
+                break;
+            case 4:
+                v.template emplace<std::vector<std::string>>();
+                break;
+            default:
+                return false;
         }
     }
     switch (v.index()) {
-        case 0: return true;
-        case 1: return s.boolean(std::get<bool>(v));
-        case 2: return s.u8(std::get<std::uint8_t>(v));
-        case 3: return s.i32(std::get<std::int32_t>(v));
-        default: return s.list(std::get<std::vector<std::string>>(v), kMaxExpectedUsers, stringOf(kMaxUserId));
+        case 0:
+            return true;
+        case 1:
+            return s.boolean(std::get<bool>(v));
+        case 2:
+            return s.u8(std::get<std::uint8_t>(v));
+        case 3:
+            return s.i32(std::get<std::int32_t>(v));
+        default:
+            return s.list(std::get<std::vector<std::string>>(v), kMaxExpectedUsers, stringOf(kMaxUserId));
     }
 }
 
 template <typename S>
 bool serialize(S& s, PropertyTable& t) {
-    return s.list(t, kMaxProperties, [](auto& st, Property& p) { return st.u8(p.key) && serialize(st, p.value); });
+    return s.list(t, kMaxProperties,
+                  [](auto& st, Property& p) { return st.u8(p.key) && serialize(st, p.value); });
 }
 
 template <typename S>
@@ -211,8 +247,8 @@ bool serializeUserList(S& s, std::optional<std::vector<std::string>>& v) {
 
 template <typename S>
 bool serialize(S& s, RoomState& r) {
-    return s.string(r.name, kMaxRoomName) && serialize(s, r.options) && serializeUserList(s, r.expectedUsers) &&
-           s.i32(r.masterActor) && s.i32(r.localActor) &&
+    return s.string(r.name, kMaxRoomName) && serialize(s, r.options) &&
+           serializeUserList(s, r.expectedUsers) && s.i32(r.masterActor) && s.i32(r.localActor) &&
            s.list(r.players, kMaxPlayersListed, [](auto& st, PlayerInfo& p) { return serialize(st, p); });
 }
 
@@ -328,8 +364,9 @@ struct StreamEntry {
 };
 template <typename S>
 bool serializeEntries(S& s, std::vector<StreamEntry>& e) {
-    return s.list(e, kMaxStreamEntries,
-                  [](auto& st, StreamEntry& x) { return st.i32(x.viewId) && st.bytes(x.data, kMaxStreamEntryBytes); });
+    return s.list(e, kMaxStreamEntries, [](auto& st, StreamEntry& x) {
+        return st.i32(x.viewId) && st.bytes(x.data, kMaxStreamEntryBytes);
+    });
 }
 
 struct StreamData {
@@ -366,7 +403,8 @@ bool serialize(S& s, JoinResult& m) {
     std::uint16_t code = static_cast<std::uint16_t>(m.code);
     if (!enumU8(s, m.kind, 1, 4) || !s.u16(code) || code > kLastReturnCode) return false;
     m.code = static_cast<ReturnCode>(code);
-    return s.boolean(m.created) && s.optional(m.room, [](auto& st, RoomState& r) { return serialize(st, r); });
+    return s.boolean(m.created) &&
+           s.optional(m.room, [](auto& st, RoomState& r) { return serialize(st, r); });
 }
 
 struct LeftRoom {
@@ -437,7 +475,8 @@ struct RpcEvent {
 };
 template <typename S>
 bool serialize(S& s, RpcEvent& m) {
-    return s.i32(m.sender) && s.i32(m.viewId) && s.string(m.method, kMaxMethodName) && serializeArgs(s, m.args);
+    return s.i32(m.sender) && s.i32(m.viewId) && s.string(m.method, kMaxMethodName) &&
+           serializeArgs(s, m.args);
 }
 
 struct InstantiateEvent {
@@ -473,9 +512,9 @@ struct FriendsResult {
 template <typename S>
 bool serialize(S& s, FriendsResult& m) {
     return s.u32(m.requestId) && s.list(m.friends, kMaxFriends, [](auto& st, FriendEntry& f) {
-               return st.string(f.userId, kMaxUserId) && st.boolean(f.online) && st.boolean(f.inRoom) &&
-                      st.string(f.roomName, kMaxRoomName);
-           });
+        return st.string(f.userId, kMaxUserId) && st.boolean(f.online) && st.boolean(f.inRoom) &&
+               st.string(f.roomName, kMaxRoomName);
+    });
 }
 
 struct StreamEvent {

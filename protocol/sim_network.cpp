@@ -28,9 +28,9 @@ struct Server final : PeerLink {
 struct Conn {
     PeerId id = 0;
     Server* server = nullptr;
-    bool serverOpen = false;   // the service knows this peer
-    bool clientOpen = true;    // the client still wants events
-    bool connected = false;    // the client heard Connected
+    bool serverOpen = false;             // the service knows this peer
+    bool clientOpen = true;              // the client still wants events
+    bool connected = false;              // the client heard Connected
     double lastReliableDue[2] = {0, 0};  // [0] to the server, [1] to the client
     std::uint32_t streamSent[2] = {0, 0};
     std::uint32_t streamDelivered[2] = {0, 0};
@@ -77,7 +77,8 @@ struct SimNetwork::Impl {
     }
 
     // Schedules a datagram with the channel's delivery rules.
-    void sendData(const std::shared_ptr<Conn>& c, bool toServer, Channel ch, std::span<const std::uint8_t> bytes) {
+    void sendData(const std::shared_ptr<Conn>& c, bool toServer, Channel ch,
+                  std::span<const std::uint8_t> bytes) {
         int dir = toServer ? 0 : 1;
         Packet p;
         p.conn = c;
@@ -86,7 +87,8 @@ struct SimNetwork::Impl {
         p.bytes.assign(bytes.begin(), bytes.end());
         if (ch == Channel::Reliable) {
             double due = now + delay();
-            for (int i = 0; i < 10 && cond.loss > 0 && uniform() < cond.loss; ++i) due += cond.retransmitDelay;
+            for (int i = 0; i < 10 && cond.loss > 0 && uniform() < cond.loss; ++i)
+                due += cond.retransmitDelay;
             due = std::max(due, c->lastReliableDue[dir]);
             c->lastReliableDue[dir] = due;
             p.due = due;
@@ -191,7 +193,7 @@ void Server::disconnect(PeerId peer, CloseCause cause) {
 }
 
 class SimClient final : public ClientTransport {
-public:
+  public:
     explicit SimClient(std::weak_ptr<SimNetwork::Impl> net) : net_(std::move(net)) {}
     ~SimClient() override {
         auto net = net_.lock();
@@ -229,8 +231,8 @@ public:
         conn_->connected = false;  // nothing more goes out, and data still coming is dropped
         net->sendControl(conn_, true, PacketKind::Disconnect, 0);
         // The client hears its own close once the service had the chance to see it.
-        net->sendControl(conn_, false, PacketKind::Disconnect, static_cast<std::uint32_t>(CloseCause::ClientRequest),
-                         net->cond.latency);
+        net->sendControl(conn_, false, PacketKind::Disconnect,
+                         static_cast<std::uint32_t>(CloseCause::ClientRequest), net->cond.latency);
     }
 
     void poll(std::vector<TransportEvent>& out) override {
@@ -248,7 +250,7 @@ public:
         return net ? 2 * net->cond.latency + net->cond.jitter : 0;
     }
 
-private:
+  private:
     std::weak_ptr<SimNetwork::Impl> net_;
     std::shared_ptr<Conn> conn_;
 };
@@ -262,8 +264,12 @@ SimNetwork::SimNetwork(std::uint64_t seed, LinkConditions conditions) : impl_(st
 
 SimNetwork::~SimNetwork() = default;
 
-void SimNetwork::setConditions(const LinkConditions& conditions) { impl_->cond = conditions; }
-const LinkConditions& SimNetwork::conditions() const { return impl_->cond; }
+void SimNetwork::setConditions(const LinkConditions& conditions) {
+    impl_->cond = conditions;
+}
+const LinkConditions& SimNetwork::conditions() const {
+    return impl_->cond;
+}
 
 PeerLink& SimNetwork::listen(const std::string& address) {
     auto& slot = impl_->servers[address];
@@ -280,7 +286,9 @@ void SimNetwork::attach(const std::string& address, PeerHandler& handler) {
     impl_->servers[address]->handler = &handler;
 }
 
-std::unique_ptr<ClientTransport> SimNetwork::openClient() { return std::make_unique<SimClient>(impl_); }
+std::unique_ptr<ClientTransport> SimNetwork::openClient() {
+    return std::make_unique<SimClient>(impl_);
+}
 
 void SimNetwork::step(double seconds) {
     impl_->now += seconds < 0 ? 0 : seconds;
@@ -293,7 +301,9 @@ void SimNetwork::step(double seconds) {
         if (server->handler) server->handler->onTick(impl_->now);
 }
 
-double SimNetwork::now() const { return impl_->now; }
+double SimNetwork::now() const {
+    return impl_->now;
+}
 
 bool SimNetwork::cut(const ClientTransport& client) {
     auto* sim = dynamic_cast<const SimClient*>(&client);
@@ -312,6 +322,8 @@ bool SimNetwork::cut(const ClientTransport& client) {
     return true;
 }
 
-std::size_t SimNetwork::inFlight() const { return impl_->queue.size(); }
+std::size_t SimNetwork::inFlight() const {
+    return impl_->queue.size();
+}
 
 }  // namespace dv::protocol

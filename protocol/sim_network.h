@@ -14,16 +14,16 @@
 namespace dv::protocol {
 
 struct LinkConditions {
-    double latency = 0.005;          // one way, seconds
-    double jitter = 0;               // extra delay drawn from [0, jitter]
-    double loss = 0;                 // probability a datagram is lost (reliable: delayed instead)
-    double duplicate = 0;            // probability a stream datagram arrives twice
-    double retransmitDelay = 0.05;   // what one loss costs a reliable datagram
-    bool sequencedStreams = true;    // drop stream datagrams older than the newest delivered
+    double latency = 0.005;         // one way, seconds
+    double jitter = 0;              // extra delay drawn from [0, jitter]
+    double loss = 0;                // probability a datagram is lost (reliable: delayed instead)
+    double duplicate = 0;           // probability a stream datagram arrives twice
+    double retransmitDelay = 0.05;  // what one loss costs a reliable datagram
+    bool sequencedStreams = true;   // drop stream datagrams older than the newest delivered
 };
 
 class SimNetwork {
-public:
+  public:
     explicit SimNetwork(std::uint64_t seed = 1, LinkConditions conditions = {});
     ~SimNetwork();
     SimNetwork(const SimNetwork&) = delete;
@@ -53,7 +53,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::shared_ptr<Impl> impl_;
 };
 

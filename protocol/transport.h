@@ -26,11 +26,12 @@ enum class CloseCause : std::uint32_t {
 
 // How a service core talks to its peers.
 class PeerLink {
-public:
+  public:
     virtual ~PeerLink() = default;
     virtual void send(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes) = 0;
     // One datagram to many peers (the transport may share one buffer).
-    virtual void sendMany(std::span<const PeerId> peers, Channel channel, std::span<const std::uint8_t> bytes) {
+    virtual void sendMany(std::span<const PeerId> peers, Channel channel,
+                          std::span<const std::uint8_t> bytes) {
         for (PeerId p : peers) send(p, channel, bytes);
     }
     // Closes the connection after what was already sent; the core forgets the peer at once and
@@ -40,7 +41,7 @@ public:
 
 // What a transport calls on a service core, all on one thread.
 class PeerHandler {
-public:
+  public:
     virtual ~PeerHandler() = default;
     virtual void onPeerConnected(PeerId peer) = 0;
     virtual void onPeerData(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes) = 0;
@@ -59,7 +60,7 @@ struct TransportEvent {
 
 // The client end of one connection.
 class ClientTransport {
-public:
+  public:
     virtual ~ClientTransport() = default;
     // Starts connecting to "host:port" (or a simulated address); false when the address is bad.
     virtual bool connect(std::string_view address) = 0;

@@ -12,7 +12,7 @@ namespace dv::server::chat {
 inline constexpr const char* kDefaultChatAddress = "127.0.0.1:0";
 
 class ChatAppService final : public server::Service {
-public:
+  public:
     explicit ChatAppService(const protocol::PublicKey& ticketKey) { settings_.chat.ticketKey = ticketKey; }
 
     std::string name() const override { return "chat"; }
@@ -32,7 +32,7 @@ public:
         service_.reset();
     }
 
-private:
+  private:
     ChatServiceSettings settings_;
     std::unique_ptr<ChatService> service_;
 };

@@ -13,7 +13,8 @@ using protocol::Channel;
 using protocol::CloseCause;
 using protocol::PeerId;
 
-ChatCore::ChatCore(ChatSettings settings, protocol::PeerLink& link) : settings_(std::move(settings)), link_(link) {
+ChatCore::ChatCore(ChatSettings settings, protocol::PeerLink& link)
+    : settings_(std::move(settings)), link_(link) {
     if (!settings_.unixNow)
         settings_.unixNow = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -26,7 +27,8 @@ void ChatCore::onPeerConnected(PeerId id) {
     Peer p;
     p.id = id;
     p.connectedAt = now_;
-    p.throttle = relay::Throttle(settings_.messageRate, settings_.messageBurst, settings_.floodKickDebt, now_);
+    p.throttle =
+        relay::Throttle(settings_.messageRate, settings_.messageBurst, settings_.floodKickDebt, now_);
     peers_[id] = std::move(p);
     awaitingTicket_.push_back(id);
 }
@@ -60,7 +62,8 @@ void ChatCore::onTick(double nowSeconds) {
         if (now_ - it->second.connectedAt <= settings_.authTimeoutSeconds) break;
         late.push_back(it->first);
     }
-    awaitingTicket_.erase(awaitingTicket_.begin(), awaitingTicket_.begin() + static_cast<std::ptrdiff_t>(done));
+    awaitingTicket_.erase(awaitingTicket_.begin(),
+                          awaitingTicket_.begin() + static_cast<std::ptrdiff_t>(done));
     for (PeerId id : late) {
         ++stats_.refused;
         close(id, CloseCause::InvalidTicket);
@@ -76,7 +79,8 @@ void ChatCore::shutdown() {
 
 void ChatCore::badInput(Peer& peer, const char* what) {
     ++stats_.dropped;
-    if (peer.badInputLogged++ < 5) dv::log::warning("chat", "peer {} ({}): {}, dropped", peer.id, peer.userId, what);
+    if (peer.badInputLogged++ < 5)
+        dv::log::warning("chat", "peer {} ({}): {}, dropped", peer.id, peer.userId, what);
 }
 
 void ChatCore::onPeerData(PeerId id, Channel channel, std::span<const std::uint8_t> bytes) {
@@ -88,8 +92,11 @@ void ChatCore::onPeerData(PeerId id, Channel channel, std::span<const std::uint8
         return;
     }
     switch (peer.throttle.take(now_)) {
-        case relay::Throttle::Verdict::Pass: break;
-        case relay::Throttle::Verdict::Drop: ++stats_.dropped; return;
+        case relay::Throttle::Verdict::Pass:
+            break;
+        case relay::Throttle::Verdict::Drop:
+            ++stats_.dropped;
+            return;
         case relay::Throttle::Verdict::Kick:
             dv::log::warning("chat", "peer {} ({}): flooding, disconnected", peer.id, peer.userId);
             ++stats_.kicked;
@@ -139,8 +146,10 @@ void ChatCore::sendPrivate(Peer& peer, const msg::SendPrivate& m) {
     std::vector<PeerId> to;
     auto range = byUser_.equal_range(m.recipient);
     for (auto it = range.first; it != range.second; ++it) to.push_back(it->second);
-    if (to.empty()) ++stats_.undeliverable;
-    else ++stats_.delivered;
+    if (to.empty())
+        ++stats_.undeliverable;
+    else
+        ++stats_.delivered;
     // The sender's own copy, unless it is one of the recipient's connections already.
     if (std::find(to.begin(), to.end(), peer.id) == to.end()) to.push_back(peer.id);
     link_.sendMany(to, Channel::Reliable, bytes);

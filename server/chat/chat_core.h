@@ -32,11 +32,12 @@ struct ChatStats {
 };
 
 class ChatCore final : public protocol::PeerHandler {
-public:
+  public:
     ChatCore(ChatSettings settings, protocol::PeerLink& link);
 
     void onPeerConnected(protocol::PeerId peer) override;
-    void onPeerData(protocol::PeerId peer, protocol::Channel channel, std::span<const std::uint8_t> bytes) override;
+    void onPeerData(protocol::PeerId peer, protocol::Channel channel,
+                    std::span<const std::uint8_t> bytes) override;
     void onPeerDisconnected(protocol::PeerId peer) override;
     void onTick(double nowSeconds) override;
     void shutdown();
@@ -44,7 +45,7 @@ public:
     const ChatStats& stats() const { return stats_; }
     std::size_t peerCount() const { return peers_.size(); }
 
-private:
+  private:
     struct Peer {
         protocol::PeerId id = 0;
         bool authenticated = false;

@@ -19,8 +19,12 @@ std::unique_ptr<ChatService> startService(const ChatServiceSettings& settings, s
     return service;
 }
 
-ChatService::~ChatService() { stop(); }
-void ChatService::stop() { host_.stop(); }
+ChatService::~ChatService() {
+    stop();
+}
+void ChatService::stop() {
+    host_.stop();
+}
 
 ChatStats ChatService::stats() const {
     std::lock_guard lock(statsMutex_);

@@ -16,14 +16,14 @@ struct ChatServiceSettings {
 };
 
 class ChatService {
-public:
+  public:
     ~ChatService();
     std::string address() const { return host_.boundAddress(); }
     std::uint16_t port() const { return host_.port(); }
     void stop();
     ChatStats stats() const;
 
-private:
+  private:
     friend std::unique_ptr<ChatService> startService(const ChatServiceSettings&, std::string*);
     explicit ChatService(const ChatSettings& settings) : core_(settings, host_) {}
 

@@ -10,10 +10,12 @@
 namespace dv::server::chat {
 
 class InProcessChat {
-public:
+  public:
     // `key` is the ticket key (share the relay's to use one ticket for both).
     InProcessChat(protocol::SimNetwork& net, protocol::KeyPair key, std::string address = "chat")
-        : key_(key), address_(std::move(address)), core_(ChatSettings{key_.publicKey, {}}, net.listen(address_)) {
+        : key_(key),
+          address_(std::move(address)),
+          core_(ChatSettings{key_.publicKey, {}}, net.listen(address_)) {
         net.attach(address_, core_);
     }
     explicit InProcessChat(protocol::SimNetwork& net, std::string address = "chat")
@@ -26,7 +28,7 @@ public:
                                     key_.secretKey);
     }
 
-private:
+  private:
     protocol::KeyPair key_;
     std::string address_;
     ChatCore core_;

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <mutex>
@@ -27,10 +28,19 @@ protocol::PeerId idOf(ENetPeer* peer) {
 }
 
 constexpr int kMaxEventsPerPass = 100000;
+constexpr double kMinPassSeconds = 0.0001;
+constexpr double kMaxPassSeconds = 0.002;
+constexpr double kPassSecondsPerSlot = 0.1e-6;
+constexpr double kPassSecondsPerPeer = 0.3e-6;
+constexpr double kReportSeconds = 0.05;
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+constexpr enet_uint32 kIdleWaitMs = 10;
 
 }  // namespace
 
-EnetServiceHost::EnetServiceHost() { ensureEnet(); }
+EnetServiceHost::EnetServiceHost() {
+    ensureEnet();
+}
 
 EnetServiceHost::~EnetServiceHost() {
     stop();
@@ -44,7 +54,8 @@ bool EnetServiceHost::bind(const std::string& address, std::size_t maxPeers, std
         return false;
     }
     ENetAddress addr{};
-    if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0 && enet_address_set_host(&addr, hp.host.c_str()) != 0) {
+    if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0 &&
+        enet_address_set_host(&addr, hp.host.c_str()) != 0) {
         error = "unknown host '" + hp.host + "'";
         return false;
     }
@@ -55,16 +66,24 @@ bool EnetServiceHost::bind(const std::string& address, std::size_t maxPeers, std
         error = "cannot bind " + address + " (in use?)";
         return false;
     }
+    // Room for bursts while a pass runs (the kernel caps this at net.core.rmem_max/wmem_max).
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     char ip[64] = {0};
     enet_address_get_host_ip(&host_->address, ip, sizeof ip);
     boundHost_ = ip;
     port_ = host_->address.port;
+    slotPassSeconds_ = static_cast<double>(maxPeers) * kPassSecondsPerSlot;
     return true;
 }
 
-std::string EnetServiceHost::boundAddress() const { return boundHost_ + ":" + std::to_string(port_); }
+std::string EnetServiceHost::boundAddress() const {
+    return boundHost_ + ":" + std::to_string(port_);
+}
 
-double EnetServiceHost::now() const { return steadySeconds() - startedAt_; }
+double EnetServiceHost::now() const {
+    return steadySeconds() - startedAt_;
+}
 
 void EnetServiceHost::start(protocol::PeerHandler& handler, std::function<void()> onStop,
                             std::function<void()> afterTick) {
@@ -88,12 +107,15 @@ void EnetServiceHost::post(std::function<void()> fn) {
 
 void EnetServiceHost::run() {
     ENetEvent event;
+    double lastReport = -1;
     while (!stopping_) {
-        // With no event to fill, ENet receives everything waiting (for up to 1 ms) and queues
-        // the events; asked for an event, it would stop at the first one and walk every peer
-        // slot again for the next.
-        enet_host_service(host_, nullptr, 1);
-        handleEvents(enet_host_check_events(host_, &event), &event);
+        double passStart = steadySeconds();
+        // With no event to fill, ENet takes in everything waiting and queues the events; asked
+        // for an event, it would stop at the first one and walk every peer slot again for the
+        // next.
+        enet_host_service(host_, nullptr, 0);
+        int rc = enet_host_check_events(host_, &event);
+        handleEvents(rc, &event);
         std::vector<std::function<void()>> posted;
         {
             std::lock_guard lock(postMutex_);
@@ -102,10 +124,28 @@ void EnetServiceHost::run() {
         for (auto& fn : posted) fn();
         handler_->onTick(now());
         enet_host_flush(host_);
-        if (afterTick_) afterTick_();
-        timespec cpu{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-        cpuSeconds_ = static_cast<double>(cpu.tv_sec) + cpu.tv_nsec * 1e-9;
+        if (passStart - lastReport >= kReportSeconds) {
+            lastReport = passStart;
+            if (afterTick_) afterTick_();
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            cpuSeconds_ = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
+        }
+        // Every pass walks all peer slots, connected or not (three times, inside ENet), and each
+        // connected peer costs more, so a busy host takes its datagrams in batches: passes are at
+        // least 0.1 us per slot and 0.3 us per connected peer apart (within 0.1 to 2 ms), which
+        // is also the most a datagram waits for its pass. An idle host waits for the socket (up
+        // to 10 ms: ENet's own timers are coarser) and answers at once.
+        if (rc <= 0) {
+            enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
+            enet_socket_wait(host_->socket, &wait, kIdleWaitMs);
+        } else {
+            double interval =
+                std::max(slotPassSeconds_, static_cast<double>(peers_.size()) * kPassSecondsPerPeer);
+            interval = std::clamp(interval, kMinPassSeconds, kMaxPassSeconds);
+            if (double left = interval - (steadySeconds() - passStart); left > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        }
     }
     if (onStop_) onStop_();
     // Give the closing datagrams a moment to leave and be acknowledged.
@@ -143,13 +183,15 @@ void EnetServiceHost::handleEvents(int rc, void* raw) {
                 if (id != 0 && peers_.erase(id)) handler_->onPeerDisconnected(id);
                 break;
             }
-            case ENET_EVENT_TYPE_NONE: break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
         }
         rc = enet_host_check_events(host_, event);
     }
 }
 
-void EnetServiceHost::send(protocol::PeerId id, protocol::Channel channel, std::span<const std::uint8_t> bytes) {
+void EnetServiceHost::send(protocol::PeerId id, protocol::Channel channel,
+                           std::span<const std::uint8_t> bytes) {
     auto it = peers_.find(id);
     if (it == peers_.end()) return;
     ENetPacket* packet = enet_packet_create(

@@ -20,7 +20,7 @@ typedef struct _ENetPeer ENetPeer;
 namespace dv::server::relay {
 
 class EnetServiceHost final : public protocol::PeerLink {
-public:
+  public:
     EnetServiceHost();
     ~EnetServiceHost() override;
     EnetServiceHost(const EnetServiceHost&) = delete;
@@ -33,8 +33,9 @@ public:
     std::uint16_t port() const { return port_; }
 
     // Starts the service thread. `onStop` runs on it when stop() is called, before the last
-    // flush (the core closes its peers there); `afterTick` runs after each pass.
-    void start(protocol::PeerHandler& handler, std::function<void()> onStop, std::function<void()> afterTick = {});
+    // flush (the core closes its peers there); `afterTick` runs every 50 ms (for counters).
+    void start(protocol::PeerHandler& handler, std::function<void()> onStop,
+               std::function<void()> afterTick = {});
     void stop();
     // Runs `fn` on the service thread at its next pass.
     void post(std::function<void()> fn);
@@ -47,7 +48,7 @@ public:
                   std::span<const std::uint8_t> bytes) override;
     void disconnect(protocol::PeerId peer, protocol::CloseCause cause) override;
 
-private:
+  private:
     void run();
     void handleEvents(int firstResult, void* event);
     double now() const;
@@ -65,6 +66,7 @@ private:
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     double startedAt_ = 0;
+    double slotPassSeconds_ = 0;
     std::atomic<double> cpuSeconds_{0};
 };
 

@@ -12,9 +12,11 @@
 namespace dv::server::relay {
 
 class InProcessRelay {
-public:
-    explicit InProcessRelay(protocol::SimNetwork& net, std::string address = "relay", RelaySettings settings = {})
-        : key_(protocol::generateKeyPair()), address_(std::move(address)),
+  public:
+    explicit InProcessRelay(protocol::SimNetwork& net, std::string address = "relay",
+                            RelaySettings settings = {})
+        : key_(protocol::generateKeyPair()),
+          address_(std::move(address)),
           core_(withKey(std::move(settings), key_.publicKey), net.listen(address_)) {
         net.attach(address_, core_);
     }
@@ -28,7 +30,7 @@ public:
                                     key_.secretKey);
     }
 
-private:
+  private:
     static RelaySettings withKey(RelaySettings s, const protocol::PublicKey& key) {
         s.ticketKey = key;
         return s;

@@ -13,7 +13,7 @@ namespace dv::server::relay {
 inline constexpr const char* kDefaultRelayAddress = "127.0.0.1:0";
 
 class RelayAppService final : public server::Service {
-public:
+  public:
     explicit RelayAppService(const protocol::PublicKey& ticketKey) { settings_.relay.ticketKey = ticketKey; }
 
     std::string name() const override { return "relay"; }
@@ -33,7 +33,7 @@ public:
         service_.reset();
     }
 
-private:
+  private:
     RelayServiceSettings settings_;
     std::unique_ptr<RelayService> service_;
 };

@@ -16,13 +16,15 @@ using protocol::PeerId;
 using wire::ReturnCode;
 
 std::int64_t systemUnixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 }  // namespace
 
-RelayCore::RelayCore(RelaySettings settings, protocol::PeerLink& link) : settings_(std::move(settings)), link_(link) {
+RelayCore::RelayCore(RelaySettings settings, protocol::PeerLink& link)
+    : settings_(std::move(settings)), link_(link) {
     if (!settings_.unixNow) settings_.unixNow = systemUnixNow;
 }
 
@@ -61,7 +63,8 @@ void RelayCore::onTick(double nowSeconds) {
         if (now_ - it->second.connectedAt <= settings_.authTimeoutSeconds) break;
         late.push_back(it->first);
     }
-    awaitingTicket_.erase(awaitingTicket_.begin(), awaitingTicket_.begin() + static_cast<std::ptrdiff_t>(done));
+    awaitingTicket_.erase(awaitingTicket_.begin(),
+                          awaitingTicket_.begin() + static_cast<std::ptrdiff_t>(done));
     for (PeerId id : late) {
         dv::log::info("relay", "peer {}: no ticket in time, closed", id);
         ++stats_.refused;
@@ -120,8 +123,11 @@ void RelayCore::onPeerData(PeerId id, Channel channel, std::span<const std::uint
         return;
     }
     switch (peer.throttle.take(now_)) {
-        case Throttle::Verdict::Pass: break;
-        case Throttle::Verdict::Drop: ++stats_.dropped; return;
+        case Throttle::Verdict::Pass:
+            break;
+        case Throttle::Verdict::Drop:
+            ++stats_.dropped;
+            return;
         case Throttle::Verdict::Kick:
             dv::log::warning("relay", "peer {} ({}): flooding, disconnected", peer.id, peer.userId);
             ++stats_.kicked;
@@ -184,20 +190,38 @@ void RelayCore::dispatch(Peer& peer, Channel channel, std::span<const std::uint8
         (this->*handler)(peer, msg);
     };
     switch (type) {
-        case wire::Type::JoinRequest: run(wire::JoinRequest{}, &RelayCore::handleJoin); break;
+        case wire::Type::JoinRequest:
+            run(wire::JoinRequest{}, &RelayCore::handleJoin);
+            break;
         case wire::Type::LeaveRoom: {
             wire::LeaveRoom m;
-            if (!protocol::decode(bytes, m)) badInput(peer, "malformed message");
-            else handleLeave(peer);
+            if (!protocol::decode(bytes, m))
+                badInput(peer, "malformed message");
+            else
+                handleLeave(peer);
             break;
         }
-        case wire::Type::SetProperties: run(wire::SetProperties{}, &RelayCore::handleProperties); break;
-        case wire::Type::Rpc: run(wire::Rpc{}, &RelayCore::handleRpc); break;
-        case wire::Type::Instantiate: run(wire::Instantiate{}, &RelayCore::handleInstantiate); break;
-        case wire::Type::Destroy: run(wire::Destroy{}, &RelayCore::handleDestroy); break;
-        case wire::Type::FindFriends: run(wire::FindFriends{}, &RelayCore::handleFriends); break;
-        case wire::Type::StreamData: run(wire::StreamData{}, &RelayCore::handleStream); break;
-        default: badInput(peer, "unknown operation"); break;
+        case wire::Type::SetProperties:
+            run(wire::SetProperties{}, &RelayCore::handleProperties);
+            break;
+        case wire::Type::Rpc:
+            run(wire::Rpc{}, &RelayCore::handleRpc);
+            break;
+        case wire::Type::Instantiate:
+            run(wire::Instantiate{}, &RelayCore::handleInstantiate);
+            break;
+        case wire::Type::Destroy:
+            run(wire::Destroy{}, &RelayCore::handleDestroy);
+            break;
+        case wire::Type::FindFriends:
+            run(wire::FindFriends{}, &RelayCore::handleFriends);
+            break;
+        case wire::Type::StreamData:
+            run(wire::StreamData{}, &RelayCore::handleStream);
+            break;
+        default:
+            badInput(peer, "unknown operation");
+            break;
     }
 }
 
@@ -289,8 +313,8 @@ void RelayCore::enterRoom(Peer& peer, Room& room, wire::JoinKind kind, bool crea
         auto bytes = protocol::encode(wire::PlayerJoined{room.infoFor(actor, number)});
         sendRaw(other.peer, Channel::Reliable, bytes);
     }
-    dv::log::info("relay", "{} joined room {} as actor {} ({} players)", peer.userId, room.name(), actor.number,
-                  room.actors().size());
+    dv::log::info("relay", "{} joined room {} as actor {} ({} players)", peer.userId, room.name(),
+                  actor.number, room.actors().size());
 }
 
 void RelayCore::handleLeave(Peer& peer) {
@@ -318,7 +342,8 @@ void RelayCore::leaveRoom(Peer& peer) {
         return;
     }
     sendToRoom(*room, Channel::Reliable, protocol::encode(wire::PlayerLeft{actor}), 0);
-    if (newMaster != 0) sendToRoom(*room, Channel::Reliable, protocol::encode(wire::MasterChanged{newMaster}), 0);
+    if (newMaster != 0)
+        sendToRoom(*room, Channel::Reliable, protocol::encode(wire::MasterChanged{newMaster}), 0);
 }
 
 void RelayCore::handleProperties(Peer& peer, const wire::SetProperties& req) {
@@ -333,7 +358,8 @@ void RelayCore::handleProperties(Peer& peer, const wire::SetProperties& req) {
     result.code = peer.room->applyProperties(peer.actor, req.values, req.expected, changed);
     sendTo(peer, result);
     if (result.code == ReturnCode::Ok)
-        sendToRoom(*peer.room, Channel::Reliable, protocol::encode(wire::PropertiesChanged{peer.actor, changed}), 0);
+        sendToRoom(*peer.room, Channel::Reliable,
+                   protocol::encode(wire::PropertiesChanged{peer.actor, changed}), 0);
 }
 
 // ---- calls, objects, streams ----
@@ -359,18 +385,21 @@ void RelayCore::handleInstantiate(Peer& peer, const wire::Instantiate& req) {
     if (!peer.room) return badInput(peer, "instantiation while in no room");
     if (req.templateName.empty()) return badInput(peer, "instantiation without a template");
     Room& room = *peer.room;
-    if (!room.addObject(peer.actor, req.viewIds)) return badInput(peer, "instantiation with view ids not its own");
+    if (!room.addObject(peer.actor, req.viewIds))
+        return badInput(peer, "instantiation with view ids not its own");
     wire::InstantiateEvent ev{peer.actor, req};
     auto bytes = protocol::encode(ev);
     sendToRoom(room, Channel::Reliable, bytes, peer.actor);
     // Instantiations are always kept: a later joiner must see every live object.
     if (!room.buffer({peer.actor, req.viewIds.front(), true, std::move(bytes)}, settings_.maxBufferedPerRoom))
-        dv::log::warning("relay", "room {}: buffer full, object {} not kept", room.name(), req.viewIds.front());
+        dv::log::warning("relay", "room {}: buffer full, object {} not kept", room.name(),
+                         req.viewIds.front());
 }
 
 void RelayCore::handleDestroy(Peer& peer, const wire::Destroy& req) {
     if (!peer.room) return badInput(peer, "destroy while in no room");
-    if (!peer.room->removeObject(peer.actor, req.viewId)) return badInput(peer, "destroy of an object not its own");
+    if (!peer.room->removeObject(peer.actor, req.viewId))
+        return badInput(peer, "destroy of an object not its own");
     sendToRoom(*peer.room, Channel::Reliable, protocol::encode(wire::DestroyEvent{req.viewId}), peer.actor);
 }
 
@@ -388,7 +417,8 @@ void RelayCore::handleStream(Peer& peer, const wire::StreamData& req) {
     if (entries.empty()) return;
     wire::StreamEvent ev{peer.actor, req.seq, std::move(entries)};
     auto bytes = protocol::encode(ev);
-    if (bytes.empty() || bytes.size() > wire::kMaxStreamDatagram + 16) return badInput(peer, "stream too large");
+    if (bytes.empty() || bytes.size() > wire::kMaxStreamDatagram + 16)
+        return badInput(peer, "stream too large");
     ++stats_.streamsRelayed;
     sendToRoom(room, Channel::Stream, bytes, peer.actor);
 }
@@ -420,7 +450,8 @@ template <typename Msg>
 void RelayCore::sendTo(const Peer& peer, const Msg& msg) {
     auto bytes = protocol::encode(msg);
     if (bytes.empty()) {
-        dv::log::error("relay", "message {} to peer {} could not be encoded", static_cast<int>(Msg::kType), peer.id);
+        dv::log::error("relay", "message {} to peer {} could not be encoded", static_cast<int>(Msg::kType),
+                       peer.id);
         return;
     }
     sendRaw(peer.id, Channel::Reliable, bytes);

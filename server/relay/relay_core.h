@@ -28,12 +28,13 @@ struct RelayStats {
 };
 
 class RelayCore final : public protocol::PeerHandler {
-public:
+  public:
     RelayCore(RelaySettings settings, protocol::PeerLink& link);
     ~RelayCore() override;
 
     void onPeerConnected(protocol::PeerId peer) override;
-    void onPeerData(protocol::PeerId peer, protocol::Channel channel, std::span<const std::uint8_t> bytes) override;
+    void onPeerData(protocol::PeerId peer, protocol::Channel channel,
+                    std::span<const std::uint8_t> bytes) override;
     void onPeerDisconnected(protocol::PeerId peer) override;
     void onTick(double nowSeconds) override;
 
@@ -45,7 +46,7 @@ public:
     std::size_t roomCount() const { return rooms_.size(); }
     const Room* room(const std::string& name) const;
 
-private:
+  private:
     struct Peer {
         protocol::PeerId id = 0;
         bool authenticated = false;

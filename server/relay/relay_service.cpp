@@ -20,9 +20,13 @@ std::unique_ptr<RelayService> startService(const RelayServiceSettings& settings,
     return service;
 }
 
-RelayService::~RelayService() { stop(); }
+RelayService::~RelayService() {
+    stop();
+}
 
-void RelayService::stop() { host_.stop(); }
+void RelayService::stop() {
+    host_.stop();
+}
 
 RelayService::Snapshot RelayService::snapshot() const {
     std::lock_guard lock(snapshotMutex_);

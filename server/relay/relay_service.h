@@ -17,7 +17,7 @@ struct RelayServiceSettings {
 };
 
 class RelayService {
-public:
+  public:
     ~RelayService();
     // "127.0.0.1:PORT" as bound.
     std::string address() const { return host_.boundAddress(); }
@@ -31,10 +31,10 @@ public:
         std::size_t rooms = 0;
         double cpuSeconds = 0;  // used by the service thread so far
     };
-    // Counters as of the last pass of the service thread.
+    // Counters as the service thread last reported them (every 50 ms).
     Snapshot snapshot() const;
 
-private:
+  private:
     friend std::unique_ptr<RelayService> startService(const RelayServiceSettings&, std::string*);
     explicit RelayService(const RelaySettings& settings) : core_(settings, host_) {}
 
@@ -45,6 +45,7 @@ private:
 };
 
 // Binds and starts; nullptr (with the reason in *error) when the address cannot be bound.
-std::unique_ptr<RelayService> startService(const RelayServiceSettings& settings, std::string* error = nullptr);
+std::unique_ptr<RelayService> startService(const RelayServiceSettings& settings,
+                                           std::string* error = nullptr);
 
 }  // namespace dv::server::relay

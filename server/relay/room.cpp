@@ -11,28 +11,41 @@ bool contains(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-// A key's value as the room would hold it, or nullopt when the value is not allowed for it.
-std::optional<wire::PropertyValue> normalise(std::uint8_t key, const wire::PropertyValue& v) {
+// A key's value as the room would hold it into `out`; false when the value is not allowed there.
+bool normalise(std::uint8_t key, const wire::PropertyValue& v, wire::PropertyValue& out) {
     switch (key) {
         case wire::kKeyMaxPlayers:
-            if (auto* b = std::get_if<std::uint8_t>(&v)) return wire::PropertyValue{*b};
-            if (auto* i = std::get_if<std::int32_t>(&v); i && *i >= 0 && *i <= 255)
-                return wire::PropertyValue{static_cast<std::uint8_t>(*i)};
-            return std::nullopt;
+            if (auto* b = std::get_if<std::uint8_t>(&v)) {
+                out.emplace<std::uint8_t>(*b);
+                return true;
+            }
+            if (auto* i = std::get_if<std::int32_t>(&v); i && *i >= 0 && *i <= 255) {
+                out.emplace<std::uint8_t>(static_cast<std::uint8_t>(*i));
+                return true;
+            }
+            return false;
         case wire::kKeyIsOpen:
         case wire::kKeyIsVisible:
-            if (std::holds_alternative<bool>(v)) return v;
-            return std::nullopt;
+            if (auto* b = std::get_if<bool>(&v)) {
+                out.emplace<bool>(*b);
+                return true;
+            }
+            return false;
         case wire::kKeyExpectedUsers: {
-            if (std::holds_alternative<std::monostate>(v)) return v;
+            if (std::holds_alternative<std::monostate>(v)) {
+                out.emplace<std::monostate>();
+                return true;
+            }
             auto* list = std::get_if<std::vector<std::string>>(&v);
-            if (!list) return std::nullopt;
+            if (!list) return false;
             std::set<std::string> seen;
             for (auto& id : *list)
-                if (id.empty() || !seen.insert(id).second) return std::nullopt;
-            return v;
+                if (id.empty() || !seen.insert(id).second) return false;
+            out.emplace<std::vector<std::string>>(*list);
+            return true;
         }
-        default: return std::nullopt;
+        default:
+            return false;
     }
 }
 
@@ -66,7 +79,8 @@ int Room::reservedPlacesFree(const std::string& except) const {
     int n = 0;
     for (auto& id : *expected_) {
         if (id == except) continue;
-        bool present = std::any_of(actors_.begin(), actors_.end(), [&](auto& a) { return a.second.userId == id; });
+        bool present =
+            std::any_of(actors_.begin(), actors_.end(), [&](auto& a) { return a.second.userId == id; });
         if (!present) ++n;
     }
     return n;
@@ -113,14 +127,20 @@ wire::ReturnCode Room::applyProperties(std::int32_t byActor, const wire::Propert
     std::set<std::uint8_t> keys;
     std::vector<wire::Property> normalised;
     for (auto& p : values) {
-        auto v = normalise(p.key, p.value);
-        if (!v || !keys.insert(p.key).second) return wire::ReturnCode::InvalidRequest;
-        normalised.push_back({p.key, *v});
+        wire::Property n{p.key, {}};
+        if (!normalise(p.key, p.value, n.value) || !keys.insert(p.key).second)
+            return wire::ReturnCode::InvalidRequest;
+        normalised.push_back(std::move(n));
     }
     if (normalised.empty()) return wire::ReturnCode::InvalidRequest;
     std::set<std::uint8_t> conditionKeys;
-    for (auto& c : expected)
-        if (!normalise(c.key, c.value) || !conditionKeys.insert(c.key).second) return wire::ReturnCode::InvalidRequest;
+    std::vector<wire::Property> conditions;
+    for (auto& c : expected) {
+        wire::Property n{c.key, {}};
+        if (!normalise(c.key, c.value, n.value) || !conditionKeys.insert(c.key).second)
+            return wire::ReturnCode::InvalidRequest;
+        conditions.push_back(std::move(n));
+    }
 
     // Only the master changes size, open and visible flags; setting a flag to what it already
     // is changes nothing and is no one's privilege.
@@ -132,23 +152,37 @@ wire::ReturnCode Room::applyProperties(std::int32_t byActor, const wire::Propert
         if (differs && byActor != master_) return wire::ReturnCode::NotMaster;
     }
 
-    for (auto& c : expected) {
-        auto v = *normalise(c.key, c.value);
+    for (auto& c : conditions) {
+        const wire::PropertyValue& v = c.value;
         bool holds = true;
         switch (c.key) {
-            case wire::kKeyMaxPlayers: holds = std::get<std::uint8_t>(v) == options_.maxPlayers; break;
-            case wire::kKeyIsOpen: holds = std::get<bool>(v) == options_.isOpen; break;
-            case wire::kKeyIsVisible: holds = std::get<bool>(v) == options_.isVisible; break;
-            case wire::kKeyExpectedUsers: holds = sameUsers(expected_, v); break;
+            case wire::kKeyMaxPlayers:
+                holds = std::get<std::uint8_t>(v) == options_.maxPlayers;
+                break;
+            case wire::kKeyIsOpen:
+                holds = std::get<bool>(v) == options_.isOpen;
+                break;
+            case wire::kKeyIsVisible:
+                holds = std::get<bool>(v) == options_.isVisible;
+                break;
+            case wire::kKeyExpectedUsers:
+                holds = sameUsers(expected_, v);
+                break;
         }
         if (!holds) return wire::ReturnCode::ConditionFailed;
     }
 
     for (auto& p : normalised) {
         switch (p.key) {
-            case wire::kKeyMaxPlayers: options_.maxPlayers = std::get<std::uint8_t>(p.value); break;
-            case wire::kKeyIsOpen: options_.isOpen = std::get<bool>(p.value); break;
-            case wire::kKeyIsVisible: options_.isVisible = std::get<bool>(p.value); break;
+            case wire::kKeyMaxPlayers:
+                options_.maxPlayers = std::get<std::uint8_t>(p.value);
+                break;
+            case wire::kKeyIsOpen:
+                options_.isOpen = std::get<bool>(p.value);
+                break;
+            case wire::kKeyIsVisible:
+                options_.isVisible = std::get<bool>(p.value);
+                break;
             case wire::kKeyExpectedUsers:
                 if (auto* list = std::get_if<std::vector<std::string>>(&p.value))
                     expected_ = *list;

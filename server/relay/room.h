@@ -36,7 +36,7 @@ struct BufferedEvent {
 };
 
 class Room {
-public:
+  public:
     Room(std::string name, std::uint64_t age, const wire::RoomOptions& options,
          std::optional<std::vector<std::string>> expectedUsers);
 
@@ -84,7 +84,7 @@ public:
     wire::RoomState stateFor(std::int32_t localActor) const;
     wire::PlayerInfo infoFor(const Actor& a, std::int32_t viewer) const;
 
-private:
+  private:
     void eraseObject(std::map<std::int32_t, NetObject>::iterator it);
     bool isReserved(const std::string& userId) const;
     int reservedPlacesFree(const std::string& except) const;
@@ -96,7 +96,7 @@ private:
     std::map<std::int32_t, Actor> actors_;
     std::int32_t nextActor_ = 1;
     std::int32_t master_ = 0;
-    std::map<std::int32_t, NetObject> objects_;               // by first view id
+    std::map<std::int32_t, NetObject> objects_;                // by first view id
     std::unordered_map<std::int32_t, std::int32_t> viewRoot_;  // view id → first view id
     std::vector<BufferedEvent> buffer_;
 };

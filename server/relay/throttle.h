@@ -6,7 +6,7 @@
 namespace dv::server::relay {
 
 class Throttle {
-public:
+  public:
     enum class Verdict { Pass, Drop, Kick };
     Throttle() = default;
     Throttle(double rate, double burst, double kickDebt, double now)
@@ -19,7 +19,7 @@ public:
         return tokens_ < -kickDebt_ ? Verdict::Kick : Verdict::Drop;
     }
 
-private:
+  private:
     void refill(double now) {
         if (now > last_) tokens_ = std::min(burst_, tokens_ + (now - last_) * rate_);
         last_ = std::max(last_, now);

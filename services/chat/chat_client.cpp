@@ -76,8 +76,11 @@ void ChatClient::handle(const TransportEvent& e) {
             transport_->send(protocol::Channel::Reliable, bytes);
             return;
         }
-        case TransportEvent::Kind::Disconnected: closed(e.closeValue); return;
-        case TransportEvent::Kind::Data: break;
+        case TransportEvent::Kind::Disconnected:
+            closed(e.closeValue);
+            return;
+        case TransportEvent::Kind::Data:
+            break;
     }
     auto type = static_cast<msg::Type>(protocol::typeOf(e.bytes));
     if (type == msg::Type::Welcome) {
@@ -107,10 +110,18 @@ void ChatClient::closed(std::uint32_t value) {
         cause = DisconnectCause::ClientRequest;
     } else {
         switch (static_cast<CloseCause>(value)) {
-            case CloseCause::ClientRequest: cause = DisconnectCause::ClientRequest; break;
-            case CloseCause::Kicked: cause = DisconnectCause::Kicked; break;
-            case CloseCause::ServerShutdown: cause = DisconnectCause::ServerShutdown; break;
-            case CloseCause::InvalidTicket: cause = DisconnectCause::InvalidAuthentication; break;
+            case CloseCause::ClientRequest:
+                cause = DisconnectCause::ClientRequest;
+                break;
+            case CloseCause::Kicked:
+                cause = DisconnectCause::Kicked;
+                break;
+            case CloseCause::ServerShutdown:
+                cause = DisconnectCause::ServerShutdown;
+                break;
+            case CloseCause::InvalidTicket:
+                cause = DisconnectCause::InvalidAuthentication;
+                break;
             default:
                 if (state_ == ChatState::Connecting) cause = DisconnectCause::ConnectFailed;
         }

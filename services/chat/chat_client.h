@@ -17,7 +17,7 @@ using DisconnectCause = net::DisconnectCause;
 enum class ChatState { Disconnected, Connecting, Authenticating, Connected, Disconnecting };
 
 class ChatListener {
-public:
+  public:
     virtual ~ChatListener() = default;
     virtual void onConnected() {}
     virtual void onDisconnected(DisconnectCause) {}
@@ -30,7 +30,7 @@ public:
 std::string privateChannelName(const std::string& localUser, const std::string& otherUser);
 
 class ChatClient {
-public:
+  public:
     using TransportFactory = std::function<std::unique_ptr<protocol::ClientTransport>()>;
     // The listener must outlive the client or be replaced with setListener.
     explicit ChatClient(ChatListener& listener, TransportFactory factory = {});
@@ -52,7 +52,7 @@ public:
     ChatState state() const { return state_; }
     bool canChat() const { return state_ == ChatState::Connected; }
 
-private:
+  private:
     void handle(const protocol::TransportEvent& e);
     void closed(std::uint32_t value);
 

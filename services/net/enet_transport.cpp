@@ -20,7 +20,7 @@ void ensureEnet() {
 }
 
 class EnetClientTransport final : public protocol::ClientTransport {
-public:
+  public:
     EnetClientTransport() { ensureEnet(); }
     ~EnetClientTransport() override {
         if (peer_ && peer_->state != ENET_PEER_STATE_DISCONNECTED) {
@@ -35,7 +35,8 @@ public:
         protocol::HostPort hp;
         if (!protocol::parseHostPort(address, hp) || hp.port == 0) return false;
         ENetAddress addr{};
-        if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0 && enet_address_set_host(&addr, hp.host.c_str()) != 0)
+        if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0 &&
+            enet_address_set_host(&addr, hp.host.c_str()) != 0)
             return false;
         addr.port = hp.port;
         host_ = enet_host_create(nullptr, 1, protocol::kChannelCount, 0, 0);
@@ -48,8 +49,8 @@ public:
 
     void send(Channel channel, std::span<const std::uint8_t> bytes) override {
         if (!peer_ || peer_->state != ENET_PEER_STATE_CONNECTED) return;
-        ENetPacket* packet =
-            enet_packet_create(bytes.data(), bytes.size(), channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
     }
 
@@ -65,7 +66,9 @@ public:
         while (!done_ && enet_host_service(host_, &event, 0) > 0) {
             TransportEvent e;
             switch (event.type) {
-                case ENET_EVENT_TYPE_CONNECT: e.kind = TransportEvent::Kind::Connected; break;
+                case ENET_EVENT_TYPE_CONNECT:
+                    e.kind = TransportEvent::Kind::Connected;
+                    break;
                 case ENET_EVENT_TYPE_RECEIVE:
                     e.kind = TransportEvent::Kind::Data;
                     e.channel = event.channelID == 1 ? Channel::Stream : Channel::Reliable;
@@ -78,7 +81,8 @@ public:
                     done_ = true;
                     peer_ = nullptr;
                     break;
-                case ENET_EVENT_TYPE_NONE: continue;
+                case ENET_EVENT_TYPE_NONE:
+                    continue;
             }
             out.push_back(std::move(e));
         }
@@ -90,7 +94,7 @@ public:
         if (host_ && !done_) enet_host_flush(host_);
     }
 
-private:
+  private:
     ENetHost* host_ = nullptr;
     ENetPeer* peer_ = nullptr;
     bool closing_ = false;
@@ -99,6 +103,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<protocol::ClientTransport> makeEnetTransport() { return std::make_unique<EnetClientTransport>(); }
+std::unique_ptr<protocol::ClientTransport> makeEnetTransport() {
+    return std::make_unique<EnetClientTransport>();
+}
 
 }  // namespace dv::services::net

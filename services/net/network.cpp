@@ -14,22 +14,35 @@ Network::Network(engine::World& world) : WorldSystem(world), client_(*this) {}
 
 Network::~Network() = default;
 
-dv::log::Log& Network::log() const { return world().log(); }
+dv::log::Log& Network::log() const {
+    return world().log();
+}
 
 // ---- connection ----
 
+std::string Network::relayAddress() const {
+    if (!settings_.address.empty()) return settings_.address;
+    auto* endpoints = world().findSystem<services::ServiceEndpoints>();
+    return endpoints ? endpoints->relayAddress : std::string();
+}
+
+std::string Network::chatAddress() const {
+    if (!settings_.chatAddress.empty()) return settings_.chatAddress;
+    auto* endpoints = world().findSystem<services::ServiceEndpoints>();
+    return endpoints ? endpoints->chatAddress : std::string();
+}
+
 bool Network::connectUsingSettings() {
     if (client_.state() != ClientState::Disconnected) return false;
-    std::string address = settings_.address;
-    if (address.empty())
-        if (auto* endpoints = world().findSystem<services::ServiceEndpoints>()) address = endpoints->relayAddress;
+    std::string address = relayAddress();
     if (address.empty()) {
         log().error("net", "no relay address configured");
         return false;
     }
     auto transport = factory_ ? factory_() : makeEnetTransport();
     log().info("net", "connecting to the relay at {} as {}", address, settings_.userId);
-    return client_.connect(std::move(transport), address, {settings_.userId, settings_.nickname, settings_.ticket});
+    return client_.connect(std::move(transport), address,
+                           {settings_.userId, settings_.nickname, settings_.ticket});
 }
 
 void Network::disconnect() {
@@ -37,7 +50,9 @@ void Network::disconnect() {
     client_.disconnect();
 }
 
-void Network::beforeFrame() { client_.service(); }
+void Network::beforeFrame() {
+    client_.service();
+}
 
 void Network::afterRoutines() {
     writeStreams();
@@ -99,12 +114,16 @@ void Network::onJoinResult(wire::JoinKind kind, ReturnCode code, bool created) {
     std::string message = wire::returnCodeName(code);
     log().info("net", "room request refused: {}", message);
     switch (kind) {
-        case wire::JoinKind::Create: emit([&](NetworkCallbacks& t) { t.onCreateRoomFailed(code, message); }); break;
+        case wire::JoinKind::Create:
+            emit([&](NetworkCallbacks& t) { t.onCreateRoomFailed(code, message); });
+            break;
         case wire::JoinKind::JoinRandom:
             emit([&](NetworkCallbacks& t) { t.onJoinRandomFailed(code, message); });
             break;
         case wire::JoinKind::JoinOrCreate:
-        case wire::JoinKind::Join: emit([&](NetworkCallbacks& t) { t.onJoinRoomFailed(code, message); }); break;
+        case wire::JoinKind::Join:
+            emit([&](NetworkCallbacks& t) { t.onJoinRoomFailed(code, message); });
+            break;
     }
 }
 
@@ -155,7 +174,8 @@ bool Network::join(wire::JoinKind kind, const std::string& name, const RoomOptio
     r.options.publishUserId = options.publishUserId;
     if (!expectedUsers.empty()) r.expectedUsers = expectedUsers;
     if (!client_.join(r)) {
-        log().warning("net", "room request not sent: {}", client_.isReady() ? "name or users too long" : "not connected");
+        log().warning("net", "room request not sent: {}",
+                      client_.isReady() ? "name or users too long" : "not connected");
         return false;
     }
     return true;
@@ -171,9 +191,13 @@ bool Network::joinOrCreateRoom(const std::string& name, const RoomOptions& optio
     return join(wire::JoinKind::JoinOrCreate, name, options, expectedUsers);
 }
 
-bool Network::joinRoom(const std::string& name) { return join(wire::JoinKind::Join, name, {}, {}); }
+bool Network::joinRoom(const std::string& name) {
+    return join(wire::JoinKind::Join, name, {}, {});
+}
 
-bool Network::joinRandomRoom() { return join(wire::JoinKind::JoinRandom, {}, {}, {}); }
+bool Network::joinRandomRoom() {
+    return join(wire::JoinKind::JoinRandom, {}, {}, {});
+}
 
 bool Network::leaveRoom() {
     if (!client_.inRoom()) return false;
@@ -198,11 +222,15 @@ bool Network::isMasterClient() const {
 
 std::uint32_t Network::setRoomProperties(const PropertyTable& values, const PropertyTable& expected) {
     std::uint32_t id = client_.setProperties(values, expected);
-    if (id == 0) log().warning("net", "room properties not sent: {}", client_.inRoom() ? "too large" : "not in a room");
+    if (id == 0)
+        log().warning("net", "room properties not sent: {}",
+                      client_.inRoom() ? "too large" : "not in a room");
     return id;
 }
 
-std::uint32_t Network::setRoomOpen(bool open) { return setRoomProperties({{kIsOpenKey, PropertyValue{open}}}); }
+std::uint32_t Network::setRoomOpen(bool open) {
+    return setRoomProperties({{kIsOpenKey, PropertyValue{open}}});
+}
 
 std::uint32_t Network::setRoomVisible(bool visible) {
     return setRoomProperties({{kIsVisibleKey, PropertyValue{visible}}});
@@ -214,7 +242,8 @@ std::uint32_t Network::setMaxPlayers(int maxPlayers) {
 
 bool Network::findFriends(const std::vector<std::string>& userIds) {
     if (client_.findFriends(userIds) == 0) {
-        log().warning("net", "friend lookup not sent: {}", client_.isReady() ? "too many ids" : "not connected");
+        log().warning("net", "friend lookup not sent: {}",
+                      client_.isReady() ? "too many ids" : "not connected");
         return false;
     }
     return true;
@@ -222,7 +251,8 @@ bool Network::findFriends(const std::vector<std::string>& userIds) {
 
 // ---- remote calls ----
 
-void Network::sendRpc(NetworkView& view, std::string_view method, RpcTarget target, std::vector<RpcArg> args) {
+void Network::sendRpc(NetworkView& view, std::string_view method, RpcTarget target,
+                      std::vector<RpcArg> args) {
     if (!client_.inRoom()) {
         log().warning("net", "call {} on view {} dropped: not in a room", method, view.viewId);
         return;
@@ -299,8 +329,8 @@ engine::SceneObject& Network::staging() {
 }
 
 // Builds under an inactive parent, so no component wakes before its view ids are set.
-engine::SceneObject* Network::build(const std::string& templateName, engine::Vec3 position, engine::Quat rotation,
-                                    std::vector<NetworkView*>& views) {
+engine::SceneObject* Network::build(const std::string& templateName, engine::Vec3 position,
+                                    engine::Quat rotation, std::vector<NetworkView*>& views) {
     auto it = templates_.find(templateName);
     if (it == templates_.end()) {
         log().error("net", "no template '{}' registered, instantiation dropped", templateName);
@@ -379,8 +409,8 @@ void Network::onInstantiate(const wire::InstantiateEvent& event) {
                                       {m.rotation[0], m.rotation[1], m.rotation[2], m.rotation[3]}, views);
     if (!root) return;
     if (views.size() != m.viewIds.size()) {
-        log().error("net", "template '{}' has {} views here, {} on its owner; instantiation dropped", m.templateName,
-                    views.size(), m.viewIds.size());
+        log().error("net", "template '{}' has {} views here, {} on its owner; instantiation dropped",
+                    m.templateName, views.size(), m.viewIds.size());
         world().destroy(*root);
         return;
     }
@@ -400,7 +430,8 @@ bool Network::destroy(engine::SceneObject& object) {
         return false;
     }
     if (it->second.owner != client_.localActor()) {
-        log().error("net", "destroy {}: owned by actor {}, not by this client", object.name(), it->second.owner);
+        log().error("net", "destroy {}: owned by actor {}, not by this client", object.name(),
+                    it->second.owner);
         return false;
     }
     client_.sendDestroy(it->first);
@@ -459,7 +490,8 @@ void Network::writeStreams() {
     std::size_t batchBytes = 16;
     for (auto& r : std::vector<engine::Ref<NetworkView>>(views_)) {
         NetworkView* view = r.get();
-        if (!view || !view->isMine() || !view->gameObject().activeInHierarchy() || !view->hasObservers()) continue;
+        if (!view || !view->isMine() || !view->gameObject().activeInHierarchy() || !view->hasObservers())
+            continue;
         std::vector<protocol::relay::StreamSegment> segments;
         bool any = false;
         for (auto& o : view->liveObservers()) {
@@ -475,7 +507,8 @@ void Network::writeStreams() {
             continue;
         }
         std::size_t entryBytes = 6 + data.size();
-        if (batchBytes + entryBytes > wire::kMaxStreamDatagram - 16 || batch.size() == wire::kMaxStreamEntries) {
+        if (batchBytes + entryBytes > wire::kMaxStreamDatagram - 16 ||
+            batch.size() == wire::kMaxStreamEntries) {
             client_.sendStream(std::move(batch));
             batch.clear();
             batchBytes = 16;
@@ -501,7 +534,8 @@ void Network::onStream(const wire::StreamEvent& event) {
         }
         auto observers = view->liveObservers();
         for (std::size_t i = 0; i < observers.size(); ++i) {
-            ViewStream r = ViewStream::reader(i < segments.size() ? segments[i] : protocol::relay::StreamSegment{}, info);
+            ViewStream r = ViewStream::reader(
+                i < segments.size() ? segments[i] : protocol::relay::StreamSegment{}, info);
             observers[i].observer->onSerializeView(r);
         }
     }

@@ -27,8 +27,8 @@ struct NetSettings {
     std::string chatAddress;  // chat "host:port"; empty: ServiceEndpoints::chatAddress
     std::string userId;       // the ticket's user id
     std::string nickname;
-    std::string ticket;       // the backend's ticket for userId
-    float sendRate = 10;      // stream datagrams per second
+    std::string ticket;   // the backend's ticket for userId
+    float sendRate = 10;  // stream datagrams per second
 };
 
 // Builds a template's object under `root` (root's name is the template name). Views are numbered
@@ -37,7 +37,7 @@ using TemplateBuilder = std::function<void(engine::SceneObject& root)>;
 using TransportFactory = std::function<std::unique_ptr<protocol::ClientTransport>()>;
 
 class Network final : public engine::WorldSystem, private RelayClient::Listener {
-public:
+  public:
     explicit Network(engine::World& world);
     ~Network() override;
 
@@ -52,6 +52,9 @@ public:
     // Transports come from here (ENet by default; tests give the in-process network's).
     void setTransportFactory(TransportFactory factory) { factory_ = std::move(factory); }
     bool connectUsingSettings();
+    // The relay's and the chat service's addresses: the settings', else the backend's endpoints.
+    std::string relayAddress() const;
+    std::string chatAddress() const;
     void disconnect();
     ClientState state() const { return client_.state(); }
     bool isConnected() const { return client_.state() != ClientState::Disconnected; }
@@ -72,8 +75,15 @@ public:
     const Player* masterClient() const;
     bool isMasterClient() const;
     int localActorNumber() const { return client_.localActor(); }
-    const std::string& userId() const { return client_.userId().empty() ? settings_.userId : client_.userId(); }
-    const std::string& nickname() const { return client_.nickname().empty() ? settings_.nickname : client_.nickname(); }
+    const std::string& userId() const {
+        return client_.userId().empty() ? settings_.userId : client_.userId();
+    }
+    const std::string& nickname() const {
+        return client_.nickname().empty() ? settings_.nickname : client_.nickname();
+    }
+    // The nickname for the next connection. The relay takes the one the ticket was signed for and
+    // refuses a hello that names another, so this only changes what is sent next time.
+    void setNickname(std::string nickname) { settings_.nickname = std::move(nickname); }
 
     // Room properties by key (255 max players, 254 visible, 253 open, 247 expected users),
     // applied only if every key of `expected` still holds that value. Returns the request id
@@ -94,8 +104,8 @@ public:
     void registerTemplate(const std::string& name, TemplateBuilder builder);
     bool hasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
     // Builds the template here, owned by this client, and on every other client of the room.
-    engine::SceneObject* instantiate(const std::string& templateName, engine::Vec3 position, engine::Quat rotation,
-                                     int group = 0);
+    engine::SceneObject* instantiate(const std::string& templateName, engine::Vec3 position,
+                                     engine::Quat rotation, int group = 0);
     // Destroys a network object (its root, or any object with one of its views) here and on
     // every client. Only the owner may.
     bool destroy(engine::SceneObject& object);
@@ -115,7 +125,7 @@ public:
     double roundTripSeconds() const { return client_.roundTripSeconds(); }
     RelayClient& client() { return client_; }
 
-private:
+  private:
     struct NetObject {
         engine::Ref<engine::SceneObject> root;
         int owner = 0;

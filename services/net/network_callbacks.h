@@ -10,7 +10,7 @@
 namespace dv::services::net {
 
 class NetworkCallbacks {
-public:
+  public:
     virtual ~NetworkCallbacks() = default;
     virtual void onConnectedToMaster() {}
     virtual void onDisconnected(DisconnectCause) {}

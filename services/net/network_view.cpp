@@ -7,11 +7,17 @@
 
 namespace dv::services::net {
 
-Network& NetworkView::network() const { return world().system<Network>(); }
+Network& NetworkView::network() const {
+    return world().system<Network>();
+}
 
-void NetworkView::onCreate() { network().registerView(*this); }
+void NetworkView::onCreate() {
+    network().registerView(*this);
+}
 
-void NetworkView::onDestroy() { network().unregisterView(*this); }
+void NetworkView::onDestroy() {
+    network().unregisterView(*this);
+}
 
 int NetworkView::ownerActorNr() const {
     if (instantiatedOwner_ != 0) return instantiatedOwner_;
@@ -52,7 +58,8 @@ bool NetworkView::deliver(std::string_view method, const std::vector<RpcArg>& ar
     }
     if (!called)
         log().error("net", "call {}{} on view {} ({}) dropped: {}", method, describeArgs(args), viewId,
-                    gameObject().name(), named ? "no method takes these arguments" : "no method of that name");
+                    gameObject().name(),
+                    named ? "no method takes these arguments" : "no method of that name");
     return called;
 }
 
@@ -67,7 +74,9 @@ void NetworkView::removeObserved(StreamObserver& observer) {
     std::erase_if(observed_, [&](const Observed& o) { return o.observer == &observer; });
 }
 
-bool NetworkView::hasObservers() const { return !observed_.empty(); }
+bool NetworkView::hasObservers() const {
+    return !observed_.empty();
+}
 
 std::vector<NetworkView::Observed> NetworkView::liveObservers() {
     std::erase_if(observed_, [](const Observed& o) { return o.hasLife && o.life.expired(); });

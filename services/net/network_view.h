@@ -17,7 +17,7 @@ namespace dv::services::net {
 class Network;
 
 class NetworkView : public engine::Component {
-public:
+  public:
     int viewId = 0;
 
     void onCreate() override;
@@ -53,7 +53,7 @@ public:
     };
     std::vector<Observed> liveObservers();
 
-private:
+  private:
     Network& network() const;
     int instantiatedOwner_ = 0;
     std::vector<Observed> observed_;

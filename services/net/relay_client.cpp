@@ -13,13 +13,20 @@ using protocol::TransportEvent;
 
 const char* causeName(DisconnectCause cause) {
     switch (cause) {
-        case DisconnectCause::None: return "none";
-        case DisconnectCause::ClientRequest: return "client request";
-        case DisconnectCause::ServerTimeout: return "server timeout";
-        case DisconnectCause::Kicked: return "kicked";
-        case DisconnectCause::ServerShutdown: return "server shut down";
-        case DisconnectCause::InvalidAuthentication: return "ticket refused";
-        case DisconnectCause::ConnectFailed: return "could not connect";
+        case DisconnectCause::None:
+            return "none";
+        case DisconnectCause::ClientRequest:
+            return "client request";
+        case DisconnectCause::ServerTimeout:
+            return "server timeout";
+        case DisconnectCause::Kicked:
+            return "kicked";
+        case DisconnectCause::ServerShutdown:
+            return "server shut down";
+        case DisconnectCause::InvalidAuthentication:
+            return "ticket refused";
+        case DisconnectCause::ConnectFailed:
+            return "could not connect";
     }
     return "unknown";
 }
@@ -36,8 +43,10 @@ bool RelayClient::isReady() const {
         case ClientState::ConnectedToMaster:
         case ClientState::Joining:
         case ClientState::Joined:
-        case ClientState::Leaving: return true;
-        default: return false;
+        case ClientState::Leaving:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -95,8 +104,12 @@ void RelayClient::handle(const TransportEvent& e) {
             if (!send(hello)) dv::log::error("net", "user id, nickname or ticket too long for the relay");
             break;
         }
-        case TransportEvent::Kind::Disconnected: closed(e.closeValue); break;
-        case TransportEvent::Kind::Data: handleData(e.bytes); break;
+        case TransportEvent::Kind::Disconnected:
+            closed(e.closeValue);
+            break;
+        case TransportEvent::Kind::Data:
+            handleData(e.bytes);
+            break;
     }
 }
 
@@ -106,12 +119,21 @@ void RelayClient::closed(std::uint32_t value) {
         cause = DisconnectCause::ClientRequest;
     } else {
         switch (static_cast<CloseCause>(value)) {
-            case CloseCause::ClientRequest: cause = DisconnectCause::ClientRequest; break;
-            case CloseCause::Kicked: cause = DisconnectCause::Kicked; break;
-            case CloseCause::ServerShutdown: cause = DisconnectCause::ServerShutdown; break;
-            case CloseCause::InvalidTicket: cause = DisconnectCause::InvalidAuthentication; break;
+            case CloseCause::ClientRequest:
+                cause = DisconnectCause::ClientRequest;
+                break;
+            case CloseCause::Kicked:
+                cause = DisconnectCause::Kicked;
+                break;
+            case CloseCause::ServerShutdown:
+                cause = DisconnectCause::ServerShutdown;
+                break;
+            case CloseCause::InvalidTicket:
+                cause = DisconnectCause::InvalidAuthentication;
+                break;
             default:
-                cause = state_ == ClientState::Connecting ? DisconnectCause::ConnectFailed : DisconnectCause::ServerTimeout;
+                cause = state_ == ClientState::Connecting ? DisconnectCause::ConnectFailed
+                                                          : DisconnectCause::ServerTimeout;
         }
     }
     state_ = ClientState::Disconnected;
@@ -156,7 +178,8 @@ void RelayClient::handleData(std::span<const std::uint8_t> bytes) {
             wire::LeftRoom m;
             if (!protocol::decode(bytes, m)) return bad();
             if (pendingLeaves_ > 0) --pendingLeaves_;
-            if (state_ == ClientState::Leaving && pendingLeaves_ == 0) state_ = ClientState::ConnectedToMaster;
+            if (state_ == ClientState::Leaving && pendingLeaves_ == 0)
+                state_ = ClientState::ConnectedToMaster;
             listener_.onLeftRoom();
             return;
         }
@@ -235,7 +258,8 @@ void RelayClient::handleData(std::span<const std::uint8_t> bytes) {
             if (roomLive) listener_.onStream(m);
             return;
         }
-        default: return bad();
+        default:
+            return bad();
     }
 }
 

@@ -17,10 +17,10 @@ namespace dv::services::net {
 namespace wire = dv::protocol::relay;
 
 class RelayClient {
-public:
+  public:
     // Room events come only while in the room they belong to.
     class Listener {
-    public:
+      public:
         virtual ~Listener() = default;
         virtual void onConnected() {}
         virtual void onDisconnected(DisconnectCause) {}
@@ -69,7 +69,8 @@ public:
     bool leaveRoom();
     // 0 when not sent.
     std::uint32_t setProperties(const PropertyTable& values, const PropertyTable& expected);
-    bool sendRpc(std::int32_t viewId, RpcTarget target, const std::string& method, const std::vector<RpcArg>& args);
+    bool sendRpc(std::int32_t viewId, RpcTarget target, const std::string& method,
+                 const std::vector<RpcArg>& args);
     bool sendInstantiate(const wire::Instantiate& object);
     bool sendDestroy(std::int32_t viewId);
     bool sendStream(std::vector<wire::StreamEntry> entries);
@@ -78,7 +79,7 @@ public:
     std::uint64_t malformedReceived() const { return malformed_; }
     double roundTripSeconds() const { return transport_ ? transport_->roundTripSeconds() : 0; }
 
-private:
+  private:
     template <typename Msg>
     bool send(const Msg& msg, protocol::Channel channel = protocol::Channel::Reliable);
     void handle(const protocol::TransportEvent& event);

@@ -4,10 +4,14 @@ namespace dv::services::net {
 
 const char* argTypeName(ArgType t) {
     switch (t) {
-        case ArgType::String: return "string";
-        case ArgType::Int: return "int";
-        case ArgType::Float: return "float";
-        case ArgType::Bool: return "bool";
+        case ArgType::String:
+            return "string";
+        case ArgType::Int:
+            return "int";
+        case ArgType::Float:
+            return "float";
+        case ArgType::Bool:
+            return "bool";
     }
     return "?";
 }

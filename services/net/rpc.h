@@ -21,7 +21,9 @@
 namespace dv::services::net {
 
 enum class ArgType : std::uint8_t { String = 0, Int = 1, Float = 2, Bool = 3 };  // RpcArg's index
-inline ArgType argTypeOf(const RpcArg& a) { return static_cast<ArgType>(a.index()); }
+inline ArgType argTypeOf(const RpcArg& a) {
+    return static_cast<ArgType>(a.index());
+}
 const char* argTypeName(ArgType t);
 // "(string, int)" for logs.
 std::string describeArgs(const std::vector<RpcArg>& args);
@@ -39,7 +41,8 @@ RpcArg toArg(T&& value) {
     } else if constexpr (std::is_floating_point_v<D>) {
         return RpcArg{static_cast<float>(value)};
     } else {
-        static_assert(std::is_convertible_v<T, std::string_view>, "a remote call takes string, int, float or bool");
+        static_assert(std::is_convertible_v<T, std::string_view>,
+                      "a remote call takes string, int, float or bool");
         return RpcArg{std::string(std::string_view(value))};
     }
 }
@@ -63,16 +66,21 @@ constexpr ArgType paramType() {
 template <typename P>
 decltype(auto) argAs(const RpcArg& a) {
     using D = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<D, std::string_view>) return std::string_view(std::get<std::string>(a));
-    else if constexpr (std::is_same_v<D, std::string>) return std::get<std::string>(a);
-    else if constexpr (std::is_same_v<D, bool>) return std::get<bool>(a);
-    else if constexpr (std::is_same_v<D, float>) return std::get<float>(a);
-    else return static_cast<D>(std::get<std::int32_t>(a));
+    if constexpr (std::is_same_v<D, std::string_view>)
+        return std::string_view(std::get<std::string>(a));
+    else if constexpr (std::is_same_v<D, std::string>)
+        return std::get<std::string>(a);
+    else if constexpr (std::is_same_v<D, bool>)
+        return std::get<bool>(a);
+    else if constexpr (std::is_same_v<D, float>)
+        return std::get<float>(a);
+    else
+        return static_cast<D>(std::get<std::int32_t>(a));
 }
 }  // namespace detail
 
 class RpcHandlerTable {
-public:
+  public:
     using Call = std::function<void(const std::vector<RpcArg>&)>;
     struct Handler {
         std::string name;
@@ -82,19 +90,23 @@ public:
 
     template <typename C, typename... P>
     void add(std::string name, C* self, void (C::*method)(P...)) {
-        addHandler(std::move(name), {detail::paramType<P>()...}, [self, method](const std::vector<RpcArg>& args) {
-            [&]<std::size_t... I>(std::index_sequence<I...>) {
-                (self->*method)(detail::argAs<P>(args[I])...);
-            }(std::index_sequence_for<P...>{});
-        });
+        addHandler(std::move(name), {detail::paramType<P>()...},
+                   [self, method](const std::vector<RpcArg>& args) {
+                       [&]<std::size_t... I>(std::index_sequence<I...>) {
+                           (self->*method)(detail::argAs<P>(args[I])...);
+                       }
+                       (std::index_sequence_for<P...>{});
+                   });
     }
     template <typename C, typename... P>
     void add(std::string name, C* self, void (C::*method)(P...) const) {
-        addHandler(std::move(name), {detail::paramType<P>()...}, [self, method](const std::vector<RpcArg>& args) {
-            [&]<std::size_t... I>(std::index_sequence<I...>) {
-                (self->*method)(detail::argAs<P>(args[I])...);
-            }(std::index_sequence_for<P...>{});
-        });
+        addHandler(std::move(name), {detail::paramType<P>()...},
+                   [self, method](const std::vector<RpcArg>& args) {
+                       [&]<std::size_t... I>(std::index_sequence<I...>) {
+                           (self->*method)(detail::argAs<P>(args[I])...);
+                       }
+                       (std::index_sequence_for<P...>{});
+                   });
     }
 
     enum class Outcome { NoSuchName, WrongArguments, Called };
@@ -102,7 +114,7 @@ public:
     Outcome call(std::string_view name, const std::vector<RpcArg>& args) const;
     const std::vector<Handler>& handlers() const { return handlers_; }
 
-private:
+  private:
     void addHandler(std::string name, std::vector<ArgType> signature, Call call);
 
     std::vector<Handler> handlers_;
@@ -110,11 +122,11 @@ private:
 
 // Mix-in for components that receive remote calls.
 class RpcReceiver {
-public:
+  public:
     virtual ~RpcReceiver() = default;
     const RpcHandlerTable& rpcHandlers() const { return rpcTable_; }
 
-protected:
+  protected:
     template <typename C, typename... P>
     void rpc(std::string name, void (C::*method)(P...)) {
         C* self = dynamic_cast<C*>(this);
@@ -128,7 +140,7 @@ protected:
         rpcTable_.add(std::move(name), self, method);
     }
 
-private:
+  private:
     RpcHandlerTable rpcTable_;
 };
 

@@ -10,10 +10,10 @@
 namespace dv::services::net {
 
 class TransformSync : public engine::Component, public StreamObserver {
-public:
-    float smoothing = 12.0f;          // 1/s: how fast a copy closes the gap
-    float teleportDistance = 4.0f;    // a copy further off than this jumps
-    float maxExtrapolation = 0.5f;    // seconds of velocity a copy looks ahead at most
+  public:
+    float smoothing = 12.0f;        // 1/s: how fast a copy closes the gap
+    float teleportDistance = 4.0f;  // a copy further off than this jumps
+    float maxExtrapolation = 0.5f;  // seconds of velocity a copy looks ahead at most
 
     void onStart() override;
     void onFrame() override;
@@ -25,7 +25,7 @@ public:
     engine::Vec3 target() const;
     bool hasReceived() const { return received_; }
 
-private:
+  private:
     bool owned() const;
     engine::Vec3 lastPosition_{};
     bool measured_ = false;

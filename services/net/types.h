@@ -14,9 +14,9 @@ using RpcTarget = protocol::relay::RpcTarget;
 using RpcArg = protocol::relay::RpcArg;
 using PropertyTable = protocol::relay::PropertyTable;
 using PropertyValue = protocol::relay::PropertyValue;
-inline constexpr std::uint8_t kMaxPlayersKey = protocol::relay::kKeyMaxPlayers;      // 255
-inline constexpr std::uint8_t kIsVisibleKey = protocol::relay::kKeyIsVisible;        // 254
-inline constexpr std::uint8_t kIsOpenKey = protocol::relay::kKeyIsOpen;              // 253
+inline constexpr std::uint8_t kMaxPlayersKey = protocol::relay::kKeyMaxPlayers;        // 255
+inline constexpr std::uint8_t kIsVisibleKey = protocol::relay::kKeyIsVisible;          // 254
+inline constexpr std::uint8_t kIsOpenKey = protocol::relay::kKeyIsOpen;                // 253
 inline constexpr std::uint8_t kExpectedUsersKey = protocol::relay::kKeyExpectedUsers;  // 247
 
 enum class ClientState {
@@ -32,9 +32,9 @@ enum class ClientState {
 
 enum class DisconnectCause {
     None,
-    ClientRequest,          // this client asked to disconnect (the end of a match)
-    ServerTimeout,          // the relay stopped answering
-    Kicked,                 // the relay closed the connection (flooding)
+    ClientRequest,  // this client asked to disconnect (the end of a match)
+    ServerTimeout,  // the relay stopped answering
+    Kicked,         // the relay closed the connection (flooding)
     ServerShutdown,
     InvalidAuthentication,  // the ticket was refused
     ConnectFailed,          // no relay answered at the address

@@ -19,13 +19,13 @@
 namespace dv::services::net {
 
 struct StreamInfo {
-    int sender = 0;          // actor number of the writer
-    std::uint32_t seq = 0;   // the writer's stream sequence number
-    double receivedAt = 0;   // local real time (World clock) when it arrived
+    int sender = 0;         // actor number of the writer
+    std::uint32_t seq = 0;  // the writer's stream sequence number
+    double receivedAt = 0;  // local real time (World clock) when it arrived
 };
 
 class ViewStream {
-public:
+  public:
     static ViewStream writer() { return ViewStream(true, {}, {}); }
     static ViewStream reader(protocol::relay::StreamSegment segment, StreamInfo info) {
         return ViewStream(false, std::move(segment), info);
@@ -60,11 +60,12 @@ public:
 
     const protocol::relay::StreamSegment& values() const { return values_; }
 
-private:
+  private:
     ViewStream(bool writing, protocol::relay::StreamSegment values, StreamInfo info)
         : writing_(writing), values_(std::move(values)), info_(info) {}
     void push(protocol::relay::StreamValue v) {
-        if (writing_ && values_.size() < protocol::relay::kMaxValuesPerSegment) values_.push_back(std::move(v));
+        if (writing_ && values_.size() < protocol::relay::kMaxValuesPerSegment)
+            values_.push_back(std::move(v));
     }
 
     bool writing_;
@@ -87,7 +88,8 @@ std::optional<T> ViewStream::receiveNext() {
     } else if constexpr (std::is_same_v<T, engine::Vec3>) {
         if (auto* a = std::get_if<std::array<float, 3>>(&v)) out = engine::Vec3{(*a)[0], (*a)[1], (*a)[2]};
     } else if constexpr (std::is_same_v<T, engine::Quat>) {
-        if (auto* a = std::get_if<std::array<float, 4>>(&v)) out = engine::Quat{(*a)[0], (*a)[1], (*a)[2], (*a)[3]};
+        if (auto* a = std::get_if<std::array<float, 4>>(&v))
+            out = engine::Quat{(*a)[0], (*a)[1], (*a)[2], (*a)[3]};
     } else {
         static_assert(std::is_integral_v<T>, "streams carry string, int, float, bool, Vec3 and Quat");
         if (auto* i = std::get_if<std::int32_t>(&v)) out = static_cast<T>(*i);
@@ -98,7 +100,7 @@ std::optional<T> ViewStream::receiveNext() {
 
 // A component whose state travels in its view's stream (PlayerSync, BossSync, TransformSync).
 class StreamObserver {
-public:
+  public:
     virtual ~StreamObserver() = default;
     virtual void onSerializeView(ViewStream& stream) = 0;
 };

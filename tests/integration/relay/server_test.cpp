@@ -19,7 +19,7 @@ namespace net = dv::services::net;
 namespace {
 
 class Listener : public engine::Component, public net::NetworkCallbacks, public net::RpcReceiver {
-public:
+  public:
     std::vector<std::string> log;
     void onCreate() override {
         world().system<net::Network>().addCallbackTarget(*this);
@@ -27,15 +27,18 @@ public:
     }
     void RegisterIncomingPlayer(std::string cName, std::string pName, int cNumber, int dNumber, int rNumber,
                                 int mNumber, int slotNumber, bool isBot) {
-        log.push_back(dv::format("{} {} {} {} {} {} {} {}", cName, pName, cNumber, dNumber, rNumber, mNumber, slotNumber,
-                                 isBot));
+        log.push_back(dv::format("{} {} {} {} {} {} {} {}", cName, pName, cNumber, dNumber, rNumber, mNumber,
+                                 slotNumber, isBot));
     }
-    void onDisconnected(net::DisconnectCause c) override { log.push_back(std::string("disconnected ") + net::causeName(c)); }
+    void onDisconnected(net::DisconnectCause c) override {
+        log.push_back(std::string("disconnected ") + net::causeName(c));
+    }
 };
 
 struct ChatInbox : services::chat::ChatListener {
     std::vector<std::string> got;
-    void onPrivateMessage(const std::string& from, const std::string& text, const std::string& channel) override {
+    void onPrivateMessage(const std::string& from, const std::string& text,
+                          const std::string& channel) override {
         got.push_back(from + "|" + text + "|" + channel);
     }
 };
@@ -65,7 +68,8 @@ struct TempDir {
 TEST(DashvaleServer, RelayAndChatServePlayersWithBackendTickets) {
     TempDir dir;
     auto server = dv::testing::ServerProcess::start(
-        {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, dir.path);
+        {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"},
+        dir.path);
     ASSERT_TRUE(server);
     dv::testing::BackendHttp http(server->port());
 
@@ -92,7 +96,8 @@ TEST(DashvaleServer, RelayAndChatServePlayersWithBackendTickets) {
         engine::WorldConfig config;
         config.name = name;
         p->world = std::make_unique<engine::World>(config);
-        p->world->system<services::ServiceEndpoints>().relayAddress = relayAddress;  // as the client learns it
+        p->world->system<services::ServiceEndpoints>().relayAddress =
+            relayAddress;  // as the client learns it
         p->net = &p->world->system<net::Network>();
         p->net->setSettings({"", "", name, name, p->ticket, 10});
         auto& obj = p->world->createObject("Network");
@@ -116,8 +121,8 @@ TEST(DashvaleServer, RelayAndChatServePlayersWithBackendTickets) {
         << server->stderrText();
     ada.net->joinOrCreateRoom("race", {3, true, true});
     ASSERT_TRUE(pump([&] { return ada.net->inRoom(); }));
-    ada.view->RPC("RegisterIncomingPlayer", net::RpcTarget::AllBufferedViaServer, "igor", ada.nickname, 0, 0, 1, 0,
-                  ada.net->localActorNumber(), false);
+    ada.view->RPC("RegisterIncomingPlayer", net::RpcTarget::AllBufferedViaServer, "igor", ada.nickname, 0, 0,
+                  1, 0, ada.net->localActorNumber(), false);
     bo.net->joinRandomRoom();
     ASSERT_TRUE(pump([&] { return !bo.listener->log.empty() && !ada.listener->log.empty(); }));
     EXPECT_EQ(bo.listener->log[0], "igor Ada Runner 0 0 1 0 1 false");
@@ -149,5 +154,7 @@ TEST(DashvaleServer, RelayAndChatServePlayersWithBackendTickets) {
 
     // Stopping the server tells the players why.
     EXPECT_EQ(server->stop(), 0);
-    EXPECT_TRUE(pump([&] { return !ada.listener->log.empty() && ada.listener->log.back() == "disconnected server shut down"; }));
+    EXPECT_TRUE(pump([&] {
+        return !ada.listener->log.empty() && ada.listener->log.back() == "disconnected server shut down";
+    }));
 }

@@ -1,8 +1,7 @@
 // The main paths over real UDP on loopback: the relay and chat services on ENet, clients through
 // the game-facing Network layer with its ENet transport. Every wait is bounded.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,10 +13,10 @@
 #include <thread>
 
 #include "engine/world.h"
+#include "protocol/message.h"
 #include "server/chat/chat_service.h"
 #include "server/relay/relay_service.h"
 #include "services/chat/chat_client.h"
-#include "protocol/message.h"
 #include "services/net/enet_transport.h"
 #include "services/net/network.h"
 
@@ -28,7 +27,7 @@ using net::RpcTarget;
 namespace {
 
 class Recorder : public engine::Component, public net::NetworkCallbacks, public net::RpcReceiver {
-public:
+  public:
     std::vector<std::string> log;
     void onCreate() override {
         world().system<net::Network>().addCallbackTarget(*this);
@@ -36,10 +35,16 @@ public:
     }
     void Say(std::string s) { log.push_back("Say " + s); }
     void onConnectedToMaster() override { log.push_back("connected"); }
-    void onDisconnected(net::DisconnectCause c) override { log.push_back(std::string("disconnected ") + net::causeName(c)); }
+    void onDisconnected(net::DisconnectCause c) override {
+        log.push_back(std::string("disconnected ") + net::causeName(c));
+    }
     void onJoinedRoom() override { log.push_back("joined"); }
-    void onJoinRandomFailed(net::ReturnCode, const std::string& m) override { log.push_back("random failed " + m); }
-    void onPlayerEnteredRoom(const net::Player& p) override { log.push_back(dv::format("entered {}", p.actorNumber)); }
+    void onJoinRandomFailed(net::ReturnCode, const std::string& m) override {
+        log.push_back("random failed " + m);
+    }
+    void onPlayerEnteredRoom(const net::Player& p) override {
+        log.push_back(dv::format("entered {}", p.actorNumber));
+    }
     bool saw(const std::string& s) const { return std::find(log.begin(), log.end(), s) != log.end(); }
 };
 
@@ -51,7 +56,7 @@ struct UdpClient {
 };
 
 class Loopback : public ::testing::Test {
-protected:
+  protected:
     protocol::KeyPair key = protocol::generateKeyPair();
     std::unique_ptr<server::relay::RelayService> relay;
     std::vector<std::unique_ptr<UdpClient>> clients;
@@ -66,7 +71,8 @@ protected:
     }
 
     std::string ticket(const std::string& user) const {
-        return protocol::signTicket({user, user, static_cast<std::int64_t>(std::time(nullptr)) + 600}, key.secretKey);
+        return protocol::signTicket({user, user, static_cast<std::int64_t>(std::time(nullptr)) + 600},
+                                    key.secretKey);
     }
 
     UdpClient& add(const std::string& user, std::string ticketText = "") {
@@ -75,7 +81,8 @@ protected:
         config.name = user;
         c->world = std::make_unique<engine::World>(config);
         c->net = &c->world->system<net::Network>();
-        c->net->setSettings({relay->address(), "", user, user, ticketText.empty() ? ticket(user) : ticketText, 10});
+        c->net->setSettings(
+            {relay->address(), "", user, user, ticketText.empty() ? ticket(user) : ticketText, 10});
         auto& obj = c->world->createObject("Network");
         c->view = &obj.addComponent<net::NetworkView>();
         c->view->viewId = 5;
@@ -118,28 +125,33 @@ TEST_F(Loopback, JoinRandomFailsWithoutARoomThenCreateAndTwoJoiners) {
     UdpClient& a = add("ana");
     UdpClient& b = add("bo");
     UdpClient& c = add("cy");
-    ASSERT_TRUE(pumpUntil([&] { return a.net->isConnectedAndReady() && b.net->isConnectedAndReady() && c.net->isConnectedAndReady(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return a.net->isConnectedAndReady() && b.net->isConnectedAndReady() && c.net->isConnectedAndReady();
+    }));
     a.net->joinRandomRoom();
     ASSERT_TRUE(pumpUntil([&] { return a.rec->saw("random failed no match found"); }));
     a.net->createRoom("race", {3, true, true});
     ASSERT_TRUE(pumpUntil([&] { return a.net->inRoom(); }));
     b.net->joinRandomRoom();
     c.net->joinRandomRoom();
-    ASSERT_TRUE(pumpUntil([&] { return b.net->inRoom() && c.net->inRoom() && a.net->currentRoom()->playerCount() == 3; }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return b.net->inRoom() && c.net->inRoom() && a.net->currentRoom()->playerCount() == 3; }));
     EXPECT_TRUE(a.rec->saw("entered 2"));
     EXPECT_TRUE(a.rec->saw("entered 3"));
     EXPECT_EQ(c.net->currentRoom()->name, "race");
     EXPECT_EQ(c.net->masterClient()->nickname, "ana");
 
     a.view->RPC("Say", RpcTarget::AllBufferedViaServer, "hello");
-    ASSERT_TRUE(pumpUntil([&] { return a.rec->saw("Say hello") && b.rec->saw("Say hello") && c.rec->saw("Say hello"); }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return a.rec->saw("Say hello") && b.rec->saw("Say hello") && c.rec->saw("Say hello"); }));
 }
 
 TEST_F(Loopback, AForgedTicketIsRefused) {
-    UdpClient& forged = add("ana", protocol::signTicket({"ana", "ana", 4102444800}, protocol::generateKeyPair().secretKey));
+    UdpClient& forged =
+        add("ana", protocol::signTicket({"ana", "ana", 4102444800}, protocol::generateKeyPair().secretKey));
     ASSERT_TRUE(pumpUntil([&] { return !forged.rec->log.empty(); }));
     EXPECT_EQ(forged.rec->log, std::vector<std::string>{"disconnected ticket refused"});
-    EXPECT_EQ(relay->snapshot().stats.refused, 1u);
+    EXPECT_TRUE(pumpUntil([&] { return relay->snapshot().stats.refused == 1; }));  // counters lag up to 50 ms
 }
 
 TEST_F(Loopback, GarbageDoesNotDisturbARunningRoomAndEarnsNoAnswer) {
@@ -175,7 +187,8 @@ TEST_F(Loopback, GarbageDoesNotDisturbARunningRoomAndEarnsNoAnswer) {
     ASSERT_TRUE(pumpUntil(pollRogue));
     ASSERT_EQ(events[0].kind, protocol::TransportEvent::Kind::Connected);
     events.clear();
-    auto hello = protocol::encode(protocol::relay::Hello{protocol::relay::kVersion, "eve", "eve", ticket("eve")});
+    auto hello =
+        protocol::encode(protocol::relay::Hello{protocol::relay::kVersion, "eve", "eve", ticket("eve")});
     rogue->send(protocol::Channel::Reliable, hello);
     rogue->flush();
     ASSERT_TRUE(pumpUntil(pollRogue));  // the welcome
@@ -191,7 +204,7 @@ TEST_F(Loopback, GarbageDoesNotDisturbARunningRoomAndEarnsNoAnswer) {
 
     a.view->RPC("Say", RpcTarget::AllViaServer, "still here");
     ASSERT_TRUE(pumpUntil([&] { return b.rec->saw("Say still here"); }));
-    EXPECT_EQ(relay->snapshot().rooms, 1u);
+    EXPECT_TRUE(pumpUntil([&] { return relay->snapshot().rooms == 1; }));
     EXPECT_EQ(a.net->currentRoom()->playerCount(), 3) << "the rogue is a member like any other";
 }
 
@@ -214,13 +227,15 @@ TEST(LoopbackChat, APrivateMessageAndItsCopy) {
         std::vector<std::string> got;
         bool connected = false;
         void onConnected() override { connected = true; }
-        void onPrivateMessage(const std::string& from, const std::string& text, const std::string& channel) override {
+        void onPrivateMessage(const std::string& from, const std::string& text,
+                              const std::string& channel) override {
             got.push_back(from + "|" + text + "|" + channel);
         }
     } anaBox, boBox;
     services::chat::ChatClient ana(anaBox), bo(boBox);
     auto ticket = [&](const std::string& u) {
-        return protocol::signTicket({u, u, static_cast<std::int64_t>(std::time(nullptr)) + 600}, key.secretKey);
+        return protocol::signTicket({u, u, static_cast<std::int64_t>(std::time(nullptr)) + 600},
+                                    key.secretKey);
     };
     ana.setAuthUserId("ana");
     ana.setTicket(ticket("ana"));

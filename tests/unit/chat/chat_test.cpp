@@ -14,8 +14,11 @@ namespace {
 struct Inbox : services::chat::ChatListener {
     std::vector<std::string> events;
     void onConnected() override { events.push_back("connected"); }
-    void onDisconnected(DisconnectCause c) override { events.push_back(std::string("disconnected ") + services::net::causeName(c)); }
-    void onPrivateMessage(const std::string& sender, const std::string& message, const std::string& channel) override {
+    void onDisconnected(DisconnectCause c) override {
+        events.push_back(std::string("disconnected ") + services::net::causeName(c));
+    }
+    void onPrivateMessage(const std::string& sender, const std::string& message,
+                          const std::string& channel) override {
         events.push_back(sender + "|" + message + "|" + channel);
     }
 };
@@ -90,7 +93,8 @@ TEST(Chat, EveryConnectionOfTheRecipientHearsIt) {
 
 TEST(Chat, TicketsAreCheckedAndDisconnectsTellTheirCause) {
     ChatFixture f;
-    auto& forged = f.add("ana", protocol::signTicket({"ana", "ana", 4102444800}, protocol::generateKeyPair().secretKey));
+    auto& forged =
+        f.add("ana", protocol::signTicket({"ana", "ana", 4102444800}, protocol::generateKeyPair().secretKey));
     auto& borrowed = f.add("bo", f.chat.ticketFor("cy", "cy"));
     auto& cy = f.add("cy");
     f.run(0.3);

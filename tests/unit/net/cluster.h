@@ -17,7 +17,7 @@ namespace dv::testing {
 namespace net = dv::services::net;
 
 class Recorder : public engine::Component, public net::NetworkCallbacks, public net::RpcReceiver {
-public:
+  public:
     std::vector<std::string> log;
 
     void onCreate() override {
@@ -28,24 +28,41 @@ public:
     }
     void Say(std::string text) { log.push_back("Say " + text); }
     void Score(int points, float factor) { log.push_back(dv::format("Score {} {}", points, factor)); }
-    void Mixed(std::string s, int i, float f, bool b) { log.push_back(dv::format("Mixed {} {} {} {}", s, i, f, b)); }
+    void Mixed(std::string s, int i, float f, bool b) {
+        log.push_back(dv::format("Mixed {} {} {} {}", s, i, f, b));
+    }
 
     void onConnectedToMaster() override { log.push_back("connected"); }
-    void onDisconnected(net::DisconnectCause c) override { log.push_back(std::string("disconnected ") + net::causeName(c)); }
+    void onDisconnected(net::DisconnectCause c) override {
+        log.push_back(std::string("disconnected ") + net::causeName(c));
+    }
     void onCreatedRoom() override { log.push_back("created"); }
-    void onCreateRoomFailed(net::ReturnCode, const std::string& m) override { log.push_back("create failed " + m); }
+    void onCreateRoomFailed(net::ReturnCode, const std::string& m) override {
+        log.push_back("create failed " + m);
+    }
     void onJoinedRoom() override { log.push_back("joined"); }
-    void onJoinRoomFailed(net::ReturnCode, const std::string& m) override { log.push_back("join failed " + m); }
-    void onJoinRandomFailed(net::ReturnCode, const std::string& m) override { log.push_back("random failed " + m); }
+    void onJoinRoomFailed(net::ReturnCode, const std::string& m) override {
+        log.push_back("join failed " + m);
+    }
+    void onJoinRandomFailed(net::ReturnCode, const std::string& m) override {
+        log.push_back("random failed " + m);
+    }
     void onLeftRoom() override { log.push_back("left"); }
-    void onPlayerEnteredRoom(const net::Player& p) override { log.push_back(dv::format("entered {}", p.actorNumber)); }
-    void onPlayerLeftRoom(const net::Player& p) override { log.push_back(dv::format("player left {}", p.actorNumber)); }
-    void onMasterClientSwitched(const net::Player& p) override { log.push_back(dv::format("master {}", p.actorNumber)); }
+    void onPlayerEnteredRoom(const net::Player& p) override {
+        log.push_back(dv::format("entered {}", p.actorNumber));
+    }
+    void onPlayerLeftRoom(const net::Player& p) override {
+        log.push_back(dv::format("player left {}", p.actorNumber));
+    }
+    void onMasterClientSwitched(const net::Player& p) override {
+        log.push_back(dv::format("master {}", p.actorNumber));
+    }
     void onRoomPropertiesResult(std::uint32_t, net::ReturnCode c) override {
         log.push_back(std::string("properties ") + protocol::relay::returnCodeName(c));
     }
     void onFriendListUpdate(const std::vector<net::FriendInfo>& list) override {
-        for (auto& f : list) log.push_back(dv::format("friend {} {} {} {}", f.userId, f.isOnline, f.isInRoom, f.room));
+        for (auto& f : list)
+            log.push_back(dv::format("friend {} {} {} {}", f.userId, f.isOnline, f.isInRoom, f.room));
     }
 
     bool saw(const std::string& line) const {
@@ -67,13 +84,13 @@ struct Client {
     std::unique_ptr<engine::World> world;
     net::Network* net = nullptr;
     Recorder* rec = nullptr;
-    net::NetworkView* view = nullptr;  // scene view 5 on "Network"
-    std::vector<std::string> errors;   // error lines of this world's log
+    net::NetworkView* view = nullptr;                // scene view 5 on "Network"
+    std::vector<std::string> errors;                 // error lines of this world's log
     protocol::ClientTransport* transport = nullptr;  // the latest one Network made
 };
 
 class Cluster {
-public:
+  public:
     explicit Cluster(std::uint64_t seed = 1, protocol::LinkConditions conditions = {})
         : sim(seed, conditions), relay(sim) {}
 
@@ -126,7 +143,8 @@ public:
     }
 
     // Connected, then in room `name` (the first creates it with `options`).
-    void gather(const std::vector<Client*>& who, const std::string& name, net::RoomOptions options = {3, true, true}) {
+    void gather(const std::vector<Client*>& who, const std::string& name,
+                net::RoomOptions options = {3, true, true}) {
         for (auto* c : who) runUntil([c] { return c->net->isConnectedAndReady(); });
         for (auto* c : who) {
             c->net->joinOrCreateRoom(name, options);

@@ -12,7 +12,7 @@ namespace {
 
 // Notes the view id its object had when it woke: ids must be set by then.
 class Probe : public engine::Component {
-public:
+  public:
     int idAtCreate = -1;
     bool mineAtCreate = false;
     void onCreate() override {
@@ -23,7 +23,7 @@ public:
 };
 
 class Skin : public engine::Component, public net::RpcReceiver {
-public:
+  public:
     std::vector<int> hits;
     void onCreate() override { rpc("Hit", &Skin::Hit); }
     void Hit(int n) { hits.push_back(n); }
@@ -61,7 +61,8 @@ TEST(NetworkObjects, InstantiateNumbersViewsPerOwnerAndBuildsCopiesEverywhere) {
     Client& c = cl.add("cy");
     cl.gather({&a, &b, &c}, "r");
 
-    engine::SceneObject* mine = a.net->instantiate("Runner", {0.65f, 0.072f, -8.2f}, engine::Quat::euler(0, 90, 0));
+    engine::SceneObject* mine =
+        a.net->instantiate("Runner", {0.65f, 0.072f, -8.2f}, engine::Quat::euler(0, 90, 0));
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->getComponent<net::NetworkView>()->viewId, 1001);
     EXPECT_EQ(mine->findChild("Skin")->getComponent<net::NetworkView>()->viewId, 1002);
@@ -87,7 +88,8 @@ TEST(NetworkObjects, InstantiateNumbersViewsPerOwnerAndBuildsCopiesEverywhere) {
     // A call on the child view of ana's runner, from bo, reaches that child everywhere.
     runnerWithView(b, 1002)->getComponent<net::NetworkView>()->RPC("Hit", RpcTarget::All, 3);
     cl.run(0.2);
-    for (Client* x : {&a, &b, &c}) EXPECT_EQ(runnerWithView(*x, 1002)->getComponent<Skin>()->hits, std::vector<int>{3});
+    for (Client* x : {&a, &b, &c})
+        EXPECT_EQ(runnerWithView(*x, 1002)->getComponent<Skin>()->hits, std::vector<int>{3});
 }
 
 TEST(NetworkObjects, OnlyTheOwnerDestroysAndALateJoinerNeverSeesTheDead) {

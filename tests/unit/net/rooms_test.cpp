@@ -32,7 +32,12 @@ TEST(Rooms, JoinRandomFailsWithoutARoomThenCreateAndTwoJoiners) {
     EXPECT_TRUE(c.rec->lines("created").empty());
     const net::Room& room = *c.net->currentRoom();
     ASSERT_EQ(room.playerCount(), 3);
-    struct Want { int actor; const char* nickname; bool local; bool master; };
+    struct Want {
+        int actor;
+        const char* nickname;
+        bool local;
+        bool master;
+    };
     const Want want[] = {{1, "ana", false, true}, {2, "bo", false, false}, {3, "cy", true, false}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(room.players[i].actorNumber, want[i].actor);
@@ -103,7 +108,8 @@ TEST(Rooms, ClosedAndInvisibleRooms) {
     a.net->setRoomVisible(false);
     cl.run(0.2);
     c.net->joinRandomRoom();
-    ASSERT_TRUE(cl.runUntil([&] { return c.rec->lines("random failed").size() == 2; })) << "invisible: not offered";
+    ASSERT_TRUE(cl.runUntil([&] { return c.rec->lines("random failed").size() == 2; }))
+        << "invisible: not offered";
     c.net->joinRoom("r");
     ASSERT_TRUE(cl.runUntil([&] { return c.net->inRoom(); })) << "invisible: found by name";
 }
@@ -121,15 +127,16 @@ TEST(Rooms, ExpectedUsersHoldPlacesAndAStaleConditionChangesNothing) {
     cy.net->joinRoom("party");
     ASSERT_TRUE(cl.runUntil([&] { return cy.net->inRoom(); })) << "two players and one reservation fit in 3";
     dee.net->joinRoom("party");
-    ASSERT_TRUE(cl.runUntil([&] { return dee.rec->saw("join failed room full"); })) << "the last place is bo's";
+    ASSERT_TRUE(cl.runUntil([&] { return dee.rec->saw("join failed room full"); }))
+        << "the last place is bo's";
     EXPECT_EQ(cy.net->currentRoom()->players[0].userId, "ana") << "this room publishes user ids";
 
     // Both ask in the same frame, on the same current list: one wins, the other is stale.
     net::PropertyTable expected{{net::kExpectedUsersKey, net::PropertyValue{std::vector<std::string>{"bo"}}}};
-    ana.net->setRoomProperties({{net::kExpectedUsersKey, net::PropertyValue{std::vector<std::string>{"bo", "eve"}}}},
-                               expected);
-    cy.net->setRoomProperties({{net::kExpectedUsersKey, net::PropertyValue{std::vector<std::string>{"bo", "fay"}}}},
-                              expected);
+    ana.net->setRoomProperties(
+        {{net::kExpectedUsersKey, net::PropertyValue{std::vector<std::string>{"bo", "eve"}}}}, expected);
+    cy.net->setRoomProperties(
+        {{net::kExpectedUsersKey, net::PropertyValue{std::vector<std::string>{"bo", "fay"}}}}, expected);
     ASSERT_TRUE(cl.runUntil([&] { return !cy.rec->lines("properties").empty(); }));
     cl.run(0.1);
     EXPECT_EQ(ana.rec->lines("properties"), (std::vector<std::string>{"properties ok"}));
@@ -151,8 +158,9 @@ TEST(Rooms, FriendLookupTellsOnlineInRoomAndTheRoom) {
     cl.runUntil([&] { return b.net->isConnectedAndReady() && c.net->isConnectedAndReady(); });
     c.net->findFriends({"ana", "bo", "nobody"});
     ASSERT_TRUE(cl.runUntil([&] { return c.rec->lines("friend").size() == 3; }));
-    EXPECT_EQ(c.rec->lines("friend"), (std::vector<std::string>{"friend ana true true hidden-room",
-                                                                 "friend bo true false ", "friend nobody false false "}));
+    EXPECT_EQ(c.rec->lines("friend"),
+              (std::vector<std::string>{"friend ana true true hidden-room", "friend bo true false ",
+                                        "friend nobody false false "}));
 }
 
 TEST(Rooms, DisconnectCausesTellApart) {
@@ -163,8 +171,10 @@ TEST(Rooms, DisconnectCausesTellApart) {
     };
     const Case cases[] = {
         {"own request", [](Cluster&, Client& c) { c.net->disconnect(); }, "disconnected client request"},
-        {"relay gone silent", [](Cluster& cl, Client& c) { cl.sim.cut(*c.transport); }, "disconnected server timeout"},
-        {"relay shut down", [](Cluster& cl, Client&) { cl.relay.core().shutdown(); }, "disconnected server shut down"},
+        {"relay gone silent", [](Cluster& cl, Client& c) { cl.sim.cut(*c.transport); },
+         "disconnected server timeout"},
+        {"relay shut down", [](Cluster& cl, Client&) { cl.relay.core().shutdown(); },
+         "disconnected server shut down"},
         {"flooding",
          [](Cluster&, Client& c) {
              for (int i = 0; i < 2000; ++i) c.view->RPC("Say", net::RpcTarget::Others, "spam");
@@ -184,7 +194,8 @@ TEST(Rooms, DisconnectCausesTellApart) {
 TEST(Rooms, RefusedTicketsAndMissingRelays) {
     Cluster cl;
     Client& forged = cl.add("ana", false);
-    forged.net->settings().ticket = protocol::signTicket({"ana", "ana", 4102444800}, protocol::generateKeyPair().secretKey);
+    forged.net->settings().ticket =
+        protocol::signTicket({"ana", "ana", 4102444800}, protocol::generateKeyPair().secretKey);
     forged.net->connectUsingSettings();
     Client& impostor = cl.add("bo", false);
     impostor.net->settings().ticket = cl.relay.ticketFor("cy", "cy");  // someone else's ticket
@@ -192,7 +203,9 @@ TEST(Rooms, RefusedTicketsAndMissingRelays) {
     Client& lost = cl.add("dee", false);
     lost.net->settings().address = "nowhere";
     lost.net->connectUsingSettings();
-    ASSERT_TRUE(cl.runUntil([&] { return !forged.net->isConnected() && !impostor.net->isConnected() && !lost.net->isConnected(); }));
+    ASSERT_TRUE(cl.runUntil([&] {
+        return !forged.net->isConnected() && !impostor.net->isConnected() && !lost.net->isConnected();
+    }));
     EXPECT_EQ(forged.rec->log, (std::vector<std::string>{"disconnected ticket refused"}));
     EXPECT_EQ(impostor.rec->log, (std::vector<std::string>{"disconnected ticket refused"}));
     EXPECT_EQ(lost.rec->log, (std::vector<std::string>{"disconnected could not connect"}));

@@ -11,7 +11,7 @@ namespace {
 
 // A second receiver of "Say" on the same object.
 class Echo : public engine::Component, public net::RpcReceiver {
-public:
+  public:
     std::vector<std::string> heard;
     void onCreate() override { rpc("Say", &Echo::Say); }
     void Say(const std::string& s) { heard.push_back(s); }
@@ -19,13 +19,13 @@ public:
 
 // Same method name, different argument lists, on two views.
 class RunnerLike : public engine::Component, public net::RpcReceiver {
-public:
+  public:
     std::vector<std::string> hits;
     void onCreate() override { rpc("TakeDamage", &RunnerLike::TakeDamage); }
     void TakeDamage(std::string from, int skill) { hits.push_back(dv::format("{} {}", from, skill)); }
 };
 class BossLike : public engine::Component, public net::RpcReceiver {
-public:
+  public:
     std::vector<bool> hits;
     void onCreate() override { rpc("TakeDamage", &BossLike::TakeDamage); }
     void TakeDamage(bool ultimate) { hits.push_back(ultimate); }
@@ -152,17 +152,20 @@ TEST(RemoteCalls, DispatchNeedsTheNameAndTheExactArgumentList) {
     struct Case {
         const char* what;
         std::function<void()> send;
-        std::string recorded;     // what bo's Recorder logs, "" for nothing
-        std::string errorPart;    // what bo's error line says, "" for no error
+        std::string recorded;   // what bo's Recorder logs, "" for nothing
+        std::string errorPart;  // what bo's error line says, "" for no error
     };
     const Case cases[] = {
         {"exact list", [&] { a.view->RPC("Score", RpcTarget::Others, 5, 1.5f); }, "Score 5 1.5", ""},
         {"all four types", [&] { a.view->RPC("Mixed", RpcTarget::Others, "s", 7, 0.25f, true); },
          "Mixed s 7 0.25 true", ""},
-        {"an argument short", [&] { a.view->RPC("Score", RpcTarget::Others, 5); }, "", "no method takes these arguments"},
-        {"int for float", [&] { a.view->RPC("Score", RpcTarget::Others, 5, 2); }, "", "no method takes these arguments"},
+        {"an argument short", [&] { a.view->RPC("Score", RpcTarget::Others, 5); }, "",
+         "no method takes these arguments"},
+        {"int for float", [&] { a.view->RPC("Score", RpcTarget::Others, 5, 2); }, "",
+         "no method takes these arguments"},
         {"unknown name", [&] { a.view->RPC("Nope", RpcTarget::Others); }, "", "no method of that name"},
-        {"view missing here", [&] { only.getComponent<net::NetworkView>()->RPC("Say", RpcTarget::Others, "x"); }, "",
+        {"view missing here",
+         [&] { only.getComponent<net::NetworkView>()->RPC("Say", RpcTarget::Others, "x"); }, "",
          "no such view here"},
     };
     for (const auto& k : cases) {

@@ -14,7 +14,7 @@ namespace {
 
 // Writes a rising number; copies keep what they read.
 class Counter : public engine::Component, public net::StreamObserver {
-public:
+  public:
     int written = 0;
     std::vector<int> read;
     void onStart() override { getComponent<net::NetworkView>()->addObserved(*this); }
@@ -29,7 +29,7 @@ public:
 
 // Writes a value its readers ignore; it must not shift the next observer's values.
 class Mute : public engine::Component, public net::StreamObserver {
-public:
+  public:
     void onStart() override { getComponent<net::NetworkView>()->addObserved(*this); }
     void onSerializeView(net::ViewStream& s) override {
         if (s.isWriting()) s.sendNext(std::string("ignored"));
@@ -37,10 +37,11 @@ public:
 };
 
 class Walker : public engine::Component {
-public:
+  public:
     float speed = 7;
     void onFrame() override {
-        if (getComponent<net::NetworkView>()->isMine()) transform().translate({0, 0, speed * clock().deltaTime()});
+        if (getComponent<net::NetworkView>()->isMine())
+            transform().translate({0, 0, speed * clock().deltaTime()});
     }
 };
 
@@ -85,8 +86,10 @@ TEST(Streams, WrittenAtTheSendRateReadInOrderStaleOnesDropped) {
     Counter* copy = copyOf<Counter>(b, 1001);
     ASSERT_NE(copy, nullptr);
     ASSERT_GE(copy->read.size(), 8u);
-    for (std::size_t i = 1; i < copy->read.size(); ++i) EXPECT_LT(copy->read[i - 1], copy->read[i]) << "at " << i;
-    EXPECT_LT(copy->read.size(), static_cast<std::size_t>(written)) << "this much jitter must have made some stale";
+    for (std::size_t i = 1; i < copy->read.size(); ++i)
+        EXPECT_LT(copy->read[i - 1], copy->read[i]) << "at " << i;
+    EXPECT_LT(copy->read.size(), static_cast<std::size_t>(written))
+        << "this much jitter must have made some stale";
     EXPECT_EQ(ball->getComponent<Counter>()->read.size(), 0u) << "the owner reads nothing";
 }
 

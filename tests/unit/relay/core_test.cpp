@@ -56,7 +56,8 @@ struct CoreFixture {
         return s;
     }
     std::string ticket(const std::string& user, const protocol::KeyPair& k) const {
-        return protocol::signTicket({user, user, static_cast<std::int64_t>(std::time(nullptr)) + 600}, k.secretKey);
+        return protocol::signTicket({user, user, static_cast<std::int64_t>(std::time(nullptr)) + 600},
+                                    k.secretKey);
     }
     void hello(PeerId peer, const std::string& user, std::string ticketText = "") {
         core.onPeerConnected(peer);
@@ -80,15 +81,26 @@ TEST(RelayDoor, RefusesWithoutAValidTicketAndAnswersNothingFirst) {
         std::function<std::vector<std::uint8_t>(CoreFixture&)> datagram;
     };
     const Case cases[] = {
-        {"garbage", [](CoreFixture&) { return std::vector<std::uint8_t>{0xde, 0xad, 0xbe, 0xef}; }},
+        {"garbage",
+         [](CoreFixture&) {
+             return std::vector<std::uint8_t>{0xde, 0xad, 0xbe, 0xef};
+         }},
         {"a room request before the hello",
-         [](CoreFixture&) { return protocol::encode(w::JoinRequest{w::JoinKind::JoinRandom, "", {}, {}}); }},
+         [](CoreFixture&) {
+             return protocol::encode(w::JoinRequest{w::JoinKind::JoinRandom, "", {}, {}});
+         }},
         {"forged ticket",
-         [&](CoreFixture& f) { return protocol::encode(w::Hello{w::kVersion, "ana", "ana", f.ticket("ana", other)}); }},
+         [&](CoreFixture& f) {
+             return protocol::encode(w::Hello{w::kVersion, "ana", "ana", f.ticket("ana", other)});
+         }},
         {"ticket of another user",
-         [](CoreFixture& f) { return protocol::encode(w::Hello{w::kVersion, "ana", "ana", f.ticket("bo", f.key)}); }},
+         [](CoreFixture& f) {
+             return protocol::encode(w::Hello{w::kVersion, "ana", "ana", f.ticket("bo", f.key)});
+         }},
         {"another protocol version",
-         [](CoreFixture& f) { return protocol::encode(w::Hello{9, "ana", "ana", f.ticket("ana", f.key)}); }},
+         [](CoreFixture& f) {
+             return protocol::encode(w::Hello{9, "ana", "ana", f.ticket("ana", f.key)});
+         }},
         {"expired ticket",
          [](CoreFixture& f) {
              return protocol::encode(w::Hello{w::kVersion, "ana", "ana",
@@ -149,13 +161,13 @@ TEST(RelayDoor, BadInputFromAMemberIsDroppedAndServingGoesOn) {
     f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
     f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
     std::vector<std::vector<std::uint8_t>> bad = {
-        {0x7f, 1, 2},                                                              // unknown operation
-        {static_cast<std::uint8_t>(w::Type::Rpc), 1},                              // cut short
-        protocol::encode(w::Rpc{4321, w::RpcTarget::All, "Nowhere", {}}),          // no such view
-        std::vector<std::uint8_t>(w::kMaxReliableDatagram + 1, 0),                 // oversized
-        protocol::encode(w::StreamData{1, {{2001, {}}}}),                          // stream on the reliable channel
-        protocol::encode(w::Instantiate{"T", {}, {0, 0, 0, 1}, {2001}}),           // another actor's view ids
-        protocol::encode(w::Destroy{1001}),                                        // nothing to destroy
+        {0x7f, 1, 2},                                                      // unknown operation
+        {static_cast<std::uint8_t>(w::Type::Rpc), 1},                      // cut short
+        protocol::encode(w::Rpc{4321, w::RpcTarget::All, "Nowhere", {}}),  // no such view
+        std::vector<std::uint8_t>(w::kMaxReliableDatagram + 1, 0),         // oversized
+        protocol::encode(w::StreamData{1, {{2001, {}}}}),                  // stream on the reliable channel
+        protocol::encode(w::Instantiate{"T", {}, {0, 0, 0, 1}, {2001}}),   // another actor's view ids
+        protocol::encode(w::Destroy{1001}),                                // nothing to destroy
     };
     for (auto& b : bad) f.core.onPeerData(1, Channel::Reliable, b);
     f.send(1, w::Rpc{5, w::RpcTarget::Others, "Still", {}});
@@ -185,7 +197,12 @@ TEST(RoomRules, PlacesClosedRoomsAndReservations) {
         {"closed to the expected too", {3, false, true}, {"b"}, {"a"}, "b", w::ReturnCode::RoomClosed},
         {"last place reserved for another", {3, true, true}, {"x"}, {"a", "b"}, "c", w::ReturnCode::RoomFull},
         {"last place reserved for the joiner", {3, true, true}, {"x"}, {"a", "b"}, "x", w::ReturnCode::Ok},
-        {"reservation of a present player frees nothing", {3, true, true}, {"a"}, {"a", "b"}, "c", w::ReturnCode::Ok},
+        {"reservation of a present player frees nothing",
+         {3, true, true},
+         {"a"},
+         {"a", "b"},
+         "c",
+         w::ReturnCode::Ok},
         {"reserved but the room is full", {2, true, true}, {"x"}, {"a", "b"}, "x", w::ReturnCode::RoomFull},
     };
     for (const auto& c : cases) {
@@ -210,21 +227,40 @@ TEST(RoomRules, CompareAndSwapAppliesWholeOrNothing) {
         w::ReturnCode result;
     };
     const Case cases[] = {
-        {"expected users on a fresh condition", 2, {{w::kKeyExpectedUsers, PV{Users{"x", "y"}}}},
-         {{w::kKeyExpectedUsers, PV{Users{"x"}}}}, w::ReturnCode::Ok},
-        {"stale users condition", 2, {{w::kKeyExpectedUsers, PV{Users{"x", "z"}}}}, {{w::kKeyExpectedUsers, PV{Users{}}}},
+        {"expected users on a fresh condition",
+         2,
+         {{w::kKeyExpectedUsers, PV{Users{"x", "y"}}}},
+         {{w::kKeyExpectedUsers, PV{Users{"x"}}}},
+         w::ReturnCode::Ok},
+        {"stale users condition",
+         2,
+         {{w::kKeyExpectedUsers, PV{Users{"x", "z"}}}},
+         {{w::kKeyExpectedUsers, PV{Users{}}}},
          w::ReturnCode::ConditionFailed},
-        {"raise max on its byte condition", 1,
+        {"raise max on its byte condition",
+         1,
          {{w::kKeyMaxPlayers, PV{std::int32_t{4}}}, {w::kKeyExpectedUsers, PV{Users{"x", "y", "z"}}}},
-         {{w::kKeyMaxPlayers, PV{std::uint8_t{3}}}, {w::kKeyExpectedUsers, PV{Users{"x", "y"}}}}, w::ReturnCode::Ok},
-        {"stale max condition", 1, {{w::kKeyMaxPlayers, PV{std::int32_t{5}}}}, {{w::kKeyMaxPlayers, PV{std::uint8_t{3}}}},
+         {{w::kKeyMaxPlayers, PV{std::uint8_t{3}}}, {w::kKeyExpectedUsers, PV{Users{"x", "y"}}}},
+         w::ReturnCode::Ok},
+        {"stale max condition",
+         1,
+         {{w::kKeyMaxPlayers, PV{std::int32_t{5}}}},
+         {{w::kKeyMaxPlayers, PV{std::uint8_t{3}}}},
          w::ReturnCode::ConditionFailed},
         {"max by a non-master", 2, {{w::kKeyMaxPlayers, PV{std::int32_t{9}}}}, {}, w::ReturnCode::NotMaster},
         {"closing by a non-master", 2, {{w::kKeyIsOpen, PV{false}}}, {}, w::ReturnCode::NotMaster},
         {"a no-op flag by a non-master", 2, {{w::kKeyIsOpen, PV{true}}}, {}, w::ReturnCode::Ok},
         {"unknown key", 1, {{42, PV{true}}}, {}, w::ReturnCode::InvalidRequest},
-        {"max out of range", 1, {{w::kKeyMaxPlayers, PV{std::int32_t{300}}}}, {}, w::ReturnCode::InvalidRequest},
-        {"duplicate expected user", 1, {{w::kKeyExpectedUsers, PV{Users{"q", "q"}}}}, {}, w::ReturnCode::InvalidRequest},
+        {"max out of range",
+         1,
+         {{w::kKeyMaxPlayers, PV{std::int32_t{300}}}},
+         {},
+         w::ReturnCode::InvalidRequest},
+        {"duplicate expected user",
+         1,
+         {{w::kKeyExpectedUsers, PV{Users{"q", "q"}}}},
+         {},
+         w::ReturnCode::InvalidRequest},
     };
     Room room("r", 1, {3, true, true}, Users{"x"});
     room.addActor(1, "a", "a");
@@ -253,10 +289,10 @@ TEST(RoomRules, ALeaverTakesItsObjectsAndBufferedEventsAlong) {
     ASSERT_TRUE(room.addObject(2, {2001, 2002}));
     EXPECT_FALSE(room.addObject(1, {2003})) << "view ids of another actor";
     EXPECT_FALSE(room.addObject(2, {2001})) << "view id in use";
-    room.buffer({1, 5, false, {1}}, 100);       // a's call on a scene view
-    room.buffer({2, 5, false, {2}}, 100);       // b's call on a scene view
-    room.buffer({2, 2001, true, {3}}, 100);     // b's object
-    room.buffer({1, 2002, false, {4}}, 100);    // a's call on b's object
+    room.buffer({1, 5, false, {1}}, 100);     // a's call on a scene view
+    room.buffer({2, 5, false, {2}}, 100);     // b's call on a scene view
+    room.buffer({2, 2001, true, {3}}, 100);   // b's object
+    room.buffer({1, 2002, false, {4}}, 100);  // a's call on b's object
     EXPECT_TRUE(room.maySendStream(2, 2002));
     EXPECT_FALSE(room.maySendStream(1, 2002));
     EXPECT_TRUE(room.maySendStream(1, 5)) << "scene views stream from the master";

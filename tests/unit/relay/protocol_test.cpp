@@ -60,7 +60,8 @@ RoomState sampleRoom() {
 
 TEST(RelayMessages, RoundTrips) {
     roundTrip(Hello{kVersion, "user", "Nick", "tok.en"});
-    auto join = roundTrip(JoinRequest{JoinKind::JoinOrCreate, "room", {3, false, true, true}, std::vector<std::string>{"x"}});
+    auto join = roundTrip(
+        JoinRequest{JoinKind::JoinOrCreate, "room", {3, false, true, true}, std::vector<std::string>{"x"}});
     EXPECT_EQ(join.options.maxPlayers, 3);
     EXPECT_FALSE(join.options.isOpen);
     auto result = roundTrip(JoinResult{JoinKind::Create, ReturnCode::Ok, true, sampleRoom()});
@@ -73,8 +74,11 @@ TEST(RelayMessages, RoundTrips) {
                                          {{kKeyMaxPlayers, PropertyValue{std::uint8_t{3}}},
                                           {kKeyExpectedUsers, PropertyValue{std::monostate{}}}}});
     EXPECT_EQ(std::get<std::uint8_t>(props.expected[0].value), 3);
-    auto rpc = roundTrip(Rpc{1001, RpcTarget::AllBufferedViaServer, "TakeDamage",
-                             {RpcArg{std::string("fire")}, RpcArg{std::int32_t{-5}}, RpcArg{2.5f}, RpcArg{true}}});
+    auto rpc =
+        roundTrip(Rpc{1001,
+                      RpcTarget::AllBufferedViaServer,
+                      "TakeDamage",
+                      {RpcArg{std::string("fire")}, RpcArg{std::int32_t{-5}}, RpcArg{2.5f}, RpcArg{true}}});
     EXPECT_EQ(std::get<std::int32_t>(rpc.args[1]), -5);
     EXPECT_EQ(std::get<float>(rpc.args[2]), 2.5f);
     roundTrip(RpcEvent{2, 5, "StartSpawnProcess", {}});
@@ -89,7 +93,8 @@ TEST(RelayMessages, DamagedInputIsRefused) {
     expectRobust(Hello{kVersion, "user", "Nick", "ticket"});
     expectRobust(JoinResult{JoinKind::Join, ReturnCode::Ok, false, sampleRoom()});
     expectRobust(Rpc{7, RpcTarget::Others, "M", {RpcArg{std::string("s")}, RpcArg{1.0f}, RpcArg{false}}});
-    expectRobust(SetProperties{1, {{kKeyExpectedUsers, PropertyValue{std::vector<std::string>{"a", "b"}}}}, {}});
+    expectRobust(
+        SetProperties{1, {{kKeyExpectedUsers, PropertyValue{std::vector<std::string>{"a", "b"}}}}, {}});
     expectRobust(StreamData{5, {{1001, {1, 2}}}});
     expectRobust(chat::SendPrivate{"bob", "friend-request"});
 }
@@ -121,7 +126,8 @@ TEST(RelayMessages, FieldRulesHoldOnRead) {
     for (const auto& c : cases) {
         Rpc rpc;
         FindFriends ff;
-        bool parsed = c.bytes[0] == static_cast<std::uint8_t>(Type::Rpc) ? decode(c.bytes, rpc) : decode(c.bytes, ff);
+        bool parsed =
+            c.bytes[0] == static_cast<std::uint8_t>(Type::Rpc) ? decode(c.bytes, rpc) : decode(c.bytes, ff);
         EXPECT_FALSE(parsed) << c.what;
     }
     Rpc ok;
@@ -131,7 +137,8 @@ TEST(RelayMessages, FieldRulesHoldOnRead) {
 TEST(RelayMessages, WritesRefuseWhatReadsWouldRefuse) {
     EXPECT_TRUE(encode(Hello{kVersion, std::string(kMaxUserId + 1, 'u'), "", ""}).empty());
     EXPECT_TRUE(encode(Rpc{1, RpcTarget::All, "M", std::vector<RpcArg>(kMaxArgs + 1, RpcArg{true})}).empty());
-    EXPECT_TRUE(encode(Rpc{1, RpcTarget::All, "M", {RpcArg{std::numeric_limits<float>::infinity()}}}).empty());
+    EXPECT_TRUE(
+        encode(Rpc{1, RpcTarget::All, "M", {RpcArg{std::numeric_limits<float>::infinity()}}}).empty());
 }
 
 TEST(RelayMessages, RandomBytesNeverCrashAReader) {
@@ -156,8 +163,10 @@ TEST(RelayMessages, RandomBytesNeverCrashAReader) {
 }
 
 TEST(StreamValues, SegmentsRoundTrip) {
-    std::vector<StreamSegment> in{{StreamValue{std::string("run")}}, {},
-                                  {StreamValue{std::array<float, 3>{1, 2, 3}}, StreamValue{0.5f}, StreamValue{true}}};
+    std::vector<StreamSegment> in{
+        {StreamValue{std::string("run")}},
+        {},
+        {StreamValue{std::array<float, 3>{1, 2, 3}}, StreamValue{0.5f}, StreamValue{true}}};
     auto data = encodeSegments(in);
     std::vector<StreamSegment> out;
     ASSERT_TRUE(decodeSegments(data, out));
@@ -165,4 +174,12 @@ TEST(StreamValues, SegmentsRoundTrip) {
     EXPECT_EQ(std::get<std::string>(out[0][0]), "run");
     EXPECT_TRUE(out[1].empty());
     EXPECT_EQ(std::get<float>(out[2][1]), 0.5f);
+}
+
+TEST(RelayMessages, TheDocumentedExampleIsWhatIsWritten) {
+    // PROTOCOL.md, "Example".
+    const std::vector<std::uint8_t> documented = {0x05, 0xe9, 0x03, 0x00, 0x00, 0x00, 0x0a, 0x00, 'A',  'd',
+                                                  'd',  'T',  'o',  'S',  'c',  'o',  'r',  'e',  0x01, 0x00,
+                                                  0x02, 0x64, 0x00, 0x00, 0x00};
+    EXPECT_EQ(encode(Rpc{1001, RpcTarget::All, "AddToScore", {RpcArg{std::int32_t{100}}}}), documented);
 }
