@@ -13,7 +13,9 @@
 #include "game/client/autopilot.h"
 #include "game/client/data_paths.h"
 #include "game/client/opening_pilot.h"
+#include "game/client/scene_bootstrap.h"
 #include "game/containers/game_texts.h"
+#include "game/networking/match_data.h"
 #include "game/scenes/scenes.h"
 #include "services/endpoints.h"
 #include "services/web/web_request.h"
@@ -74,6 +76,12 @@ bool ClientApp::loadData() {
         log::error("client", "cannot read the text tables: {}", texts ? error : "no data/texts above the program");
         return false;
     }
+    auto& match = world_->system<MatchData>();
+    if (!match.load(texts->parent_path(), error)) {
+        log::error("client", "cannot read the match data: {}", error);
+        return false;
+    }
+    if (options_.botCountdown) match.spawnBotCountdown = *options_.botCountdown;
     // The build copies the lists to data/profanity; until it does, they are read where
     // scripts/setup installed them.
     auto lists = findAbove(programDir(), "data/profanity");
@@ -120,7 +128,9 @@ int ClientApp::run() {
         log::error("client", "no scene named {}", first);
         return 2;
     }
-    w.scenes().load(first);
+    // Straight into a scene past the login: sign in and register first, as the login would.
+    if (first == kOpeningScene || first == kLoadingScene) w.scenes().load(first);
+    else startWithSignIn(w, first);
 
     engine::MainLoop loop(w, {options_.frameSeconds, options_.realtime});
     started_ = std::chrono::steady_clock::now();

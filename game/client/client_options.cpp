@@ -17,7 +17,7 @@ bool readNumber(const std::string& text, T& out) {
 const char* clientUsage() {
     return "usage: dashvale [--headless] [--server URL] [--profile DIR] [--device-lang CODE] [--seed N]\n"
            "                [--until EVENT] [--scene NAME] [--autopilot] [--max-seconds S] [--realtime]\n"
-           "                [--version]\n"
+           "                [--bot-countdown S] [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), race-start or results\n";
 }
 
@@ -51,6 +51,13 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
                 error = "--seed needs a whole number";
                 return std::nullopt;
             }
+        } else if (a == "--bot-countdown") {
+            float seconds = 0;
+            if (!value(v) || !readNumber(v, seconds) || seconds < 0) {
+                error = "--bot-countdown needs a number of seconds";
+                return std::nullopt;
+            }
+            o.botCountdown = seconds;
         } else if (a == "--max-seconds") {
             if (!value(v) || !readNumber(v, o.maxSeconds) || o.maxSeconds <= 0) {
                 error = "--max-seconds needs a positive number";

@@ -15,6 +15,7 @@ struct ClientOptions {
     std::uint64_t seed = 0;                          // 0: from the time of day
     std::string until;                               // stop when this event happens
     std::string scene;                               // start straight in this scene
+    std::optional<float> botCountdown;               // the race scene's wait for players (s)
     bool autopilot = false;
     double maxSeconds = 900;                         // give up after this much game time
     double frameSeconds = 1.0 / 60.0;

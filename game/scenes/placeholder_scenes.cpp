@@ -8,7 +8,5 @@ void cameraOnly(engine::World& world) { world.createObject("Main Camera").setTag
 }  // namespace
 
 void buildMenuScene(engine::World& world) { cameraOnly(world); }
-void buildTutorialScene(engine::World& world) { cameraOnly(world); }
-void buildRaceScene(engine::World& world) { cameraOnly(world); }
 
 }  // namespace dv::game

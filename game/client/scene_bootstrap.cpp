@@ -1,0 +1,105 @@
+#include "game/client/scene_bootstrap.h"
+
+#include "engine/world.h"
+#include "game/account/account_services.h"
+#include "game/account/language.h"
+#include "game/account/player_save.h"
+#include "game/account/preference_keys.h"
+#include "game/account/time_manager.h"
+#include "game/backend/records.h"
+#include "game/containers/player_container.h"
+
+namespace dv::game {
+
+namespace {
+// The login's fill-in of preferences that are still empty.
+void fillInPreferences(engine::World& world) {
+    auto& prefs = world.prefs();
+    if (PrefKeys::text(prefs, PrefKeys::CharacterName).empty()) {
+        PrefKeys::set(prefs, PrefKeys::CharacterName, PrefKeys::CharacterName.fillIn);
+        PrefKeys::set(prefs, PrefKeys::SkinNumber, 0);
+    }
+    for (const auto* key : {&PrefKeys::Music, &PrefKeys::Sound, &PrefKeys::Vibration})
+        if (PrefKeys::text(prefs, *key).empty()) PrefKeys::set(prefs, *key, key->fillIn);
+    if (PrefKeys::text(prefs, PrefKeys::Language).empty())
+        PrefKeys::set(prefs, PrefKeys::Language, Languages::loginFillIn(world.app().deviceLanguage));
+}
+}  // namespace
+
+void startWithSignIn(engine::World& world, const std::string& scene) {
+    if (!PlayerContainer::Shared(world)) world.createObject("Player").addComponent<PlayerContainer>();
+    if (!PlayerSave::Shared(world)) world.createObject("PlayerSave").addComponent<PlayerSave>();
+    world.createObject("TimeManager").addComponent<TimeManager>();
+    auto& holder = world.createObject("SceneBootstrap");
+    holder.setKeepAcrossScenes(true);
+    holder.addComponent<SceneBootstrap>().scene = scene;
+}
+
+void SceneBootstrap::onStart() {
+    startRoutine(SignInThenLoad());
+}
+
+void SceneBootstrap::fail(const std::string& why) {
+    log().error("client", "cannot start in {}: {}", scene, why);
+    world().app().requestQuit();
+}
+
+engine::Routine SceneBootstrap::SignInThenLoad() {
+    auto& services = world().system<AccountServices>();
+    auto signIn = services.signIn;
+    auto backend = services.backend;
+    if (!signIn || !backend) {
+        fail("no sign-in or backend");
+        co_return;
+    }
+    if (!signIn->isActivated()) signIn->activate();
+    if (!signIn->isAuthenticated() && !signIn->authenticate()) {
+        fail("the game-services sign-in could not start");
+        co_return;
+    }
+    const double deadline = clock().gameTime() + kSignInTimeout;
+    co_await engine::until(
+        [&] { return signIn->isAuthenticated() || signIn->hasFailed() || clock().gameTime() > deadline; });
+    if (!signIn->isAuthenticated()) {
+        fail("the game-services sign-in failed");
+        co_return;
+    }
+    // Awaited values are named first: a routine stopped while it waits must not destroy a
+    // temporary twice (see engine/routine.h).
+    auto proofPending = signIn->freshProof();
+    auto proof = co_await proofPending;
+    if (!proof.ok) {
+        fail("no proof of sign-in: " + proof.error);
+        co_return;
+    }
+    Json args = Json::object();
+    args["id"] = signIn->localUserId();
+    args["nickname"] = signIn->localUserName();
+    args["gameVer"] = world().app().version;
+    auto registering = backend->call("LoginFacet", "Register", std::move(args), std::move(proof.proof));
+    auto answer = co_await registering;
+    std::optional<GameInfo> info;
+    if (answer.ok) info = gameInfoFromJson(answer.result);
+    if (!info) {
+        fail("Register failed: " + (answer.ok ? std::string("unreadable answer") : describeFailure(answer)));
+        co_return;
+    }
+    if (info->loginResponse == RegisterResponse::WrongVersion) {
+        fail("the backend wants another game version than " + world().app().version);
+        co_return;
+    }
+    if (!info->playerInfo) {
+        fail("Register answered no profile");
+        co_return;
+    }
+    bool isNew = info->loginResponse == RegisterResponse::Ok;
+    if (auto* player = PlayerContainer::Shared(world())) player->playerProfile = std::move(*info->playerInfo);
+    fillInPreferences(world());
+    auto* player = PlayerContainer::Shared(world());
+    log().info("client", "{} as {}; loading {}", isNew ? "Registered" : "Logged in",
+               player ? player->playerProfile.nickname : std::string("?"), scene);
+    world().scenes().load(scene);
+    world().destroy(gameObject());
+}
+
+}  // namespace dv::game

@@ -1,0 +1,275 @@
+// NetworkInitiate: creation, scene start, the connection, the room search and the each-frame
+// start test.
+#include "game/networking/network_initiate.h"
+
+#include <charconv>
+
+#include "engine/audio/music_manager.h"
+#include "engine/world.h"
+#include "game/account/account_services.h"
+#include "game/account/preference_keys.h"
+#include "game/containers/game_texts.h"
+#include "game/containers/player_container.h"
+#include "game/interface/tutorial_intro_manager.h"
+#include "services/net/network.h"
+
+namespace net = dv::services::net;
+
+namespace {
+constexpr std::string_view kStatusTable = "RoomStatus";
+}  // namespace
+
+NetworkInitiate* NetworkInitiate::Shared(dv::engine::World& world) {
+    return world.shared<NetworkInitiate>().get();
+}
+
+dv::engine::Ref<dv::engine::SceneObject>& NetworkInitiate::localPlayer(dv::engine::World& world) {
+    return world.shared<dv::engine::SceneObject>("NetworkInitiate.localPlayer");
+}
+
+net::Network& NetworkInitiate::network() const {
+    return world().system<net::Network>();
+}
+
+dv::game::GameNetworkView* NetworkInitiate::view() const {
+    return gameObject().getComponent<dv::game::GameNetworkView>();
+}
+
+void NetworkInitiate::onCreate() {
+    world().shared<NetworkInitiate>() = this;
+    auto& n = network();
+    n.automaticallySyncScene = true;
+    n.addCallbackTarget(*this);
+    playerToStart = isTutorial ? 0 : 2;
+    receive<"StartSpawnProcess", &NetworkInitiate::StartSpawnProcess>();
+    receive<"SpawnBoss", &NetworkInitiate::SpawnBoss>();
+    receive<"DisappearBoss", &NetworkInitiate::DisappearBoss>();
+}
+
+void NetworkInitiate::onStart() {
+    if (world().find("AudioManager")) world().system<dv::engine::MusicManager>().setGlobalVolume(0.4f);
+    if (auto* fade = cameraFade.get()) fade->fadeTo(0.0f, 1.0f);
+    setStatus(isTutorial ? "startingTutorial" : "searchingRace");
+}
+
+std::string NetworkInitiate::statusText(std::string_view key, std::string_view language) const {
+    auto* texts = world().findSystem<dv::game::GameTexts>();
+    if (!texts) return "";
+    if (auto t = texts->text(kStatusTable, key, language)) return std::string(*t);
+    return std::string(texts->text(kStatusTable, key, "ENG").value_or(""));
+}
+
+void NetworkInitiate::setStatus(std::string_view key) {
+    if (auto* text = roomStatus.get())
+        text->text = statusText(key, PrefKeys::text(world().prefs(), PrefKeys::Language));
+}
+
+void NetworkInitiate::setShown(dv::engine::Text* text, bool shown) {
+    if (text) text->gameObject().setActive(shown);
+}
+
+void NetworkInitiate::showPlayerCount() {
+    const auto* room = network().currentRoom();
+    if (auto* text = playerCount.get(); text && room) text->text = std::to_string(room->playerCount()) + "/3";
+}
+
+// ---- connection and search ----
+
+void NetworkInitiate::Connect() {
+    auto& n = network();
+    if (n.isConnectedAndReady()) {
+        // Already connected (back from a race, or in a party): straight to the search.
+        if (isTutorial)
+            searchPrivateRoom();
+        else
+            JoinRandomRoom();
+        return;
+    }
+    if (n.isConnected() || connecting_) return;  // on its way
+    startRoutine(ConnectWithStoredSettings());
+}
+
+// The stored settings name the relay; the ticket that admits this player is fetched fresh from
+// the backend when the client runs against one (tickets are short-lived).
+dv::engine::Routine NetworkInitiate::ConnectWithStoredSettings() {
+    connecting_ = true;
+    auto& n = network();
+    auto client = world().system<dv::game::AccountServices>().client;
+    if (client) {
+        auto pending = client->ticket();  // named: see engine/routine.h on awaited temporaries
+        auto answer = co_await pending;
+        if (!answer.ok || !answer.result.is_string()) {
+            connecting_ = false;
+            log().error("match", "no relay ticket: {}", dv::game::describeFailure(answer));
+            co_return;
+        }
+        auto* player = PlayerContainer::Shared(world());
+        std::string nickname = player ? player->playerProfile.nickname : "";
+        auto& s = n.settings();
+        s.userId = nickname;  // the relay knows a player by the nickname its ticket names
+        s.nickname = nickname;
+        s.ticket = answer.result.get<std::string>();
+    }
+    connecting_ = false;
+    if (n.settings().ticket.empty()) {
+        log().error("match", "no relay ticket: the player is not logged in");
+        co_return;
+    }
+    n.connectUsingSettings();
+}
+
+void NetworkInitiate::onConnectedToMaster() {
+    JoinRandomRoom();
+}
+
+void NetworkInitiate::JoinRandomRoom() {
+    if (isTutorial) {
+        searchPrivateRoom();
+        return;
+    }
+    network().joinRandomRoom();
+}
+
+// The tutorial is always played alone: a fresh room of one place.
+void NetworkInitiate::searchPrivateRoom() {
+    float number = random().range(0.0f, kRoomNameRange);
+    net::RoomOptions options;
+    options.maxPlayers = 1;
+    network().joinOrCreateRoom(roomNameOf(number), options);
+}
+
+void NetworkInitiate::onJoinRandomFailed(net::ReturnCode code, const std::string&) {
+    // A client that is in a room already (a party's room) cannot search: that is no failed
+    // attempt, and no room is created for it.
+    if (code == net::ReturnCode::AlreadyInRoom) {
+        log().info("match", "Already in room {}: no search",
+                   network().currentRoom() ? network().currentRoom()->name : "");
+        return;
+    }
+    ++joinAttempt;
+    log().info("match", "Join attempt {} failed", joinAttempt);
+    if (joinAttempt < kJoinAttempts) {
+        setShown(roomStatus.get(), true);
+        schedule<&NetworkInitiate::JoinRandomRoom>(kJoinRetrySeconds);
+        return;
+    }
+    setStatus("creatingRoom");
+    CreateNewRoom();
+}
+
+std::string NetworkInitiate::roomNameOf(float number) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return ec == std::errc{} ? std::string(buffer, end) : std::to_string(number);
+}
+
+// A clash of two drawn names is improbable; join-or-create then simply joins the other room.
+void NetworkInitiate::CreateNewRoom() {
+    float number = random().range(0.0f, kRoomNameRange);
+    net::RoomOptions options;
+    options.maxPlayers = kRoomPlaces;
+    network().joinOrCreateRoom(roomNameOf(number), options);
+    isSearchingForPlayers = true;
+}
+
+// The drawn name was taken by a room that is closed or full by now: without this the client
+// would wait in no room for ever. A new name is drawn after the usual pause.
+void NetworkInitiate::onJoinRoomFailed(net::ReturnCode, const std::string& message) {
+    if (network().inRoom() || (!isTutorial && !isSearchingForPlayers)) return;
+    log().info("match", "The new room's name was taken ({}); drawing another", message);
+    if (isTutorial)
+        schedule<&NetworkInitiate::JoinRandomRoom>(kJoinRetrySeconds);  // its private room again
+    else
+        schedule<&NetworkInitiate::CreateNewRoom>(kJoinRetrySeconds);
+}
+
+void NetworkInitiate::onJoinedRoom() {
+    auto& n = network();
+    auto* player = PlayerContainer::Shared(world());
+    int totalWins = 0;
+    std::string nickname;
+    int rank = 0;
+    if (player) {
+        const auto& profile = player->playerProfile;
+        if (auto it = profile.playerData.find("total_wins"); it != profile.playerData.end())
+            totalWins = it->second;
+        nickname = profile.nickname;
+        rank = profile.playerRank;
+    }
+    auto& prefs = world().prefs();
+    if (auto* v = view())
+        v->RPC("RegisterIncomingPlayer", dv::services::net::RpcTarget::AllBufferedViaServer,
+               PrefKeys::text(prefs, PrefKeys::CharacterName), nickname,
+               PrefKeys::integer(prefs, PrefKeys::SkinNumber),
+               PrefKeys::integer(prefs, PrefKeys::DogtagNumber), rank, totalWins, n.localActorNumber(),
+               false);
+    setStatus("roomJoined");
+    showPlayerCount();
+    setShown(roomStatus.get(), true);
+    setShown(playerCount.get(), true);
+    log().info("match", "Joined room");
+    if (autoSpawnPlayer) {
+        SpawnLocalPlayer();
+        return;
+    }
+    log().info("match",
+               "<b>Auto-Create for player is disabled on component '{}'</b>. Press '{}' to spawn a player. "
+               "'{}' to unspawn.",
+               kReceiver, spawnPlayerKey, unspawnPlayerKey);
+}
+
+// ---- each frame ----
+
+void NetworkInitiate::requestStart() {
+    if (auto* v = view()) v->RPC("StartSpawnProcess", dv::services::net::RpcTarget::AllBufferedViaServer);
+    isLocalPlayerSpawned = true;
+    isSearchingForPlayers = false;
+}
+
+void NetworkInitiate::onFrame() {
+    auto& n = network();
+    const auto* room = n.currentRoom();
+    if (!room || n.state() != net::ClientState::Joined) return;
+    if (isTutorial) {
+        if (isTutorialIntroStarted) return;
+        isTutorialIntroStarted = true;
+        isSearchingForPlayers = false;
+        setShown(roomStatus.get(), false);
+        startTutorialIntroduction();
+        return;
+    }
+    int count = room->playerCount();
+    if (count > playerToStart && !isLocalPlayerSpawned && n.isMasterClient()) {
+        log().info("match", "{} players in the room: starting", count);
+        requestStart();
+    }
+    if (count <= playerToStart) showPlayerCount();
+    if (isSearchingForPlayers && n.isMasterClient()) {
+        spawnBotCountdown -= clock().deltaTime();
+        if (spawnBotCountdown <= 0) {
+            log().info("match", "No more players came: starting with bots");
+            willSpawnBots = true;
+            requestStart();
+        }
+    }
+}
+
+void NetworkInitiate::startTutorialIntroduction() {
+    if (auto* intro = TutorialIntroManager::Shared(world()))
+        intro->startRoutine(intro->StartIntroSequence());
+    else
+        log().error("match", "the tutorial scene has no TutorialIntroManager");
+}
+
+void NetworkInitiate::TutorialIntroEndedBridge() {
+    auto& n = network();
+    const auto* room = n.currentRoom();
+    if (room && room->playerCount() > playerToStart && !isLocalPlayerSpawned && n.isMasterClient()) {
+        if (auto* v = view()) v->RPC("StartSpawnProcess", dv::services::net::RpcTarget::AllBufferedViaServer);
+        isLocalPlayerSpawned = true;
+    }
+}
+
+void NetworkInitiate::DebugButton() {
+    playerToStart = 0;
+}

@@ -1,0 +1,70 @@
+// NetworkInitiate during the race: the boss on and off, players leaving, a lost connection.
+#include "engine/audio/music_manager.h"
+#include "engine/world.h"
+#include "game/account/preference_keys.h"
+#include "game/enemy/boss_controller.h"
+#include "game/networking/network_initiate.h"
+#include "services/net/network.h"
+
+namespace net = dv::services::net;
+
+void NetworkInitiate::applyMusicSetting() {
+    auto& music = world().system<dv::engine::MusicManager>();
+    if (PrefKeys::text(world().prefs(), PrefKeys::Music) == "off")
+        music.pauseAll();
+    else
+        music.resumeAll();
+}
+
+void NetworkInitiate::SpawnBoss() {
+    if (auto* boss = Boss.get()) boss->setActive(true);
+    if (world().find("AudioManager")) {
+        world().system<dv::engine::MusicManager>().play("Map1Boss", 1.0f);
+        applyMusicSetting();
+    }
+}
+
+void NetworkInitiate::DisappearBoss() {
+    auto* boss = Boss.get();
+    if (auto* controller = boss ? boss->getComponent<BossController>() : nullptr) controller->Disappear();
+}
+
+namespace {
+// Every HUD rebuilds its target list.
+void removeEnemy(dv::engine::World& world) {
+    auto* gm = world.find("Game Master");
+    auto* view = gm ? gm->getComponent<dv::game::GameNetworkView>() : nullptr;
+    if (view) view->RPC("RemoveEnemy", net::RpcTarget::AllBufferedViaServer);
+}
+}  // namespace
+
+void NetworkInitiate::onPlayerLeftRoom(const net::Player& player) {
+    log().info("match", "Player {} left the room", player.actorNumber);
+    removeEnemy(world());
+}
+
+// This client is out of the room: there is nobody left to tell.
+void NetworkInitiate::onLeftRoom() {
+    removeEnemy(world());
+}
+
+void NetworkInitiate::onDisconnected(net::DisconnectCause cause) {
+    DisconnectPlayer(cause);
+}
+
+// The end of a match disconnects on purpose; anything else is a lost connection.
+void NetworkInitiate::DisconnectPlayer(net::DisconnectCause cause) {
+    if (cause == net::DisconnectCause::ClientRequest) return;
+    log().info("match", "Connection lost: {}", net::causeName(cause));
+    if (auto* camera = disconnectCamera.get()) camera->setActive(true);
+    if (auto* overlay = disconnectOverlay.get()) {
+        overlay->setFlags(true);
+        overlay->fadeTo(1.0f, 1.0f);
+    }
+    world().system<dv::engine::MusicManager>().stopAll(1.0f);
+    schedule<&NetworkInitiate::DestroyAudioManager>(1.2f);
+}
+
+void NetworkInitiate::DestroyAudioManager() {
+    if (auto* audio = world().find("AudioManager")) world().destroy(*audio);
+}

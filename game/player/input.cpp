@@ -1,0 +1,107 @@
+// Player_Controller: the tutorial's input filter and the switches of the HUD's skill buttons.
+#include "engine/world.h"
+#include "game/player/player_controller.h"
+
+namespace {
+constexpr float kPromptFade = 0.4f;
+constexpr float kEndingFade = 0.8f;
+
+void fadeTo(dv::engine::FadeGroup* group, float alpha, float seconds, float delay = 0) {
+    if (group) group->fadeTo(alpha, seconds, delay);
+}
+void setInteractable(dv::engine::Button* button, bool on) {
+    if (button) button->interactable = on;
+}
+}  // namespace
+
+dv::game::RunnerButtons& Player_Controller::buttons() {
+    if (!buttonsFound_) {
+        buttons_ = dv::game::RunnerButtons::find(world());
+        buttonsFound_ = true;
+    }
+    return buttons_;
+}
+
+dv::game::TutorialPrompts& Player_Controller::prompts() {
+    if (!promptsFound_) {
+        prompts_ = dv::game::TutorialPrompts::find(world());
+        promptsFound_ = true;
+    }
+    return prompts_;
+}
+
+// The tutorial lets through only the input the current action area waits for; outside areas,
+// swipes move the runner once the "wallLeft" area has unblocked them.
+void Player_Controller::TutorialSwipeBridge(std::string_view word) {
+    std::string move(word);
+    auto& p = prompts();
+    if (actionAreaDirection == "wallLeft" && move == "left") {
+        PerformMovement("left");
+        fadeTo(p.leftObj.get(), 0, kPromptFade);
+        fadeTo(p.blackBGObj.get(), 0, kPromptFade);
+        isInActionArea = false;
+        isTimeSlowing = false;
+        move.clear();
+    }
+    if (isInActionArea) {
+        if (move != actionAreaDirection) return;  // the area keeps waiting
+        PerformMovement(move);
+        fadePromptsOutOf(move);
+        fadeTo(p.blackBGObj.get(), 0, kPromptFade);
+        isInActionArea = false;
+        isTimeSlowing = false;
+        currentTutorialState.clear();
+        actionAreaDirection.clear();
+        move.clear();
+    }
+    if (!isSwipeBlock) PerformMovement(move);
+}
+
+void Player_Controller::fadePromptsOutOf(std::string_view word) {
+    auto& p = prompts();
+    if (word == "ultTap") {
+        fadeTo(p.ultTapObj.get(), 0, kPromptFade);
+        fadeTo(p.ultTargetTapObj.get(), 0, kPromptFade);
+    } else if (word == "boss") {
+        fadeTo(p.bossInfObj.get(), 0, kPromptFade);
+        applyState("run", false);
+    } else if (word == "defTap") {
+        fadeTo(p.defTapObj.get(), 0, kPromptFade);
+        applyState("run", false);
+        startTutorialEnding();
+    } else {
+        fadeTo(p.promptFor(word), 0, kPromptFade);
+    }
+}
+
+// After the shield step: the closing card, the loading cover, then back to the menu.
+void Player_Controller::startTutorialEnding() {
+    auto& p = prompts();
+    fadeTo(p.blackBGObj.get(), 1, kEndingFade, 2.0f);
+    fadeTo(p.trainingEndingPopup.get(), 1, kEndingFade, 2.0f);
+    fadeTo(buttons().loadingFade.get(), 1, kEndingFade, 6.0f);
+    schedule<&Player_Controller::EndTutorial>(8.0f);
+}
+
+void Player_Controller::EnableDisableAllButtons(bool on) {
+    if (isBot) return;
+    auto& b = buttons();
+    if (specialTimer == 0) {
+        setInteractable(b.ultimate.get(), on);
+        for (auto& t : b.targets) setInteractable(t.get(), on);
+    }
+    if (defenceTimer == 0) setInteractable(b.defence.get(), on);
+    setInteractable(b.commonSkill.get(), on);
+}
+
+void Player_Controller::EnableDisableOnlySkillButtons(bool on) {
+    if (isBot) return;
+    auto& b = buttons();
+    if (specialTimer == 0) {
+        setInteractable(b.ultimate.get(), on);
+        for (auto& t : b.targets) setInteractable(t.get(), false);
+    }
+    setInteractable(b.commonSkill.get(), on);
+}
+
+void Player_Controller::ActivateButtons() { EnableDisableAllButtons(true); }

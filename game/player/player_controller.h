@@ -1,0 +1,189 @@
+#pragma once
+// Player_Controller: the runner component on every runner of a race (the local player's, the
+// copies of the others', the bots). It sits on the dressed runner object under the runner
+// template's root, so it is created and starts only when PlayerModelAssigner's DeployCharacter
+// activates it.
+//
+// It holds the runner's state name (the one state PlayerSync streams), its lane, speed, skill
+// slots, cooldown timers and score, and moves the runner forward and between the three lanes.
+// Only the runner's owner (the local player, or the master client for a bot) moves it and runs
+// its timers; copies mirror the owner's streamed state and play what its calls send.
+//
+// Sources, one per concern: player_controller.cpp (fields, state table, creation, start,
+// registration), movement.cpp (physics step, moves, docking), input.cpp (tutorial filter and the
+// HUD's skill-button switches), track_contacts.cpp (trigger reactions, environment effects),
+// inventory.cpp (box pick-ups, protection, cooldowns, sounds and the finish hand-off).
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/component.h"
+#include "game/networking/catalogue_receiver.h"
+#include "game/networking/game_network_view.h"
+#include "game/player/runner_events.h"
+#include "game/player/runner_ui.h"
+#include "services/net/view_stream.h"
+
+class InterfaceController;
+
+namespace dv::engine {
+class Collider;
+class CharacterMover;
+}  // namespace dv::engine
+
+class Player_Controller : public dv::engine::Component,
+                          public dv::services::net::StreamObserver,
+                          public dv::game::CatalogueReceiver<Player_Controller> {
+public:
+    static constexpr std::string_view kReceiver = "Player_Controller";
+
+    // Tuning of the movement rules.
+    static constexpr float kNormalSpeedLimit = 7.0f;
+    static constexpr float kBoostSpeedLimit = 9.5f;
+    static constexpr float kAcceleration = 0.5f;  // per physics step
+    static constexpr float kHitDeceleration = 0.1f;
+    static constexpr float kLaneStep = 0.25f;  // x per physics step
+    static constexpr float kTutorialAreaSpeed = 3.0f;
+
+    // ---- fields, in the design's order ----
+    std::string playerLanguage;
+    int playerViewID = 0;
+    std::string character_name;  // template: "igor", "eva", "yakuza", "dwayne", "lily", "mary"
+    std::string player_State = "run";
+    bool wasJumpingSliding = false;
+    dv::engine::Ref<dv::engine::Animator> player_animator;
+    int playerScore = 0;
+    bool isPlayerDashing = false;
+    bool isPlayerProtected = false;
+    bool dashLock = false;
+    bool canPlayerWallRun = false;
+    bool isPlayerYFixed = false;
+    bool canPlayerCollectLucky = false;
+    float movementSpeed = 0.0f;  // template start value; the runner accelerates from it
+    std::string currentTutorialState;
+    float speedLimit = kNormalSpeedLimit;
+    bool isSpecialReady = false;
+    bool isDefenceReady = false;
+    bool isDamageReceiveReady = false;
+    bool isBot = false;
+    float specialTimer = 0;
+    float defenceTimer = 0;
+    std::array<dv::engine::Ref<dv::engine::SceneObject>, 3> laneTransform;
+    int currentLaneNumber = 0;
+    dv::engine::Ref<dv::engine::SceneObject> playerToSend;
+    dv::engine::Ref<InterfaceController> interfaceController;
+    std::string direction = "none";
+    dv::engine::Ref<dv::engine::SceneObject> projectileOutput;
+    std::array<int, 2> skillInventory{0, 0};
+    int lastUsedSkill = 0;
+    bool isReturningFromDash = false;
+    bool isInActionArea = false;
+    bool isTimeSlowing = false;
+    bool isTutorial = false;
+    bool isSwipeBlock = false;
+    std::string actionAreaDirection;
+    int specialCount = 0;
+    int faintedCount = 0;
+    dv::engine::Ref<dv::game::GameNetworkView> networkView;
+    dv::engine::Ref<dv::engine::SceneObject> Shield, Tear_Spray, Fireball, Frost_Bolt, Red_Flash, Green_Flash,
+        Blue_Flash, Eagle_Effect, Ground_Crack, Whirl_Effect;
+    std::array<dv::engine::Ref<dv::engine::SceneObject>, 2> Claw_Effects;
+    dv::engine::Ref<dv::engine::SceneObject> Katana_Slash, Katana_Light, Katana_Target, Music_Effect, Notes_Effect,
+        Frost_After, Ground_Damage;
+
+    // The local runner of this world (never a bot); null before it is created.
+    static Player_Controller* Shared(dv::engine::World& world);
+
+    // ---- engine callbacks ----
+    void onCreate() override;
+    void onStart() override;
+    void onPhysicsStep() override;
+    void onTriggerEnter(dv::engine::Collider& other) override;
+    void onTriggerExit(dv::engine::Collider& other) override;
+    // Observed on the runner view; it writes and reads nothing of its own.
+    void onSerializeView(dv::services::net::ViewStream&) override {}
+
+    // ---- state and animation ----
+    // Cross-fades animation layer 0 to the animation of the current state name; a state without
+    // an animation does nothing, and neither does a dash while wasJumpingSliding is set.
+    void changePlayerAnimState();
+    struct StateAnimation {
+        std::string_view state;
+        std::string_view animation;
+        float crossFade;
+    };
+    // "run" → "Run" over 0.1 s, ...; null for a state without an animation ("tutorial_block").
+    static const StateAnimation* animationOf(std::string_view state);
+    static bool isMovingState(std::string_view state);
+    static bool isHitState(std::string_view state);
+
+    // ---- movement (movement.cpp) ----
+    void PerformMovement(std::string_view direction);
+    void changeStateToRun();
+    void changeStateToRunFromSlide();
+    void NormalizeSpeed();
+    void DockPlayer(float x, float y, float z);
+
+    // ---- registration (player_controller.cpp) ----
+    void RegisterPlayer();
+    void MarkAsBot();
+    std::vector<dv::engine::SceneObject*> GatherAllPlayers() const;
+
+    // ---- input and buttons (input.cpp) ----
+    void TutorialSwipeBridge(std::string_view direction);
+    void EnableDisableAllButtons(bool shouldEnable);
+    void EnableDisableOnlySkillButtons(bool shouldEnable);
+    void ActivateButtons();
+
+    // ---- track contacts (track_contacts.cpp) ----
+    void EnviromentInteraction(dv::engine::SceneObject& enviromentObject, bool isProtected);
+
+    // ---- inventory, protection, cooldowns, messages, finish (inventory.cpp) ----
+    void AddNewSkillToInventory(int newSkill);
+    void PlayerCanCollectLucky();
+    void UpdateSkillInventoryIcons();
+    void StopProjectingPlayer();
+    dv::engine::Routine SpecialEffectCooldown(int cooldownTime);
+    dv::engine::Routine DefenceCooldown(int cooldownTime);
+    dv::engine::Routine PlayAudioWithDelay(float delayTime, std::string audioToSpawn, std::string audioType);
+    void StartCommonParticleRemote(int skillNumber, int targetPlayer);
+    void DisplayActionMesssage(ActionType actionType, std::string profileName, std::string characterName,
+                               int skillNumber);
+    void DisplaySkillMesssage(SkillType skillType, int skillNumber);
+    void FinishGame();
+    void EndTutorial();
+
+    // ---- helpers ----
+    // This client moves the runner: the local runner, or a bot on the master client.
+    bool isOwnedHere() const;
+    // The local player's own runner on this client (owned and not a bot).
+    bool isLocalRunner() const { return isOwnedHere() && !isBot; }
+    int viewId() const;
+    bool hasFinished() const { return finished_; }
+
+private:
+    void applyState(std::string_view state, bool crossFade);
+    void heightGlue();
+    void tutorialSlowMotion();
+    void countDownTimers(float step);
+    void forwardMotion(float step);
+    void laneMotion();
+    void hitObstacle(dv::engine::Collider& obstacle, std::string_view hitState, bool fromDash, float returnAfter);
+    bool applyHitRule(dv::engine::Collider& obstacle);
+    void enterTutorialArea(dv::engine::SceneObject& area);
+    void startTutorialEnding();
+    void fadePromptsOutOf(std::string_view word);
+    void setFire();
+    dv::game::RunnerButtons& buttons();
+    dv::game::TutorialPrompts& prompts();
+    dv::engine::CharacterMover* mover() const;
+    void ensureBody();
+
+    dv::game::RunnerButtons buttons_;
+    bool buttonsFound_ = false;
+    dv::game::TutorialPrompts prompts_;
+    bool promptsFound_ = false;
+    bool finished_ = false;
+};

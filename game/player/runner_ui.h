@@ -1,0 +1,58 @@
+#pragma once
+// The interface objects the runner switches: the HUD's skill buttons and, in the tutorial, the
+// tutorial's prompts. The runner reaches them by their scene names (the HUD and the tutorial
+// build them; a missing one is skipped), so this file is the list of names both sides use.
+#include <string_view>
+#include <vector>
+
+#include "engine/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/fade_group.h"
+
+namespace dv::engine {
+class World;
+class SceneObject;
+}
+
+namespace dv::game {
+
+namespace hud {
+inline constexpr std::string_view kCommonSkillButton = "CommonSkillUI1";
+inline constexpr std::string_view kSecondSkillButton = "CommonSkillUI2";
+inline constexpr std::string_view kUltimateButton = "UltimateButton";
+inline constexpr std::string_view kUltimateGlow = "UltimateButtonEffect";
+inline constexpr std::string_view kDefenceButton = "DefenceButton";
+inline constexpr std::string_view kTargetButtonPrefix = "TargetButton";  // "TargetButton1", ...
+inline constexpr std::string_view kLoadingFade = "GameplayLoadingFade";
+}  // namespace hud
+
+// The HUD's skill buttons.
+struct RunnerButtons {
+    engine::Ref<engine::Button> commonSkill;
+    engine::Ref<engine::Button> secondSkill;
+    engine::Ref<engine::Button> ultimate;
+    engine::Ref<engine::SceneObject> ultimateGlow;
+    engine::Ref<engine::Button> defence;
+    std::vector<engine::Ref<engine::Button>> targets;  // the ultimate's target menu
+    engine::Ref<engine::FadeGroup> loadingFade;        // the HUD's loading cover
+
+    // Looks the buttons up among every object of the world, active or not.
+    static RunnerButtons find(engine::World& world);
+};
+
+// The tutorial's prompts, by the names of the tutorial container's fields.
+struct TutorialPrompts {
+    engine::Ref<engine::FadeGroup> upObj, downObj, leftObj, rightObj, tapObj, ultTapObj, ultTargetTapObj, defTapObj,
+        bossInfObj, trainingEndingPopup, blackBGObj;
+    engine::Ref<engine::SceneObject> proceedTouch;
+
+    static TutorialPrompts find(engine::World& world);
+    // The prompt an action area of this word shows ("wallLeft" shows the left prompt); null for
+    // other words.
+    engine::FadeGroup* promptFor(std::string_view word) const;
+};
+
+// The first object of this name, active or not (creation order).
+engine::SceneObject* findAnyObject(engine::World& world, std::string_view name);
+
+}  // namespace dv::game

@@ -1,0 +1,181 @@
+#include "game/scenes/match_scene.h"
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/music_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/containers/voice_over_container.h"
+#include "game/enemy/boss_controller.h"
+#include "game/interface/interface_controller.h"
+#include "game/interface/intro_controller.h"
+#include "game/interface/placeholder_character_container.h"
+#include "game/interface/start_anim.h"
+#include "game/interface/tutorial_intro_manager.h"
+#include "game/networking/boss_sync.h"
+#include "game/networking/bot_data_container.h"
+#include "game/networking/game_network_view.h"
+#include "game/networking/match_data.h"
+#include "game/networking/network_initiate.h"
+#include "game/networking/runner_template.h"
+#include "game/scenes/layouts/match_layouts.h"
+
+namespace dv::game {
+
+namespace {
+// Scene view ids of the race scene (below 1000: owned by the room's master).
+constexpr int kNetworkViewId = 1, kGameMasterViewId = 2, kBossViewId = 3;
+
+engine::SceneObject& object(engine::World& world, const char* name, engine::Vec3 position = {},
+                            engine::SceneObject* parent = nullptr) {
+    auto& o = world.createObject(name, parent);
+    o.transform.localPosition = position;
+    return o;
+}
+
+std::shared_ptr<const engine::AnimatorData> oneStateGraph(const char* state, float seconds) {
+    auto data = std::make_shared<engine::AnimatorData>();
+    data->layers.push_back({"Base", state, {{state, seconds, false, 0.25f}}});
+    return data;
+}
+
+std::shared_ptr<const engine::AnimatorData> bossGraph() {
+    auto data = std::make_shared<engine::AnimatorData>();
+    engine::AnimLayer base{"Base", "Idle", {}};
+    for (const char* s : {"Idle", "Attack_Left", "Attack_Right", "Hit", "Die"})
+        base.states.push_back({s, 1.0f, false, 0.25f});
+    data->layers.push_back(std::move(base));
+    return data;
+}
+
+const MatchData& matchData(engine::World& world) {
+    auto& data = world.system<MatchData>();
+    if (!data.loaded()) {
+        world.log().error(
+            "scene",
+            "the match data (data/match.json, data/catalogue.json) is not loaded; using a minimal set");
+        data.useMinimal();
+    }
+    return data;
+}
+
+void containers(engine::World& world, const MatchData& data) {
+    world.createObject("VoiceOverContainer").addComponent<VoiceOverContainer>();
+    auto& bots = world.createObject("BotDataContainer").addComponent<BotDataContainer>();
+    bots.characterName = data.botCharacters;
+    bots.botUsername = data.botUsername;
+    auto& models =
+        world.createObject("PlaceholderCharacterContainer").addComponent<PlaceholderCharacterContainer>();
+    for (const auto& c : data.characters)
+        if (auto* list = models.listFor(c.key)) *list = c.skins;
+}
+
+engine::SceneObject& boss(engine::World& world) {
+    auto& root = object(world, "DarkMageRoot", {2.75f, 3.0f, 20.0f});
+    root.addComponent<engine::Animator>(oneStateGraph("Dark_Mage_Idle", 1.0f));
+    auto& mage = object(world, "DarkMage", {}, &root);
+    mage.setTag("Boss");
+    mage.setActive(false);
+    mage.addComponent<GameNetworkView>(ViewKind::Boss, kBossViewId);
+    mage.addComponent<engine::Animator>(bossGraph());
+    mage.addComponent<BossController>();
+    mage.addComponent<BossSync>();
+    object(world, "BossTarget", {0, 1.5f, 0}, &mage).setTag("BossTarget");
+    return mage;
+}
+}  // namespace
+
+void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
+    const MatchData& data = matchData(world);
+    registerRunnerTemplate(world, data);
+    auto& music = world.system<engine::MusicManager>();
+    for (const char* item : {"Map1Normal", "Map1Boss"})
+        if (!music.hasItem(item)) music.addItem(item);
+
+    auto& startCamera = object(world, "StartCamera", {2.75f, 6.0f, -20.0f});
+    startCamera.setTag("MainCamera");
+    auto& inspector = object(world, "InspectorCamera", {2.75f, 4.0f, -14.0f});
+    inspector.setActive(false);
+    auto& introCamera = object(world, "IntroCamera", {2.75f, 1.8f, -3.0f});
+    introCamera.setActive(false);
+    auto& disconnectCamera = object(world, "DisconnectCamera", {2.75f, 4.0f, -14.0f});
+    disconnectCamera.setActive(false);
+
+    containers(world, data);
+    for (int i = 0; i < 3; ++i)
+        object(world, ("Lane " + std::to_string(i + 1)).c_str(), {NetworkInitiate::kStartX[i], 0, 0});
+
+    auto& gameMaster = world.createObject("Game Master");
+    gameMaster.addComponent<GameNetworkView>(ViewKind::GameMaster, kGameMasterViewId);
+    gameMaster.addComponent<InterfaceController>();
+
+    engine::SceneObject& mage = boss(world);
+
+    auto ui =
+        layout::buildLayout(world, layout::matchSceneLayout(), "Match", layout::LabelLanguage::Preference);
+    // The intro's captions show while its camera does.
+    ui["IntroPanel"].setParent(&introCamera, false);
+
+    // The match room; its own transform is the spawn point, at place 1's start.
+    auto& network = object(world, "Network",
+                           {NetworkInitiate::kStartX[0], NetworkInitiate::kStartY, NetworkInitiate::kStartZ});
+    network.addComponent<GameNetworkView>(ViewKind::Network, kNetworkViewId);
+    auto& match = network.addComponent<NetworkInitiate>(settings.tutorial);
+    auto& intro = network.addComponent<IntroController>();
+
+    auto& skinRef = world.createObject("BotSkinRef");
+    skinRef.setActive(false);
+    buildRunner(skinRef, RunnerLayout::from(data));
+
+    match.playerPrefab = kRunnerTemplate;
+    match.autoSpawnPlayer = false;  // the start sequence spawns the runner
+    match.spawnBotCountdown = settings.spawnBotCountdown;
+    match.botSkinRef = &skinRef;
+    match.mainCanvas = &ui["MainCanvas"];
+    match.debugButton = &ui["DebugButton"];
+    match.cameraFade = ui["CameraFade"].getComponent<engine::FadeGroup>();
+    match.blackFade = ui["BlackFade"].getComponent<engine::FadeGroup>();
+    auto& countdown = ui["Countdown"];
+    countdown.addComponent<engine::Animator>(oneStateGraph("Countdown_Pulse", 0.6f));
+    match.countdown = countdown.getComponent<engine::Text>();
+    match.roomStatus = ui["RoomStatus"].getComponent<engine::Text>();
+    match.playerCount = ui["PlayerCount"].getComponent<engine::Text>();
+    match.Boss = &mage;
+    match.disconnectCamera = &disconnectCamera;
+    match.disconnectOverlay = ui["DisconnectOverlay"].getComponent<engine::FadeGroup>();
+    ui["DebugButton"].setActive(settings.showStartNow);
+    engine::Ref<NetworkInitiate> room(&match);
+    ui["DebugButton"].getComponent<engine::Button>()->onClick.add([room] {
+        if (auto* m = room.get()) m->DebugButton();
+    });
+
+    // Three display spots in front of the intro camera, places 1 to 3 from left to right.
+    for (int i = 0; i < 3; ++i) {
+        auto& spot =
+            object(world, ("IntroSpot" + std::to_string(i + 1)).c_str(), {1.2f + 1.55f * i, 0, 1.0f});
+        intro.placeholderTransform[i] = &spot;
+        auto n = std::to_string(i + 1);
+        intro.playerName[i] = ui["IntroName" + n].getComponent<engine::Text>();
+        intro.rankNumber[i] = ui["IntroRank" + n].getComponent<engine::Text>();
+        intro.matchNumber[i] = ui["IntroWins" + n].getComponent<engine::Text>();
+        intro.dogtagImage[i] = ui["IntroDogtag" + n].getComponent<engine::Image>();
+    }
+    auto& ambience = object(world, "IntroAmbience", {}, &introCamera);
+    auto& source = ambience.addComponent<engine::AudioSource>("IntroWhoosh");
+    intro.soundAudioSources.emplace_back(&source);
+    intro.introCamera = &introCamera;
+    auto& bossDisplay = object(world, "IntroBoss", {2.75f, 1.5f, 4.0f});
+    bossDisplay.setActive(false);
+    intro.bossObject = &bossDisplay;
+
+    if (settings.tutorial) world.createObject("TutorialIntroManager").addComponent<TutorialIntroManager>();
+
+    auto& opener = world.createObject("StartAnim").addComponent<StartAnim>();
+    opener.StartCamera = &startCamera;
+    opener.InspectorCamera = &inspector;
+    opener.networking = &match;
+}
+
+}  // namespace dv::game

@@ -1,0 +1,17 @@
+#pragma once
+// The objects the race scene and the tutorial share: the match room on "Network" with the intro,
+// "Game Master", the lanes, the boss, the cameras, the containers, the interface and the runner
+// template. race_scene.cpp and tutorial_scene.cpp call it with their own settings.
+#include "engine/world.h"
+
+namespace dv::game {
+
+struct MatchSceneSettings {
+    bool tutorial = false;
+    float spawnBotCountdown = 15.0f;
+    bool showStartNow = false;
+};
+
+void buildMatchScene(engine::World& world, const MatchSceneSettings& settings);
+
+}  // namespace dv::game

@@ -1,0 +1,17 @@
+// "SampleScene1": the race. The match room, the intro and the runners (match_scene.cpp) with the
+// race scene's settings; the track and the HUD join it with their own data.
+#include "game/networking/match_data.h"
+#include "game/scenes/match_scene.h"
+#include "game/scenes/scenes.h"
+
+namespace dv::game {
+
+void buildRaceScene(engine::World& world) {
+    const auto& data = world.system<MatchData>();
+    MatchSceneSettings settings;
+    settings.spawnBotCountdown = data.spawnBotCountdown;
+    settings.showStartNow = data.showStartNow;
+    buildMatchScene(world, settings);
+}
+
+}  // namespace dv::game
