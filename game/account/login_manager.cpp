@@ -136,15 +136,7 @@ void LoginManager::GetPlayer(bool isNewPlayer) {
 }
 
 void LoginManager::SwitchToDefaults() {
-    auto& prefs = world().prefs();
-    if (PrefKeys::text(prefs, PrefKeys::CharacterName).empty()) {
-        PrefKeys::set(prefs, PrefKeys::CharacterName, PrefKeys::CharacterName.fillIn);
-        PrefKeys::set(prefs, PrefKeys::SkinNumber, 0);
-    }
-    for (const auto* key : {&PrefKeys::Music, &PrefKeys::Sound, &PrefKeys::Vibration})
-        if (PrefKeys::text(prefs, *key).empty()) PrefKeys::set(prefs, *key, key->fillIn);
-    if (PrefKeys::text(prefs, PrefKeys::Language).empty())
-        PrefKeys::set(prefs, PrefKeys::Language, Languages::loginFillIn(world().app().deviceLanguage));
+    PrefKeys::fillInEmpty(world().prefs(), world().app().deviceLanguage);
     world().app().targetFrameRate = kTargetFrameRate;
 }
 

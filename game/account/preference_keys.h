@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/preferences.h"
+#include "game/account/language.h"
 
 namespace PrefKeys {
 
@@ -60,5 +61,16 @@ inline int integer(const dv::engine::Preferences& p, const Key& key) { return p.
 inline void set(dv::engine::Preferences& p, const Key& key, std::string_view value) { p.setString(key.name, value); }
 inline void set(dv::engine::Preferences& p, const Key& key, int value) { p.setInt(key.name, value); }
 inline bool isOn(const dv::engine::Preferences& p, const Key& key) { return p.getString(key.name) == "on"; }
+
+// The login's fill-in: only empty values are written ("Language" by the device's language).
+inline void fillInEmpty(dv::engine::Preferences& p, std::string_view deviceLanguage) {
+    if (text(p, CharacterName).empty()) {
+        set(p, CharacterName, CharacterName.fillIn);
+        set(p, SkinNumber, 0);
+    }
+    for (const auto* key : {&Music, &Sound, &Vibration})
+        if (text(p, *key).empty()) set(p, *key, key->fillIn);
+    if (text(p, Language).empty()) set(p, Language, Languages::loginFillIn(deviceLanguage));
+}
 
 }  // namespace PrefKeys

@@ -11,20 +11,6 @@
 
 namespace dv::game {
 
-namespace {
-// The login's fill-in of preferences that are still empty.
-void fillInPreferences(engine::World& world) {
-    auto& prefs = world.prefs();
-    if (PrefKeys::text(prefs, PrefKeys::CharacterName).empty()) {
-        PrefKeys::set(prefs, PrefKeys::CharacterName, PrefKeys::CharacterName.fillIn);
-        PrefKeys::set(prefs, PrefKeys::SkinNumber, 0);
-    }
-    for (const auto* key : {&PrefKeys::Music, &PrefKeys::Sound, &PrefKeys::Vibration})
-        if (PrefKeys::text(prefs, *key).empty()) PrefKeys::set(prefs, *key, key->fillIn);
-    if (PrefKeys::text(prefs, PrefKeys::Language).empty())
-        PrefKeys::set(prefs, PrefKeys::Language, Languages::loginFillIn(world.app().deviceLanguage));
-}
-}  // namespace
 
 void startWithSignIn(engine::World& world, const std::string& scene) {
     if (!PlayerContainer::Shared(world)) world.createObject("Player").addComponent<PlayerContainer>();
@@ -94,7 +80,7 @@ engine::Routine SceneBootstrap::SignInThenLoad() {
     }
     bool isNew = info->loginResponse == RegisterResponse::Ok;
     if (auto* player = PlayerContainer::Shared(world())) player->playerProfile = std::move(*info->playerInfo);
-    fillInPreferences(world());
+    PrefKeys::fillInEmpty(world().prefs(), world().app().deviceLanguage);
     auto* player = PlayerContainer::Shared(world());
     log().info("client", "{} as {}; loading {}", isNew ? "Registered" : "Logged in",
                player ? player->playerProfile.nickname : std::string("?"), scene);

@@ -1,34 +1,15 @@
 #include "game/networking/match_data.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/format.h"
+#include "engine/text_file.h"
 #include "game/networking/characters.h"
 
 namespace dv::game {
 
 namespace {
 using Json = nlohmann::json;
-
-bool readFile(const std::filesystem::path& file, std::string& out, std::string& error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = dv::format("cannot read {}", file.string());
-        return false;
-    }
-    if (size > MatchData::kMaxFileBytes) {
-        error = dv::format("{} is larger than {} bytes", file.string(), MatchData::kMaxFileBytes);
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return static_cast<bool>(in) || in.eof();
-}
 
 bool stringList(const Json& j, const char* name, std::vector<std::string>& out, std::string& error) {
     out.clear();
@@ -49,8 +30,8 @@ bool stringList(const Json& j, const char* name, std::vector<std::string>& out, 
 
 bool MatchData::load(const std::filesystem::path& dataDir, std::string& error) {
     std::string match, catalogue;
-    if (!readFile(dataDir / "match.json", match, error) ||
-        !readFile(dataDir / "catalogue.json", catalogue, error))
+    if (!engine::readTextFile(dataDir / "match.json", MatchData::kMaxFileBytes, match, error) ||
+        !engine::readTextFile(dataDir / "catalogue.json", MatchData::kMaxFileBytes, catalogue, error))
         return false;
     return parse(match, catalogue, error);
 }

@@ -105,27 +105,7 @@ void ChatClient::handle(const TransportEvent& e) {
 }
 
 void ChatClient::closed(std::uint32_t value) {
-    DisconnectCause cause = DisconnectCause::ServerTimeout;
-    if (disconnectRequested_) {
-        cause = DisconnectCause::ClientRequest;
-    } else {
-        switch (static_cast<CloseCause>(value)) {
-            case CloseCause::ClientRequest:
-                cause = DisconnectCause::ClientRequest;
-                break;
-            case CloseCause::Kicked:
-                cause = DisconnectCause::Kicked;
-                break;
-            case CloseCause::ServerShutdown:
-                cause = DisconnectCause::ServerShutdown;
-                break;
-            case CloseCause::InvalidTicket:
-                cause = DisconnectCause::InvalidAuthentication;
-                break;
-            default:
-                if (state_ == ChatState::Connecting) cause = DisconnectCause::ConnectFailed;
-        }
-    }
+    DisconnectCause cause = net::disconnectCauseOf(value, disconnectRequested_, state_ == ChatState::Connecting);
     state_ = ChatState::Disconnected;
     transport_.reset();
     ++generation_;

@@ -31,6 +31,17 @@ const char* causeName(DisconnectCause cause) {
     return "unknown";
 }
 
+DisconnectCause disconnectCauseOf(std::uint32_t closeValue, bool requested, bool connecting) {
+    if (requested) return DisconnectCause::ClientRequest;
+    switch (static_cast<CloseCause>(closeValue)) {
+        case CloseCause::ClientRequest: return DisconnectCause::ClientRequest;
+        case CloseCause::Kicked: return DisconnectCause::Kicked;
+        case CloseCause::ServerShutdown: return DisconnectCause::ServerShutdown;
+        case CloseCause::InvalidTicket: return DisconnectCause::InvalidAuthentication;
+        default: return connecting ? DisconnectCause::ConnectFailed : DisconnectCause::ServerTimeout;
+    }
+}
+
 RelayClient::~RelayClient() {
     if (transport_ && state_ != ClientState::Disconnected) {
         transport_->disconnect();
@@ -114,28 +125,7 @@ void RelayClient::handle(const TransportEvent& e) {
 }
 
 void RelayClient::closed(std::uint32_t value) {
-    DisconnectCause cause;
-    if (disconnectRequested_) {
-        cause = DisconnectCause::ClientRequest;
-    } else {
-        switch (static_cast<CloseCause>(value)) {
-            case CloseCause::ClientRequest:
-                cause = DisconnectCause::ClientRequest;
-                break;
-            case CloseCause::Kicked:
-                cause = DisconnectCause::Kicked;
-                break;
-            case CloseCause::ServerShutdown:
-                cause = DisconnectCause::ServerShutdown;
-                break;
-            case CloseCause::InvalidTicket:
-                cause = DisconnectCause::InvalidAuthentication;
-                break;
-            default:
-                cause = state_ == ClientState::Connecting ? DisconnectCause::ConnectFailed
-                                                          : DisconnectCause::ServerTimeout;
-        }
-    }
+    DisconnectCause cause = disconnectCauseOf(value, disconnectRequested_, state_ == ClientState::Connecting);
     state_ = ClientState::Disconnected;
     room_.reset();
     localActor_ = 0;

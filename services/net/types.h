@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // What the game sees of the relay: connection states, disconnect causes, rooms, players and
 // friend lookup entries.
 #include <optional>
@@ -40,6 +41,9 @@ enum class DisconnectCause {
     ConnectFailed,          // no relay answered at the address
 };
 const char* causeName(DisconnectCause cause);
+// Why a connection closed, as the game tells it: an own request wins; a close with no cause
+// the server gave is a failed connect while still connecting, else a timeout.
+DisconnectCause disconnectCauseOf(std::uint32_t closeValue, bool requested, bool connecting);
 
 struct RoomOptions {
     int maxPlayers = 0;  // 0: no limit; at most 255
