@@ -26,7 +26,7 @@ constexpr RemoteCall kCalls[] = {
     {"RemoveEnemy", V::GameMaster, T::AllBufferedViaServer, {}, "", W::Anyone, "InterfaceController"},
     {"AssignTrackerSprite", V::GameMaster, T::AllBufferedViaServer, {I, S}, "playerNumber, character", W::Anyone,
      "InterfaceController"},
-    {"PlacePlayer", V::GameMaster, T::All, {S, I, S, I}, "playerName, costumeNumber, nickname, dogtagNumber",
+    {"PlacePlayer", V::GameMaster, T::AllViaServer, {S, I, S, I}, "playerName, costumeNumber, nickname, dogtagNumber",
      W::Anyone, "EndManager"},
     // The runner's root.
     {"FillBotDetailsRemote", V::RunnerRoot, T::AllBufferedViaServer, {S, S, I, I},

@@ -49,6 +49,7 @@ void DemoScriptSwipe::onCreate() {
 void DemoScriptSwipe::onFrame() {
     swipe->minimumTouches = swipe->maximumTouches = SwipeTouchCount;
     swipe->endMode = SwipeMode;
+    if (swipe->view() != Image.get()) swipe->setView(Image.get());  // the scene may bind it later
 }
 
 void DemoScriptSwipe::onDestroy() {

@@ -116,6 +116,7 @@ void Player_Controller::onCreate() {
     receive<"MarkAsBot", &Player_Controller::MarkAsBot>();
     receive<"RegisterPlayer", &Player_Controller::RegisterPlayer>();
     receive<"StartCommonParticleRemote", &Player_Controller::StartCommonParticleRemote>();
+    onCombatCreate();  // combat: its calls, effect objects and containers
 
     // A bot tells every client (late ones too) that it is one.
     if (auto* assigner = gameObject().getComponentInParent<PlayerModelAssigner>(); assigner && assigner->isBot) {

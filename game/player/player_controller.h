@@ -23,6 +23,7 @@
 #include "game/networking/catalogue_receiver.h"
 #include "game/networking/game_network_view.h"
 #include "game/player/runner_events.h"
+#include "game/player/combat_messages.h"  // combat: EffectType
 #include "game/player/runner_ui.h"
 #include "services/net/view_stream.h"
 
@@ -163,7 +164,77 @@ public:
     int viewId() const;
     bool hasFinished() const { return finished_; }
 
+    // ==== combat: common skills (skills.cpp), damage, score and the finish (damage.cpp),
+    // ultimates and the shield (ultimates.cpp), the runner's effect objects (combat_effects.cpp).
+    // The inventory, protection, cooldown, sound, message and finish methods declared above are
+    // defined there too. ====
+    void StartCommonSkill();
+    std::vector<dv::engine::SceneObject*> GatherAllEnemies() const;
+    std::vector<dv::engine::SceneObject*> GatherAllEnemiesRemoteOnly() const;
+    void PlayEffectOnRemotePlayer(int EffectToPlay, int senderID);
+    void StartDamageEffect(std::string damageType);
+    void StartMessageEffect(EffectType effectType, std::string profileName, std::string characterName,
+                            int skillNumber);
+    dv::engine::Routine SilencePlayer();
+    dv::engine::Routine SlowPlayer();
+    dv::engine::Routine SendProjectileRemote(dv::engine::Ref<dv::engine::SceneObject> projectile,
+                                             dv::engine::Ref<dv::engine::SceneObject> targetEnemy);
+    dv::engine::Routine RemoveObject(dv::engine::Ref<dv::engine::SceneObject> gameObj, float time);
+    dv::engine::Routine StopEffect(dv::engine::Ref<dv::engine::SceneObject> effect, float time);
+    dv::engine::Routine DisableEffect(dv::engine::Ref<dv::engine::SceneObject> effectToDisable);
+
+    void TakeDamage(std::string fromWho, std::string profileName, int skillNumber, int senderID, bool isUltimate);
+    dv::engine::Routine DamageBoolCooldown();
+    void SpawnDamageIndicator();
+    void AddToScore(int scoreToAdd);
+    void InitializeFinalCamera();
+    // The podium's answer to this runner's own PlacePlayer, in the relay's order: place 1 to 3,
+    // or 0 when the podium was full. Takes the place bonus and turns the score into the profile's
+    // experience and coins.
+    void TakePlace(int place);
+    // The announcement the podium is placing (sent by `senderActor`, 0 for one placed here
+    // without the relay) is this finished local runner's own, still waiting for its place.
+    bool isOwnPlaceAnnouncement(int senderActor, std::string_view character, std::string_view nickname) const;
+    bool awaitsPlace() const { return pendingPlace_.waiting; }
+
+    void StartSpecialSkill(int playerNumber);
+    void DetermineDestinationPlayer(int playerNumber, bool isUltimate);
+    dv::engine::Routine CallDamageProcedure(float delay, bool isUltimate);
+    dv::engine::Routine CallBossDamageProcedure(float delay, bool isUltimate);
+    void StartSpecialParticleRemote();
+    void PlayCharacterVoiceOver(std::string character);
+    void VibratePhone();
+    void DeployShield();
+    void DeployShieldRemote();
+
+    // From onCreate: receives the combat calls, makes the runner's effect objects and the scene's
+    // combat containers where the scene has none.
+    void onCombatCreate();
+    // The runner's name for others: a bot's nickname, else its owner's nickname.
+    std::string profileName() const;
+    // The id of the network view on the object or its parents (0 for none).
+    static int viewIdOf(const dv::engine::SceneObject* object);
+    // The first skill-slot button is held off by a silence.
+    bool isSilenced() const { return silenced_; }
+
 private:
+    // ---- combat (skills.cpp, damage.cpp, ultimates.cpp, combat_effects.cpp) ----
+    void ensureCombatEffects();
+    bool soundOff() const;
+    dv::engine::SceneObject& showEffect(const std::function<dv::engine::SceneObject&(dv::engine::World&,
+                                                                                     dv::engine::SceneObject&)>& templ,
+                                        float lifetime);
+    void playEffectSound(float delay, const std::string& clip);
+    void stunByState();
+    bool sendOn(const dv::engine::SceneObject* target, std::string_view method, dv::services::net::RpcTarget to,
+                std::vector<dv::services::net::RpcArg> args);
+    void launchCommonProjectile(int skillNumber, int targetPlayer);
+    struct PendingPlace {
+        bool waiting = false;
+        std::string nickname;
+    };
+    PendingPlace pendingPlace_;
+    bool silenced_ = false;
     void applyState(std::string_view state, bool crossFade);
     void heightGlue();
     void tutorialSlowMotion();

@@ -2,6 +2,7 @@
 // race scene's settings; the track and the HUD join it with their own data.
 #include "game/networking/match_data.h"
 #include "game/scenes/match_scene.h"
+#include "game/track/course_builder.h"
 #include "game/scenes/scenes.h"
 
 namespace dv::game {
@@ -12,6 +13,7 @@ void buildRaceScene(engine::World& world) {
     settings.spawnBotCountdown = data.spawnBotCountdown;
     settings.showStartNow = data.showStartNow;
     buildMatchScene(world, settings);
+    buildCourse(world, false);
 }
 
 }  // namespace dv::game

@@ -2,6 +2,7 @@
 // introduction instead of the match intro, then the countdown and the runner. The tutorial's
 // course, cards and prompts join it with the tutorial.
 #include "game/scenes/match_scene.h"
+#include "game/track/course_builder.h"
 #include "game/scenes/scenes.h"
 
 namespace dv::game {
@@ -10,6 +11,7 @@ void buildTutorialScene(engine::World& world) {
     MatchSceneSettings settings;
     settings.tutorial = true;
     buildMatchScene(world, settings);
+    buildCourse(world, true);
 }
 
 }  // namespace dv::game

@@ -1,0 +1,123 @@
+#include "game/interface/end_manager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/world.h"
+#include "game/account/player_save.h"
+#include "game/account/preference_keys.h"
+#include "game/containers/voice_over_container.h"
+#include "game/interface/placeholder_character_container.h"
+#include "game/player/player_controller.h"
+#include "services/net/network.h"
+
+namespace {
+// The display models of "yakuza" are the character sold as "taiga".
+std::string_view modelKeyOf(std::string_view characterName) {
+    return characterName == "yakuza" ? std::string_view("taiga") : characterName;
+}
+
+// The win and lose families of the voice container by runner character name.
+std::string_view voiceFamilyOf(std::string_view characterName) {
+    if (characterName == "igor") return "Igor";
+    if (characterName == "eva") return "Eva";
+    if (characterName == "yakuza") return "Taiga";
+    if (characterName == "dwayne") return "Dwayne";
+    if (characterName == "lily") return "Lily";
+    if (characterName == "mary") return "Mary";
+    return {};
+}
+}  // namespace
+
+EndManager* EndManager::Shared(dv::engine::World& world) { return world.shared<EndManager>().get(); }
+
+void EndManager::onCreate() {
+    world().shared<EndManager>() = this;
+    receive<"PlacePlayer", &EndManager::PlacePlayer>();
+}
+
+void EndManager::onStart() {
+    for (auto& slot : finalList) slot.reset();
+}
+
+int EndManager::placedCount() const {
+    int n = 0;
+    for (bool placed : isPlaced) n += placed;
+    return n;
+}
+
+dv::engine::SceneObject* EndManager::displayModel(int degree) const {
+    if (degree < 0 || degree >= kPlaces) return nullptr;
+    return models_[static_cast<std::size_t>(degree)].get();
+}
+
+void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::string nickname, int dogtagNumber) {
+    int degree = 0;
+    while (degree < kPlaces && isPlaced[static_cast<std::size_t>(degree)]) ++degree;
+    int place = 0;
+    if (degree < kPlaces) {
+        auto& holder = world().createObject("PlaceholderCharacter", &gameObject());
+        auto& finisher = holder.addComponent<PlaceholderCharacter>();
+        finisher.characterName = playerName;
+        finisher.playerNickname = nickname;
+        finisher.costumeNumber = costumeNumber;
+        finisher.dogtagNumber = dogtagNumber;
+        finalList[static_cast<std::size_t>(degree)] = &finisher;
+        InstantiatePlaceholder(degree);
+        isPlaced[static_cast<std::size_t>(degree)] = true;
+        place = degree + 1;
+        log().info("results", "{} ({}) takes place {}", nickname, playerName, place);
+    } else {
+        log().info("results", "{} finished with the podium full", nickname);
+    }
+    // The local runner's own announcement decides its place, bonus and win.
+    int sender = world().system<dv::services::net::Network>().currentRpcSender();
+    if (auto* local = Player_Controller::Shared(world()); local && local->isOwnPlaceAnnouncement(sender, playerName, nickname))
+        local->TakePlace(place);
+}
+
+void EndManager::InstantiatePlaceholder(int degree) {
+    if (degree < 0 || degree >= kPlaces || isPlaced[static_cast<std::size_t>(degree)]) return;
+    auto* finisher = finalList[static_cast<std::size_t>(degree)].get();
+    auto* models = PlaceholderCharacterContainer::Shared(world());
+    if (!finisher || !models) return;
+    dv::engine::Vec3 at{};
+    if (auto* spot = placeholderTransform[static_cast<std::size_t>(degree)].get()) at = spot->transform.position();
+    models_[static_cast<std::size_t>(degree)] =
+        models->instantiate(modelKeyOf(finisher->characterName), finisher->costumeNumber, at);
+}
+
+void EndManager::EndingDialogue(std::string characterName, bool isWon) {
+    auto family = voiceFamilyOf(characterName);
+    auto* voices = VoiceOverContainer::Shared(world());
+    if (family.empty() || !voices) return;
+    std::string code = PrefKeys::text(world().prefs(), PrefKeys::Language) == "TR" ? "TR" : "ENG";
+    auto clips = voices->clipsFor(std::string(family) + (isWon ? "Win" : "Lose"), code);
+    if (clips.empty()) return;
+    startRoutine(playLineLater(clips.front().clip));
+}
+
+dv::engine::Routine EndManager::playLineLater(std::string clip) {
+    co_await dv::engine::wait(kDialogueDelay);
+    if (!PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) co_return;
+    auto& holder = world().createObject("EndingDialogue", &gameObject());
+    holder.addComponent<dv::engine::AudioSource>(clip).play();
+}
+
+void EndManager::LoadSceneBridge(std::string sceneIndex) {
+    startRoutine(LoadScene(sceneIndex));
+    auto& net = world().system<dv::services::net::Network>();
+    net.leaveRoom();
+    net.disconnect();
+}
+
+dv::engine::Routine EndManager::LoadScene(std::string sceneIndex) {
+    co_await dv::engine::wait(kLoadDelay);
+    if (auto* save = PlayerSave::Shared(world())) save->sceneToLoad = sceneIndex;
+    auto load = world().scenes().loadAsync("LoadingScene");
+    load->allowSceneActivation = false;
+    auto done = [load] {
+        dv::log::info("dbg", "progress {} done {}", load->progress, load->isDone);
+        if (load->progress >= 0.9f) load->allowSceneActivation = true;
+        return load->isDone;
+    };
+    co_await dv::engine::until(done);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Small lookups the combat sources share: views of runners and the boss target, the runner a
+// scene object is, and the HUD objects the finish switches (by their scene names).
+#include <string_view>
+
+#include "engine/world.h"
+#include "game/networking/game_network_view.h"
+
+class Player_Controller;
+
+namespace dv::game::combat {
+
+// The network view on the object or its parents: a runner's own, the boss's for its target.
+GameNetworkView* viewOf(const engine::SceneObject* object);
+// The runner controller on the object, or null (the boss target is no runner).
+Player_Controller* runnerOf(const engine::SceneObject* object);
+bool isBossTarget(const engine::SceneObject* object);
+// The preference "Sound" is "off": new effects are shown without sound.
+bool soundOff(engine::World& world);
+
+// The HUD's and the results screen's objects the combat code switches.
+namespace hud {
+inline constexpr std::string_view kGameplayCanvas = "gameplayCanvas";
+inline constexpr std::string_view kSkillCanvas = "skillCanvas";
+inline constexpr std::string_view kFinishCanvas = "finishCanvas";
+inline constexpr std::string_view kLeaveRoomOptions = "leaveRoomOptions";
+inline constexpr std::string_view kEarnedExperience = "earnedExperience";
+inline constexpr std::string_view kEarnedCoin = "earnedCoin";
+}  // namespace hud
+
+}  // namespace dv::game::combat

@@ -1,0 +1,105 @@
+#include "game/player/projectile_rule.h"
+
+#include "engine/audio/particle_effect.h"
+#include "engine/world.h"
+#include "game/containers/effects_container.h"
+#include "game/player/combat_util.h"
+#include "game/player/player_controller.h"
+#include "game/player/projectile.h"
+
+using dv::services::net::RpcTarget;
+
+namespace dv::game {
+
+int ProjectileRule::skillNumberOf(std::string_view type) {
+    if (type == "fire") return 2;
+    if (type == "frost") return 3;
+    if (type == "electric") return 8;
+    return 0;
+}
+
+bool ProjectileRule::appliesHere(engine::World& world, int sender, int targetViewId) {
+    auto* local = Player_Controller::Shared(world);
+    if (!local) return false;
+    int localId = local->viewId();
+    if (localId == 0) return false;
+    return sender == kBossSender ? localId == targetViewId : localId == sender;
+}
+
+void ProjectileRule::approach(HomingProjectile& projectile) {
+    if (warned) return;
+    if (world().find(EffectsContainer::kDamageCircle)) return;  // a warning already shows
+    if (projectile.distanceToTarget() >= kWarningDistance) return;
+    auto* target = projectile.target.get();
+    auto* view = combat::viewOf(target);
+    auto* runner = combat::runnerOf(target);
+    if (!runner || !view || !view->isMine()) return;
+    runner->SpawnDamageIndicator();
+    warned = true;
+}
+
+void creditBossHit(engine::World& world, int senderID) {
+    auto runners = world.findAllWithTag("Player");
+    if (auto* local = world.findWithTag("LocalPlayer")) runners.push_back(local);
+    for (auto* r : runners) {
+        auto* view = combat::viewOf(r);
+        if (view && view->viewId == senderID) view->RPC("AddToScore", RpcTarget::All, 200);
+    }
+}
+
+void ProjectileRule::applyHit(HomingProjectile& projectile) {
+    auto* target = projectile.target.get();
+    auto* view = combat::viewOf(target);
+    if (!target || !view || !appliesHere(world(), projectile.sender, view->viewId)) return;
+    const std::string& type = projectile.type;
+    if (combat::isBossTarget(target)) {
+        creditBossHit(world(), projectile.sender);
+        view->RPC("TakeDamage", RpcTarget::All, false);
+        view->RPC("StartDamageEffect", RpcTarget::All, type);
+        return;
+    }
+    if (!target->compareTag("Player") && !target->compareTag("LocalPlayer")) return;
+    std::string character, profile;
+    if (projectile.sender == kBossSender) {
+        character = "boss";
+        profile = "Boss";
+    } else if (auto* local = Player_Controller::Shared(world())) {
+        for (auto* r : local->GatherAllPlayers()) {
+            auto* pc = r->getComponent<Player_Controller>();
+            if (pc && pc->viewId() == projectile.sender) {
+                character = pc->character_name;
+                profile = pc->profileName();
+                break;
+            }
+        }
+    }
+    view->RPC("StopSending", RpcTarget::All);
+    view->RPC("TakeDamage", RpcTarget::All, character, profile, skillNumberOf(type), projectile.sender, false);
+    view->RPC("StartDamageEffect", RpcTarget::All, type);
+}
+
+engine::SceneObject& launchProjectile(engine::World& world, const engine::SceneObject* templ, engine::Vec3 from,
+                                      engine::SceneObject& target, std::string type, int sender) {
+    std::string name = templ ? templ->name() + "(Clone)" : "Projectile(Clone)";
+    auto& bolt = world.createObject(std::move(name));
+    bolt.transform.setPosition(from);
+    auto& particles = bolt.addComponent<engine::ParticleEffect>();
+    particles.loop = true;
+    auto& flight = bolt.addComponent<HomingProjectile>();
+    if (templ)
+        if (auto* settings = templ->getComponent<HomingProjectile>()) flight.copySettings(*settings);
+    flight.target = &target;
+    flight.type = std::move(type);
+    flight.sender = sender;
+    auto& rule = bolt.addComponent<ProjectileRule>();
+    engine::Ref<ProjectileRule> ruleRef(&rule);
+    flight.onFlight = [ruleRef](HomingProjectile& p) {
+        if (auto* r = ruleRef.get()) r->approach(p);
+    };
+    flight.onHit = [ruleRef](HomingProjectile& p) {
+        if (auto* r = ruleRef.get()) r->applyHit(p);
+    };
+    return bolt;
+}
+
+}  // namespace dv::game
