@@ -45,7 +45,10 @@ void SceneManager::endOfTick() {
     if (!async_) return;
     if (asyncFrames_ < loadFrames_) {
         ++asyncFrames_;
-        async_->progress = 0.9f * static_cast<float>(asyncFrames_) / static_cast<float>(loadFrames_);
+        // The last loading frame reports exactly 0.9 (the division can land just below it).
+        async_->progress = asyncFrames_ == loadFrames_
+                               ? 0.9f
+                               : 0.9f * static_cast<float>(asyncFrames_) / static_cast<float>(loadFrames_);
         return;
     }
     if (!async_->allowSceneActivation) return;

@@ -9,9 +9,8 @@
 namespace dv::game {
 
 EffectTemplate particleTemplate(std::string name, float seconds, bool loop, std::string sound) {
-    return [name = std::move(name), seconds, loop, sound = std::move(sound)](engine::World& world,
-                                                                           engine::SceneObject& parent)
-               -> engine::SceneObject& {
+    return [name = std::move(name), seconds, loop, sound = std::move(sound)](
+               engine::World& world, engine::SceneObject& parent) -> engine::SceneObject& {
         auto& effect = world.createObject(name, &parent);
         auto& particles = effect.addComponent<engine::ParticleEffect>();
         particles.duration = seconds;
@@ -25,8 +24,8 @@ EffectTemplate particleTemplate(std::string name, float seconds, bool loop, std:
     };
 }
 
-engine::SceneObject& spawnEffect(engine::World& world, const EffectTemplate& templ, engine::SceneObject* parent,
-                                 bool silent, engine::Vec3 position) {
+engine::SceneObject& spawnEffect(engine::World& world, const EffectTemplate& templ,
+                                 engine::SceneObject* parent, bool silent, engine::Vec3 position) {
     // Built under a switched-off holder, so nothing in it plays before it is silenced.
     auto& staging = world.createObject("EffectStaging");
     staging.setActive(false);
@@ -51,9 +50,13 @@ engine::SceneObject& spawnEffect(engine::World& world, const EffectTemplate& tem
 
 }  // namespace dv::game
 
-EffectsContainer* EffectsContainer::Shared(dv::engine::World& world) { return world.shared<EffectsContainer>().get(); }
+EffectsContainer* EffectsContainer::Shared(dv::engine::World& world) {
+    return world.shared<EffectsContainer>().get();
+}
 
-void EffectsContainer::onCreate() { world().shared<EffectsContainer>() = this; }
+void EffectsContainer::onCreate() {
+    world().shared<EffectsContainer>() = this;
+}
 
 void EffectsContainer::useDefaults() {
     using dv::game::particleTemplate;
@@ -67,7 +70,8 @@ void EffectsContainer::useDefaults() {
     silenceCommonRemote = particleTemplate("silenceCommonRemote", 8.0f, true, "ShadowHold");
     bossSlowEffect = particleTemplate("bossSlowEffect", 8.0f, true, "ChainHold");
     // The warning circle removes itself: it shows while an attack is on its way.
-    damageIndicator = [](dv::engine::World& world, dv::engine::SceneObject& parent) -> dv::engine::SceneObject& {
+    damageIndicator = [](dv::engine::World& world,
+                         dv::engine::SceneObject& parent) -> dv::engine::SceneObject& {
         auto& circle = world.createObject(std::string(kDamageCircle), &parent);
         auto& particles = circle.addComponent<dv::engine::ParticleEffect>();
         particles.duration = 2.0f;

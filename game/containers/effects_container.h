@@ -23,17 +23,18 @@ EffectTemplate particleTemplate(std::string name, float seconds, bool loop, std:
 // Makes an instance of `templ`. With `silent` its audio sources are destroyed before it becomes
 // active, so it shows without a sound. With a parent it sits at the parent's origin; without one
 // it stands at `position` in the world.
-engine::SceneObject& spawnEffect(engine::World& world, const EffectTemplate& templ, engine::SceneObject* parent,
-                                 bool silent, engine::Vec3 position = {});
+engine::SceneObject& spawnEffect(engine::World& world, const EffectTemplate& templ,
+                                 engine::SceneObject* parent, bool silent, engine::Vec3 position = {});
 }  // namespace dv::game
 
 class EffectsContainer : public dv::engine::Component {
-public:
+  public:
     // The name every instance of the warning circle carries: the projectile rule looks for it.
     static constexpr std::string_view kDamageCircle = "Damage Circle(Clone)";
 
     dv::game::EffectTemplate fireballCommonAllEffect, frostCommonAllEffect, speedEffect, blueParticleEffect,
-        silenceCommonEffect, silenceCommonAll, slowEffect, silenceCommonRemote, damageIndicator, bossSlowEffect;
+        silenceCommonEffect, silenceCommonAll, slowEffect, silenceCommonRemote, damageIndicator,
+        bossSlowEffect;
 
     static EffectsContainer* Shared(dv::engine::World& world);
     void onCreate() override;

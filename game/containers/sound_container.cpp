@@ -2,9 +2,13 @@
 
 #include "engine/world.h"
 
-SoundContainer* SoundContainer::Shared(dv::engine::World& world) { return world.shared<SoundContainer>().get(); }
+SoundContainer* SoundContainer::Shared(dv::engine::World& world) {
+    return world.shared<SoundContainer>().get();
+}
 
-void SoundContainer::onCreate() { world().shared<SoundContainer>() = this; }
+void SoundContainer::onCreate() {
+    world().shared<SoundContainer>() = this;
+}
 
 void SoundContainer::useDefaults() {
     fireEffectAudio = {"Fire_Impact_1", "Fire_Impact_2", "Fire_Impact_3"};

@@ -10,7 +10,7 @@
 #include "engine/random.h"
 
 class SoundContainer : public dv::engine::Component {
-public:
+  public:
     using Clips = std::vector<std::string>;
 
     Clips fireEffectAudio, iceEffectAudio, castEffectAudio, shadowEffectAudio, spellEffectAudio;

@@ -35,7 +35,9 @@ SpecialListContainer* SpecialListContainer::listContainer(dv::engine::World& wor
     return world.shared<SpecialListContainer>("listContainer").get();
 }
 
-void SpecialListContainer::onCreate() { world().shared<SpecialListContainer>("listContainer") = this; }
+void SpecialListContainer::onCreate() {
+    world().shared<SpecialListContainer>("listContainer") = this;
+}
 
 dv::engine::SceneObject* SpecialListContainer::rootOf(std::string_view character) const {
     if (character == "yakuza") return yakuzaRoot.get();
@@ -74,16 +76,19 @@ void buildAnnouncements(engine::World& world, engine::SceneObject& holder, Speci
         const char* character;
         engine::Ref<engine::SceneObject> SpecialListContainer::*root;
     };
-    const Row rows[] = {{"yakuza", &SpecialListContainer::yakuzaRoot}, {"igor", &SpecialListContainer::igorRoot},
-                        {"eva", &SpecialListContainer::evaRoot},       {"dwayne", &SpecialListContainer::dwayneRoot},
-                        {"lily", &SpecialListContainer::lilyRoot},     {"mary", &SpecialListContainer::maryRoot}};
+    const Row rows[] = {
+        {"yakuza", &SpecialListContainer::yakuzaRoot}, {"igor", &SpecialListContainer::igorRoot},
+        {"eva", &SpecialListContainer::evaRoot},       {"dwayne", &SpecialListContainer::dwayneRoot},
+        {"lily", &SpecialListContainer::lilyRoot},     {"mary", &SpecialListContainer::maryRoot}};
     for (const auto& row : rows) {
         auto& root = world.createObject(std::string(row.character) + "Root", &holder);
         root.addComponent<engine::Animator>(announcementGraph());
         auto& effect = world.createObject("AnnouncementEffect", &root);
+        effect.setActive(false);  // set up before it can play on being switched on
         auto& particles = effect.addComponent<engine::ParticleEffect>();
         particles.playOnAwake = false;
         particles.duration = 1.5f;
+        effect.setActive(true);
         auto& announcement = root.addComponent<SpecialSkillContainer>();
         announcement.animationCharacter = row.character;
         announcement.animationRoot = &root;

@@ -11,7 +11,7 @@
 #include "engine/component.h"
 
 class SpecialSkillContainer : public dv::engine::Component {
-public:
+  public:
     // The state of the root's animator that shows the announcement (it returns to its default).
     static constexpr std::string_view kAnimationState = "Announce";
 
@@ -29,7 +29,7 @@ public:
 };
 
 class SpecialListContainer : public dv::engine::Component {
-public:
+  public:
     dv::engine::Ref<dv::engine::SceneObject> yakuzaRoot, igorRoot, evaRoot, dwayneRoot, lilyRoot, maryRoot;
 
     static SpecialListContainer* listContainer(dv::engine::World& world);

@@ -1,5 +1,6 @@
 #include "game/interface/end_manager.h"
 
+#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/world.h"
 #include "game/account/player_save.h"
@@ -27,7 +28,9 @@ std::string_view voiceFamilyOf(std::string_view characterName) {
 }
 }  // namespace
 
-EndManager* EndManager::Shared(dv::engine::World& world) { return world.shared<EndManager>().get(); }
+EndManager* EndManager::Shared(dv::engine::World& world) {
+    return world.shared<EndManager>().get();
+}
 
 void EndManager::onCreate() {
     world().shared<EndManager>() = this;
@@ -49,7 +52,8 @@ dv::engine::SceneObject* EndManager::displayModel(int degree) const {
     return models_[static_cast<std::size_t>(degree)].get();
 }
 
-void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::string nickname, int dogtagNumber) {
+void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::string nickname,
+                             int dogtagNumber) {
     int degree = 0;
     while (degree < kPlaces && isPlaced[static_cast<std::size_t>(degree)]) ++degree;
     int place = 0;
@@ -70,7 +74,8 @@ void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::str
     }
     // The local runner's own announcement decides its place, bonus and win.
     int sender = world().system<dv::services::net::Network>().currentRpcSender();
-    if (auto* local = Player_Controller::Shared(world()); local && local->isOwnPlaceAnnouncement(sender, playerName, nickname))
+    if (auto* local = Player_Controller::Shared(world());
+        local && local->isOwnPlaceAnnouncement(sender, playerName, nickname))
         local->TakePlace(place);
 }
 
@@ -80,7 +85,8 @@ void EndManager::InstantiatePlaceholder(int degree) {
     auto* models = PlaceholderCharacterContainer::Shared(world());
     if (!finisher || !models) return;
     dv::engine::Vec3 at{};
-    if (auto* spot = placeholderTransform[static_cast<std::size_t>(degree)].get()) at = spot->transform.position();
+    if (auto* spot = placeholderTransform[static_cast<std::size_t>(degree)].get())
+        at = spot->transform.position();
     models_[static_cast<std::size_t>(degree)] =
         models->instantiate(modelKeyOf(finisher->characterName), finisher->costumeNumber, at);
 }
@@ -100,6 +106,7 @@ dv::engine::Routine EndManager::playLineLater(std::string clip) {
     if (!PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) co_return;
     auto& holder = world().createObject("EndingDialogue", &gameObject());
     holder.addComponent<dv::engine::AudioSource>(clip).play();
+    world().destroy(holder, world().system<dv::engine::AudioClips>().length(clip) + 0.1f);
 }
 
 void EndManager::LoadSceneBridge(std::string sceneIndex) {
@@ -115,8 +122,8 @@ dv::engine::Routine EndManager::LoadScene(std::string sceneIndex) {
     auto load = world().scenes().loadAsync("LoadingScene");
     load->allowSceneActivation = false;
     auto done = [load] {
-        dv::log::info("dbg", "progress {} done {}", load->progress, load->isDone);
-        if (load->progress >= 0.9f) load->allowSceneActivation = true;
+        // Loaded once the progress reaches 0.9 (computed in float steps, it may land a hair under).
+        if (load->progress >= 0.9f - 1e-4f) load->allowSceneActivation = true;
         return load->isDone;
     };
     co_await dv::engine::until(done);

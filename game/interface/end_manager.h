@@ -14,7 +14,7 @@
 #include "game/networking/catalogue_receiver.h"
 
 class PlaceholderCharacter : public dv::engine::Component {
-public:
+  public:
     std::string characterName;
     std::string playerNickname;
     int costumeNumber = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class EndManager : public dv::engine::Component, public dv::game::CatalogueReceiver<EndManager> {
-public:
+  public:
     static constexpr std::string_view kReceiver = "EndManager";
     static constexpr int kPlaces = 3;
     static constexpr float kDialogueDelay = 4.1f;
@@ -53,7 +53,7 @@ public:
     // The display models shown, by place (null for an empty place).
     dv::engine::SceneObject* displayModel(int degree) const;
 
-private:
+  private:
     dv::engine::Routine playLineLater(std::string clip);
     std::array<dv::engine::Ref<dv::engine::SceneObject>, kPlaces> models_;
 };

@@ -8,15 +8,24 @@ namespace dv::game {
 
 std::string_view taskMetricName(TaskMetric metric) {
     switch (metric) {
-        case TaskMetric::SkillUsed: return "SkillUsed";
-        case TaskMetric::UltimateSkillUsed: return "UltimateSkillUsed";
-        case TaskMetric::EnemyStunned: return "EnemyStunned";
-        case TaskMetric::PlayGame: return "PlayGame";
-        case TaskMetric::FinishFirst: return "FinishFirst";
-        case TaskMetric::DefeatBoss: return "DefeatBoss";
-        case TaskMetric::DoWallRun: return "DoWallRun";
-        case TaskMetric::LevelUp: return "LevelUp";
-        case TaskMetric::FinishMinimum2nd: return "FinishMinimum2nd";
+        case TaskMetric::SkillUsed:
+            return "SkillUsed";
+        case TaskMetric::UltimateSkillUsed:
+            return "UltimateSkillUsed";
+        case TaskMetric::EnemyStunned:
+            return "EnemyStunned";
+        case TaskMetric::PlayGame:
+            return "PlayGame";
+        case TaskMetric::FinishFirst:
+            return "FinishFirst";
+        case TaskMetric::DefeatBoss:
+            return "DefeatBoss";
+        case TaskMetric::DoWallRun:
+            return "DoWallRun";
+        case TaskMetric::LevelUp:
+            return "LevelUp";
+        case TaskMetric::FinishMinimum2nd:
+            return "FinishMinimum2nd";
     }
     return "?";
 }

@@ -31,7 +31,7 @@ namespace dv::game {
 std::string_view taskMetricName(TaskMetric metric);
 
 class ManagerHooks : public engine::WorldSystem {
-public:
+  public:
     using WorldSystem::WorldSystem;
 
     // Connections of the managers (TaskManager.RecordTaskProgress, RankManager.CalculateRank,

@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/input/keys.h"
@@ -115,6 +116,8 @@ class NetworkInitiate : public dv::engine::Component,
     static std::string roomNameOf(float number);
     // The start sequence has run on this client (a second StartSpawnProcess is ignored).
     bool startSequenceRan() const { return startSequenceRan_; }
+    // The places GenerateBotInfo announced a bot for; SpawnBotPlayer spawns exactly these.
+    const std::vector<int>& announcedBotPlaces() const { return announcedBotPlaces_; }
 
   private:
     dv::services::net::Network& network() const;
@@ -127,9 +130,9 @@ class NetworkInitiate : public dv::engine::Component,
     void setStatus(std::string_view key);
     void applyMusicSetting();
     void spawnRunnerAt(int place);
-    void announceLateBot(PlayerModelAssigner& assigner, int place);
     static void setShown(dv::engine::Text* text, bool shown);
 
     bool startSequenceRan_ = false;
     bool connecting_ = false;
+    std::vector<int> announcedBotPlaces_;
 };

@@ -85,9 +85,11 @@ void NetworkInitiate::GenerateBotInfo() {
     int first = firstBotPlace(bots);
     for (int i = 0; i < bots; ++i) {
         auto bot = dv::game::drawBotIdentity(random(), *data, dogtags, skinCount);
-        if (auto* v = view())
-            v->RPC("RegisterIncomingPlayer", RpcTarget::AllBufferedViaServer, bot.characterName, bot.nickname,
-                   bot.skinNumber, bot.dogtagNumber, bot.rank, bot.wins, first + i, true);
+        auto* v = view();
+        if (!v || !v->RPC("RegisterIncomingPlayer", RpcTarget::AllBufferedViaServer, bot.characterName,
+                          bot.nickname, bot.skinNumber, bot.dogtagNumber, bot.rank, bot.wins, first + i, true))
+            continue;
+        announcedBotPlaces_.push_back(first + i);
         log().info("match", "Bot for place {} announced: {} as {} skin {}, rank {}, wins {}", first + i,
                    bot.nickname, bot.characterName, bot.skinNumber, bot.rank, bot.wins);
     }
@@ -174,48 +176,28 @@ void NetworkInitiate::SpawnLocalPlayer() {
     if (runner) world().system<dv::engine::Milestones>().announce("race-start");
 }
 
+// Exactly the bots announced at the start: a place that a human left after the announcement
+// stays empty (it has no identity to show), and the race goes on with the runners that are left.
 void NetworkInitiate::SpawnBotPlayer() {
     auto& n = network();
+    if (announcedBotPlaces_.empty() || playerPrefab.empty() || !n.hasTemplate(playerPrefab)) return;
     const auto* room = n.currentRoom();
-    int bots = kRoomPlaces - (room ? room->playerCount() : kRoomPlaces);
-    if (bots <= 0 || playerPrefab.empty() || !n.hasTemplate(playerPrefab)) return;
-    int first = firstBotPlace(bots);
-    for (int i = 0; i < bots; ++i) {
-        int place = first + i;
+    int humans = room ? room->playerCount() : 0;
+    int announced = static_cast<int>(announcedBotPlaces_.size());
+    if (humans + announced < kRoomPlaces)
+        log().info("match", "{} place(s) freed after the start stay empty", kRoomPlaces - humans - announced);
+    for (int place : announcedBotPlaces_) {
         spawnRunnerAt(place);
         auto* bot = n.instantiate(playerPrefab, transform().position(), transform().rotation(), 0);
         if (!bot) continue;
-        auto* assigner = bot->getComponent<PlayerModelAssigner>();
-        if (assigner) {
+        if (auto* assigner = bot->getComponent<PlayerModelAssigner>()) {
             assigner->isBot = true;
             assigner->botNumber = place;
         }
-        // A human who left after the start leaves a place that had no bot announced: announce
-        // one now, so this bot is dressed and shown like the others.
-        if (assigner && !world().find("BotNumber" + std::to_string(place))) announceLateBot(*assigner, place);
         bot->setParent(nullptr);
         auto p = bot->transform.position();
         log().info("match", "Bot spawned in place {} at ({}, {}, {})", place, p.x, p.y, p.z);
     }
-}
-
-void NetworkInitiate::announceLateBot(PlayerModelAssigner& assigner, int place) {
-    auto* data = BotDataContainer::Shared(world());
-    if (!data) return;
-    auto* match = world().findSystem<dv::game::MatchData>();
-    int dogtags = match ? static_cast<int>(match->dogtags.size()) : 0;
-    const auto* instance = botSkinRef.get();
-    auto bot = dv::game::drawBotIdentity(random(), *data, dogtags, [instance](std::string_view key) {
-        return skinsInTemplate(instance, key);
-    });
-    if (auto* v = view())
-        v->RPC("RegisterIncomingPlayer", RpcTarget::AllBufferedViaServer, bot.characterName, bot.nickname,
-               bot.skinNumber, bot.dogtagNumber, bot.rank, bot.wins, place, true);
-    assigner.characterNickname = bot.nickname;
-    assigner.characterNameLocal = bot.characterName;
-    assigner.skinNumberLocal = bot.skinNumber;
-    assigner.dogtagNumberLocal = bot.dogtagNumber;
-    log().info("match", "Bot for place {} announced late: {} as {}", place, bot.nickname, bot.characterName);
 }
 
 void NetworkInitiate::DisableInspectorCamera() {

@@ -1,6 +1,7 @@
 #include "game/networking/player_model_assigner.h"
 
 #include "engine/world.h"
+#include "game/ai/bot_ai_controller.h"
 #include "game/account/preference_keys.h"
 #include "game/interface/intro_player_info.h"
 #include "game/networking/characters.h"
@@ -28,8 +29,7 @@ void PlayerModelAssigner::onStart() {
         view->RPC("DeployCharacter", RpcTarget::AllBufferedViaServer, characterNameLocal, skinNumberLocal);
         return;
     }
-    // A bot on the master: its identity was announced at the start and waits in its holder (or,
-    // for a place freed after the start, the match room filled it in at the spawn).
+    // A bot on the master: its identity was announced at the start and waits in its holder.
     auto* holder = world().find("BotNumber" + std::to_string(botNumber));
     auto* info = holder ? holder->getComponent<IntroPlayerInfo>() : nullptr;
     if (!info && characterNameLocal.empty()) {
@@ -93,6 +93,7 @@ void PlayerModelAssigner::PlaceAI() {
     if (!skin || !botSenseTriggerPrefab || senseTrigger_) return;
     dv::engine::SceneObject& trigger = botSenseTriggerPrefab(world(), *skin);
     trigger.setActive(true);
+    trigger.addComponent<BotAIController>();
     senseTrigger_ = &trigger;
     log().info("match", "bot {} placed", botNumber);
 }

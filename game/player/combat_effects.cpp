@@ -25,9 +25,31 @@ Player_Controller* runnerOf(const engine::SceneObject* object) {
     return object ? object->getComponent<Player_Controller>() : nullptr;
 }
 
-bool isBossTarget(const engine::SceneObject* object) { return object && object->compareTag("BossTarget"); }
+bool isBossTarget(const engine::SceneObject* object) {
+    return object && object->compareTag("BossTarget");
+}
 
-bool soundOff(engine::World& world) { return !PrefKeys::isOn(world.prefs(), PrefKeys::Sound); }
+bool soundOff(engine::World& world) {
+    return !PrefKeys::isOn(world.prefs(), PrefKeys::Sound);
+}
+
+void ensureCombatScene(engine::World& world) {
+    if (!EffectsContainer::Shared(world)) {
+        auto& holder = world.createObject("EffectsContainer");
+        holder.addComponent<EffectsContainer>().useDefaults();
+    }
+    if (!SoundContainer::Shared(world)) {
+        auto& holder = world.createObject("SoundContainer");
+        holder.addComponent<SoundContainer>().useDefaults();
+    }
+    if (!SpecialListContainer::listContainer(world)) {
+        auto& holder = world.createObject("SpecialListContainer");
+        auto& list = holder.addComponent<SpecialListContainer>();
+        buildAnnouncements(world, holder, list);
+    }
+    if (auto* gm = world.find("Game Master"); gm && !gm->getComponent<EndManager>())
+        gm->addComponent<EndManager>();
+}
 
 }  // namespace dv::game::combat
 
@@ -36,8 +58,10 @@ using dv::engine::SceneObject;
 using dv::engine::World;
 
 // A particle effect object under the runner; switched off ones wait to be switched on.
-SceneObject& effectObject(World& world, SceneObject& runner, const char* name, float seconds, bool active = true) {
+SceneObject& effectObject(World& world, SceneObject& runner, const char* name, float seconds,
+                          bool active = true) {
     auto& o = world.createObject(name, &runner);
+    o.setActive(false);  // set up before it can play on being switched on
     auto& p = o.addComponent<dv::engine::ParticleEffect>();
     p.playOnAwake = false;
     p.duration = seconds;
@@ -53,23 +77,6 @@ SceneObject& projectileTemplate(World& world, SceneObject& runner, const char* n
     return o;
 }
 
-// The scene's shared combat containers, for a race scene built without them.
-void ensureCombatScene(World& world) {
-    if (!EffectsContainer::Shared(world)) {
-        auto& holder = world.createObject("EffectsContainer");
-        holder.addComponent<EffectsContainer>().useDefaults();
-    }
-    if (!SoundContainer::Shared(world)) {
-        auto& holder = world.createObject("SoundContainer");
-        holder.addComponent<SoundContainer>().useDefaults();
-    }
-    if (!SpecialListContainer::listContainer(world)) {
-        auto& holder = world.createObject("SpecialListContainer");
-        auto& list = holder.addComponent<SpecialListContainer>();
-        dv::game::buildAnnouncements(world, holder, list);
-    }
-    if (auto* gm = world.find("Game Master"); gm && !gm->getComponent<EndManager>()) gm->addComponent<EndManager>();
-}
 }  // namespace
 
 void Player_Controller::onCombatCreate() {
@@ -80,7 +87,7 @@ void Player_Controller::onCombatCreate() {
     receive<"AddToScore", &Player_Controller::AddToScore>();
     receive<"StartSpecialParticleRemote", &Player_Controller::StartSpecialParticleRemote>();
     receive<"DeployShieldRemote", &Player_Controller::DeployShieldRemote>();
-    ensureCombatScene(world());
+    dv::game::combat::ensureCombatScene(world());
     ensureCombatEffects();
 }
 
@@ -88,7 +95,8 @@ void Player_Controller::onCombatCreate() {
 void Player_Controller::ensureCombatEffects() {
     World& w = world();
     SceneObject& me = gameObject();
-    auto make = [&](dv::engine::Ref<SceneObject>& field, const char* name, float seconds, bool active = true) {
+    auto make = [&](dv::engine::Ref<SceneObject>& field, const char* name, float seconds,
+                    bool active = true) {
         if (!field) field = &effectObject(w, me, name, seconds, active);
     };
     make(Shield, "Shield", 4.0f);
@@ -125,7 +133,8 @@ void Player_Controller::ensureCombatEffects() {
 // ---- lookups ----
 
 std::string Player_Controller::profileName() const {
-    if (auto* assigner = gameObject().getComponentInParent<PlayerModelAssigner>(); assigner && assigner->isBot)
+    if (auto* assigner = gameObject().getComponentInParent<PlayerModelAssigner>();
+        assigner && assigner->isBot)
         return assigner->characterNickname;
     auto* view = networkView.get();
     const auto* owner = view ? view->owner() : nullptr;
@@ -137,10 +146,12 @@ int Player_Controller::viewIdOf(const SceneObject* object) {
     return view ? view->viewId : 0;
 }
 
-bool Player_Controller::soundOff() const { return dv::game::combat::soundOff(world()); }
+bool Player_Controller::soundOff() const {
+    return dv::game::combat::soundOff(world());
+}
 
-bool Player_Controller::sendOn(const SceneObject* target, std::string_view method, dv::services::net::RpcTarget to,
-                               std::vector<dv::services::net::RpcArg> args) {
+bool Player_Controller::sendOn(const SceneObject* target, std::string_view method,
+                               dv::services::net::RpcTarget to, std::vector<dv::services::net::RpcArg> args) {
     auto* view = dv::game::combat::viewOf(target);
     return view && view->sendChecked(method, to, std::move(args));
 }

@@ -4,13 +4,15 @@ namespace dv::game {
 
 void CombatMessages::action(ActionType type, const std::string& profileName, const std::string& characterName,
                             int skillNumber) {
-    messages.push_back({Message::Kind::Action, static_cast<int>(type), profileName, characterName, skillNumber});
+    messages.push_back(
+        {Message::Kind::Action, static_cast<int>(type), profileName, characterName, skillNumber});
     if (view_) view_->DisplayActionMessage(type, profileName, characterName, skillNumber);
 }
 
 void CombatMessages::effect(EffectType type, const std::string& profileName, const std::string& characterName,
                             int skillNumber) {
-    messages.push_back({Message::Kind::Effect, static_cast<int>(type), profileName, characterName, skillNumber});
+    messages.push_back(
+        {Message::Kind::Effect, static_cast<int>(type), profileName, characterName, skillNumber});
     if (view_) view_->DisplayEffectMessage(type, profileName, characterName, skillNumber);
 }
 

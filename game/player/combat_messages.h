@@ -17,7 +17,7 @@ namespace dv::game {
 
 // What the presentation implements (MessageManager's three displays and the HUD's description).
 class CombatMessageView {
-public:
+  public:
     virtual ~CombatMessageView() = default;
     virtual void DisplayActionMessage(ActionType actionType, const std::string& profileName,
                                       const std::string& characterName, int skillNumber) = 0;
@@ -28,7 +28,7 @@ public:
 };
 
 class CombatMessages : public engine::WorldSystem {
-public:
+  public:
     using WorldSystem::WorldSystem;
 
     struct Message {
@@ -42,18 +42,20 @@ public:
     // The presentation connects itself here (null disconnects); it must outlive the connection.
     void connect(CombatMessageView* view) { view_ = view; }
 
-    void action(ActionType type, const std::string& profileName, const std::string& characterName, int skillNumber);
-    void effect(EffectType type, const std::string& profileName, const std::string& characterName, int skillNumber);
+    void action(ActionType type, const std::string& profileName, const std::string& characterName,
+                int skillNumber);
+    void effect(EffectType type, const std::string& profileName, const std::string& characterName,
+                int skillNumber);
     void skill(SkillType type, int skillNumber);
     void skillDescription(const std::string& description);
 
-    std::vector<Message> messages;             // every message shown, in order
-    std::vector<std::string> descriptions;     // every skill description shown
+    std::vector<Message> messages;          // every message shown, in order
+    std::vector<std::string> descriptions;  // every skill description shown
     // Messages of one kind and type.
     int count(Message::Kind kind, int type) const;
     const Message* last(Message::Kind kind) const;
 
-private:
+  private:
     CombatMessageView* view_ = nullptr;
 };
 

@@ -18,6 +18,11 @@ bool isBossTarget(const engine::SceneObject* object);
 // The preference "Sound" is "off": new effects are shown without sound.
 bool soundOff(engine::World& world);
 
+// The race scene's combat parts with their default data, where the scene has none: the effects
+// container, the sound container, the ultimate announcements and the podium (EndManager on
+// "Game Master"). Scene builders call it; every runner calls it when it is created, too.
+void ensureCombatScene(engine::World& world);
+
 // The HUD's and the results screen's objects the combat code switches.
 namespace hud {
 inline constexpr std::string_view kGameplayCanvas = "gameplayCanvas";

@@ -45,7 +45,9 @@ RpcTarget placeAnnouncementTarget() {
     return row ? row->target : RpcTarget::AllViaServer;
 }
 
-void addCounter(dv::game::IntMap& counters, const char* key, int amount) { counters[key] += amount; }
+void addCounter(dv::game::IntMap& counters, const char* key, int amount) {
+    counters[key] += amount;
+}
 
 void setText(dv::engine::World& world, std::string_view name, const std::string& text) {
     auto* o = dv::game::findAnyObject(world, name);
@@ -58,8 +60,8 @@ void setShown(dv::engine::World& world, std::string_view name, bool shown) {
 
 // ---- damage ----
 
-void Player_Controller::TakeDamage(std::string fromWho, std::string profileName, int skillNumber, int senderID,
-                                   bool isUltimate) {
+void Player_Controller::TakeDamage(std::string fromWho, std::string profileName, int skillNumber,
+                                   int senderID, bool isUltimate) {
     if (!isOwnedHere() || !isDamageReceiveReady) return;
     // Every client may send one call for the same hit: the first one processed counts.
     isDamageReceiveReady = false;
@@ -178,7 +180,8 @@ void Player_Controller::FinishGame() {
         skin = PrefKeys::integer(prefs, PrefKeys::SkinNumber);
         dogtag = PrefKeys::integer(prefs, PrefKeys::DogtagNumber);
         auto* player = PlayerContainer::Shared(world());
-        nickname = player ? player->playerProfile.nickname : world().system<dv::services::net::Network>().nickname();
+        nickname =
+            player ? player->playerProfile.nickname : world().system<dv::services::net::Network>().nickname();
         if (auto* match = NetworkInitiate::Shared(world()))
             if (auto* cover = match->blackFade.get()) {
                 cover->fadeTo(1.0f, 2.0f);
@@ -189,11 +192,14 @@ void Player_Controller::FinishGame() {
 
     auto* gm = world().find("Game Master");
     auto* view = gm ? gm->getComponent<dv::game::GameNetworkView>() : nullptr;
-    bool sent = view && view->RPC("PlacePlayer", placeAnnouncementTarget(), character_name, skin, nickname, dogtag);
+    bool sent =
+        view && view->RPC("PlacePlayer", placeAnnouncementTarget(), character_name, skin, nickname, dogtag);
     if (!sent) {
         // Out of the room there is no relay to order the finishers: the podium here decides.
-        if (auto* end = EndManager::Shared(world())) end->PlacePlayer(character_name, skin, nickname, dogtag);
-        else if (!isBot) TakePlace(0);
+        if (auto* end = EndManager::Shared(world()))
+            end->PlacePlayer(character_name, skin, nickname, dogtag);
+        else if (!isBot)
+            TakePlace(0);
     }
     if (isBot) return;
 
@@ -204,7 +210,8 @@ void Player_Controller::FinishGame() {
 
 bool Player_Controller::isOwnPlaceAnnouncement(int senderActor, std::string_view character,
                                                std::string_view nickname) const {
-    if (!pendingPlace_.waiting || character != character_name || nickname != pendingPlace_.nickname) return false;
+    if (!pendingPlace_.waiting || character != character_name || nickname != pendingPlace_.nickname)
+        return false;
     return senderActor == 0 || senderActor == world().system<dv::services::net::Network>().localActorNumber();
 }
 
@@ -247,7 +254,8 @@ void Player_Controller::InitializeFinalCamera() {
     setShown(world(), hud::kSkillCanvas, false);
     setShown(world(), hud::kFinishCanvas, true);
     dv::game::RequestInterstitial(world());
-    if (PrefKeys::isOn(world().prefs(), PrefKeys::Music)) world().system<dv::engine::MusicManager>().play("Ending");
+    if (PrefKeys::isOn(world().prefs(), PrefKeys::Music))
+        world().system<dv::engine::MusicManager>().play("Ending");
 }
 
 void Player_Controller::EndTutorial() {

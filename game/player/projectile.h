@@ -14,13 +14,13 @@
 namespace dv::game {
 
 class HomingProjectile : public engine::Component {
-public:
+  public:
     engine::Ref<engine::SceneObject> target;
     std::string type;
     int sender = 0;
-    float speed = 24.0f;              // units per second
-    float hitRadius = 0.5f;           // the hit counts this close to the aim point
-    float maxFlightSeconds = 8.0f;    // a bolt that cannot catch its target fades out
+    float speed = 24.0f;                 // units per second
+    float hitRadius = 0.5f;              // the hit counts this close to the aim point
+    float maxFlightSeconds = 8.0f;       // a bolt that cannot catch its target fades out
     engine::Vec3 aimOffset{0, 1.0f, 0};  // aims at the chest, not the feet
 
     std::function<void(HomingProjectile&)> onFlight;
@@ -35,7 +35,7 @@ public:
     // Copies the settings of a template projectile (not its target, sender or hooks).
     void copySettings(const HomingProjectile& from);
 
-private:
+  private:
     bool hit_ = false;
     float flight_ = 0;
 };

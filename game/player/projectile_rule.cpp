@@ -3,6 +3,7 @@
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
 #include "game/containers/effects_container.h"
+#include "game/enemy/boss_controller.h"
 #include "game/player/combat_util.h"
 #include "game/player/player_controller.h"
 #include "game/player/projectile.h"
@@ -38,22 +39,13 @@ void ProjectileRule::approach(HomingProjectile& projectile) {
     warned = true;
 }
 
-void creditBossHit(engine::World& world, int senderID) {
-    auto runners = world.findAllWithTag("Player");
-    if (auto* local = world.findWithTag("LocalPlayer")) runners.push_back(local);
-    for (auto* r : runners) {
-        auto* view = combat::viewOf(r);
-        if (view && view->viewId == senderID) view->RPC("AddToScore", RpcTarget::All, 200);
-    }
-}
-
 void ProjectileRule::applyHit(HomingProjectile& projectile) {
     auto* target = projectile.target.get();
     auto* view = combat::viewOf(target);
     if (!target || !view || !appliesHere(world(), projectile.sender, view->viewId)) return;
     const std::string& type = projectile.type;
     if (combat::isBossTarget(target)) {
-        creditBossHit(world(), projectile.sender);
+        if (auto* boss = target->getComponentInParent<BossController>()) boss->GiveScore(projectile.sender);
         view->RPC("TakeDamage", RpcTarget::All, false);
         view->RPC("StartDamageEffect", RpcTarget::All, type);
         return;
@@ -74,14 +66,17 @@ void ProjectileRule::applyHit(HomingProjectile& projectile) {
         }
     }
     view->RPC("StopSending", RpcTarget::All);
-    view->RPC("TakeDamage", RpcTarget::All, character, profile, skillNumberOf(type), projectile.sender, false);
+    view->RPC("TakeDamage", RpcTarget::All, character, profile, skillNumberOf(type), projectile.sender,
+              false);
     view->RPC("StartDamageEffect", RpcTarget::All, type);
 }
 
-engine::SceneObject& launchProjectile(engine::World& world, const engine::SceneObject* templ, engine::Vec3 from,
-                                      engine::SceneObject& target, std::string type, int sender) {
+engine::SceneObject& launchProjectile(engine::World& world, const engine::SceneObject* templ,
+                                      engine::Vec3 from, engine::SceneObject& target, std::string type,
+                                      int sender) {
     std::string name = templ ? templ->name() + "(Clone)" : "Projectile(Clone)";
     auto& bolt = world.createObject(std::move(name));
+    bolt.setActive(false);  // set up, then launched
     bolt.transform.setPosition(from);
     auto& particles = bolt.addComponent<engine::ParticleEffect>();
     particles.loop = true;
@@ -99,6 +94,7 @@ engine::SceneObject& launchProjectile(engine::World& world, const engine::SceneO
     flight.onHit = [ruleRef](HomingProjectile& p) {
         if (auto* r = ruleRef.get()) r->applyHit(p);
     };
+    bolt.setActive(true);
     return bolt;
 }
 

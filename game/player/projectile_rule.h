@@ -4,8 +4,8 @@
 // hit - for the boss's bolts (sender 99) the client whose local runner is the target, for a
 // runner's bolts the shooter's own client (a bot's bolts carry 0 and apply nowhere).
 //
-// A hit on the boss target credits the shooter with 200 and sends the boss its damage and the
-// bolt's effect; a hit on a runner pauses its stream, stuns it through TakeDamage (naming the
+// A hit on the boss target has the boss credit the shooter with 200 (GiveScore) and sends the boss its damage
+// and the bolt's effect; a hit on a runner pauses its stream, stuns it through TakeDamage (naming the
 // shooter, or "boss"/"Boss") and sends the bolt's effect.
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@ namespace dv::game {
 class HomingProjectile;
 
 class ProjectileRule : public engine::Component {
-public:
+  public:
     static constexpr int kBossSender = 99;
     static constexpr float kWarningDistance = 50.0f;
 
@@ -37,10 +37,8 @@ public:
 
 // Launches a bolt at `target` from `from`: a fresh object with a HomingProjectile (the template's
 // settings when one is given) and the rule, named after the template.
-engine::SceneObject& launchProjectile(engine::World& world, const engine::SceneObject* templ, engine::Vec3 from,
-                                      engine::SceneObject& target, std::string type, int sender);
-
-// The boss's credit for a bolt that hit it: 200 to the runner whose view id is `senderID`.
-void creditBossHit(engine::World& world, int senderID);
+engine::SceneObject& launchProjectile(engine::World& world, const engine::SceneObject* templ,
+                                      engine::Vec3 from, engine::SceneObject& target, std::string type,
+                                      int sender);
 
 }  // namespace dv::game

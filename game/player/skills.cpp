@@ -37,8 +37,9 @@ constexpr float kImpactSoundDelay = 0.01f;
 
 // The slot images by skill number (0: the empty slot). Sprite keys the front end draws.
 constexpr std::array<std::string_view, 10> kSkillIcons = {
-    "SkillIcon_Empty",   "SkillIcon_FireAll", "SkillIcon_Fireball", "SkillIcon_FrostBolt", "SkillIcon_Speed",
-    "SkillIcon_Slow",    "SkillIcon_FrostAll", "SkillIcon_SlowAll", "SkillIcon_Silence",   "SkillIcon_SilenceAll"};
+    "SkillIcon_Empty",   "SkillIcon_FireAll",   "SkillIcon_Fireball", "SkillIcon_FrostBolt",
+    "SkillIcon_Speed",   "SkillIcon_Slow",      "SkillIcon_FrostAll", "SkillIcon_SlowAll",
+    "SkillIcon_Silence", "SkillIcon_SilenceAll"};
 
 SoundContainer& sounds(dv::engine::World& world) {
     auto* s = SoundContainer::Shared(world);
@@ -72,7 +73,9 @@ void Player_Controller::AddNewSkillToInventory(int newSkill) {
         if (auto* common = buttons().commonSkill.get()) common->interactable = false;
 }
 
-void Player_Controller::PlayerCanCollectLucky() { canPlayerCollectLucky = true; }
+void Player_Controller::PlayerCanCollectLucky() {
+    canPlayerCollectLucky = true;
+}
 
 // The slot images and the first slot's button follow the slots (a silence holds the button off);
 // the HUD shows the first skill's name in the runner's language.
@@ -147,10 +150,15 @@ void Player_Controller::StartCommonSkill() {
     };
     auto bossWord = [skill]() -> std::string {
         switch (skill) {
-            case 1: return "fire_all";
-            case 6: return "frost_all";
-            case 5: case 7: return "chain";
-            default: return "silence";
+            case 1:
+                return "fire_all";
+            case 6:
+                return "frost_all";
+            case 5:
+            case 7:
+                return "chain";
+            default:
+                return "silence";
         }
     };
 
@@ -228,7 +236,8 @@ void Player_Controller::StartCommonParticleRemote(int skillNumber, int targetPla
         case 3:
             flash(skillNumber == 2 ? Red_Flash : Blue_Flash);
             playEffectSound(0.2f, SoundContainer::pick(snd.castEffectAudio, rnd));
-            playEffectSound(0.6f, SoundContainer::pick(skillNumber == 2 ? snd.bossFireSpell : snd.bossIceSpell, rnd));
+            playEffectSound(
+                0.6f, SoundContainer::pick(skillNumber == 2 ? snd.bossFireSpell : snd.bossIceSpell, rnd));
             schedule<&Player_Controller::changeStateToRun>(kSkillPoseSeconds);
             launchCommonProjectile(skillNumber, targetPlayer);
             break;
@@ -270,8 +279,9 @@ void Player_Controller::launchCommonProjectile(int skillNumber, int targetPlayer
     log().info("runner", "skill {}: no target {} here", skillNumber, targetPlayer);
 }
 
-dv::engine::Routine Player_Controller::SendProjectileRemote(dv::engine::Ref<dv::engine::SceneObject> projectile,
-                                                            dv::engine::Ref<dv::engine::SceneObject> targetEnemy) {
+dv::engine::Routine Player_Controller::SendProjectileRemote(
+    dv::engine::Ref<dv::engine::SceneObject> projectile,
+    dv::engine::Ref<dv::engine::SceneObject> targetEnemy) {
     co_await dv::engine::wait(kProjectileCastDelay);
     auto* target = targetEnemy.get();
     if (!target) co_return;
@@ -302,8 +312,8 @@ void Player_Controller::PlayEffectOnRemotePlayer(int EffectToPlay, int senderID)
                        EffectToPlay == 1 ? 4.0f : 8.0f);
             // Every client sends one; the owner's readiness window lets the first one count.
             if (view)
-                view->RPC("TakeDamage", RpcTarget::All, senderCharacter, senderProfile, EffectToPlay, playerViewID,
-                          false);
+                view->RPC("TakeDamage", RpcTarget::All, senderCharacter, senderProfile, EffectToPlay,
+                          playerViewID, false);
             break;
         case 5:
         case 7:
@@ -322,8 +332,8 @@ void Player_Controller::PlayEffectOnRemotePlayer(int EffectToPlay, int senderID)
     }
 }
 
-void Player_Controller::StartMessageEffect(EffectType effectType, std::string profileName, std::string characterName,
-                                           int skillNumber) {
+void Player_Controller::StartMessageEffect(EffectType effectType, std::string profileName,
+                                           std::string characterName, int skillNumber) {
     if (!isLocalRunner()) return;
     world().system<dv::game::CombatMessages>().effect(effectType, profileName, characterName, skillNumber);
 }
@@ -371,8 +381,10 @@ void Player_Controller::StartDamageEffect(std::string damageType) {
         auto* templParticles = templ ? templ->getComponent<dv::engine::ParticleEffect>() : nullptr;
         float seconds = templParticles ? templParticles->duration : kDamageGraceSeconds;
         auto& burn = world().createObject("Ground_Damage(Clone)");
+        burn.setActive(false);
         burn.transform.setPosition(transform().position());
         burn.addComponent<dv::engine::ParticleEffect>().duration = seconds;
+        burn.setActive(true);
         world().destroy(burn, seconds);
         protect();
     } else if (damageType == "electric") {
@@ -384,7 +396,7 @@ void Player_Controller::StartDamageEffect(std::string damageType) {
 // ---- effect and sound routines ----
 
 dv::engine::Routine Player_Controller::PlayAudioWithDelay(float delayTime, std::string audioToSpawn,
-                                                         std::string audioType) {
+                                                          std::string audioType) {
     co_await dv::engine::wait(delayTime);
     if (!PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) co_return;
     dv::engine::AudioSource* source = nullptr;
@@ -398,7 +410,8 @@ dv::engine::Routine Player_Controller::PlayAudioWithDelay(float delayTime, std::
                 world().destroy(*o);
             }
         }
-        auto& holder = world().createObject(audioType == "voiceover" ? "Voiceover" : "SoundEffect", &gameObject());
+        auto& holder =
+            world().createObject(audioType == "voiceover" ? "Voiceover" : "SoundEffect", &gameObject());
         source = &holder.addComponent<dv::engine::AudioSource>(audioToSpawn);
         // The holder goes once its clip has played.
         world().destroy(holder, world().system<dv::engine::AudioClips>().length(audioToSpawn) + 0.1f);
@@ -409,17 +422,20 @@ dv::engine::Routine Player_Controller::PlayAudioWithDelay(float delayTime, std::
     if (source) source->play();
 }
 
-dv::engine::Routine Player_Controller::RemoveObject(dv::engine::Ref<dv::engine::SceneObject> gameObj, float time) {
+dv::engine::Routine Player_Controller::RemoveObject(dv::engine::Ref<dv::engine::SceneObject> gameObj,
+                                                    float time) {
     co_await dv::engine::wait(time);
     if (auto* o = gameObj.get()) world().destroy(*o);
 }
 
-dv::engine::Routine Player_Controller::StopEffect(dv::engine::Ref<dv::engine::SceneObject> effect, float time) {
+dv::engine::Routine Player_Controller::StopEffect(dv::engine::Ref<dv::engine::SceneObject> effect,
+                                                  float time) {
     co_await dv::engine::wait(time);
     if (auto* o = effect.get()) dv::engine::ParticleEffect::stopAll(*o, true);
 }
 
-dv::engine::Routine Player_Controller::DisableEffect(dv::engine::Ref<dv::engine::SceneObject> effectToDisable) {
+dv::engine::Routine Player_Controller::DisableEffect(
+    dv::engine::Ref<dv::engine::SceneObject> effectToDisable) {
     co_await dv::engine::wait(1.0f);
     if (auto* o = effectToDisable.get()) o->setActive(false);
 }

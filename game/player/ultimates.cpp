@@ -12,9 +12,9 @@
 #include "game/player/combat_util.h"
 #include "game/player/player_controller.h"
 
-using dv::services::net::RpcTarget;
 using dv::engine::ParticleEffect;
 using dv::engine::SceneObject;
+using dv::services::net::RpcTarget;
 
 namespace {
 constexpr int kBossTargetNumber = 4;
@@ -35,7 +35,9 @@ void igorEffects(Player_Controller& pc, SceneObject*) {
     if (auto* crack = pc.Ground_Crack.get())  // the crack's own particles, not its children's
         if (auto* p = crack->getComponent<ParticleEffect>()) p->play();
 }
-void evaEffects(Player_Controller& pc, SceneObject*) { playAll(pc.Eagle_Effect); }
+void evaEffects(Player_Controller& pc, SceneObject*) {
+    playAll(pc.Eagle_Effect);
+}
 void yakuzaEffects(Player_Controller& pc, SceneObject* target) {
     playAll(pc.Katana_Slash);
     if (auto* light = pc.Katana_Light.get()) light->setActive(true);
@@ -44,7 +46,9 @@ void yakuzaEffects(Player_Controller& pc, SceneObject* target) {
         marker->transform.localPosition = {};
     }
 }
-void dwayneEffects(Player_Controller& pc, SceneObject*) { playAll(pc.Whirl_Effect); }
+void dwayneEffects(Player_Controller& pc, SceneObject*) {
+    playAll(pc.Whirl_Effect);
+}
 void lilyEffects(Player_Controller& pc, SceneObject*) {
     playAll(pc.Whirl_Effect);
     for (auto& claw : pc.Claw_Effects) playAll(claw);
@@ -72,6 +76,8 @@ struct Ultimate {
 };
 
 using S = SoundContainer;
+// clang-format off
+// character, pose, effects, sounds (delay), vibration at, damage after, back to "run" after (s)
 const Ultimate kUltimates[] = {
     {"igor", "sporcu_special_skill", igorEffects, {{{&S::rockEffectAudio, 0.6f}}}, 1, 0.6f, 0.6f, 1.0f},
     {"eva", "eva_special_skill", evaEffects, {{{&S::evaEffectAudio, 0.0f}}}, 1, 1.0f, 1.0f, 1.0f},
@@ -80,10 +86,10 @@ const Ultimate kUltimates[] = {
     {"dwayne", "gangster_special_skill", dwayneEffects, {{{&S::dwayneEffectAudio, 0.2f}}}, 1, 1.95f, 1.95f, 1.0f},
     {"lily", "humanist_special_skill", lilyEffects,
      {{{&S::lilyEffectAudio, 0.3f}, {&S::lilyEffectAudio2, 1.2f}, {&S::lilyEffectAudio3, 1.5f},
-       {&S::lilyEffectAudio4, 1.8f}}},
-     4, 1.95f, 1.95f, 1.0f},
+       {&S::lilyEffectAudio4, 1.8f}}}, 4, 1.95f, 1.95f, 1.0f},
     {"mary", "singer_special_skill", maryEffects, {{{&S::maryEffectAudio, 0.2f}}}, 1, 1.5f, 1.5f, 1.0f},
 };
+// clang-format on
 
 const Ultimate* ultimateOf(std::string_view character) {
     for (const auto& u : kUltimates)
@@ -116,7 +122,8 @@ void Player_Controller::StartSpecialSkill(int playerNumber) {
         applyState(u->pose, true);
         u->effects(*this, playerToSend.get());
         if (auto* snd = SoundContainer::Shared(world()))
-            for (std::size_t i = 0; i < u->soundCount; ++i) playEffectSound(u->sounds[i].delay, snd->*u->sounds[i].clip);
+            for (std::size_t i = 0; i < u->soundCount; ++i)
+                playEffectSound(u->sounds[i].delay, snd->*u->sounds[i].clip);
         schedule<&Player_Controller::VibratePhone>(u->vibrationAt);
         schedule<&Player_Controller::changeStateToRun>(u->returnAfter);
     }
@@ -137,7 +144,8 @@ void Player_Controller::DetermineDestinationPlayer(int playerNumber, bool isUlti
             if (auto* runner = slot->get(); runner && viewIdOf(runner) == playerNumber) playerToSend = runner;
     }
     auto* target = playerToSend.get();
-    if (!atBoss && dv::game::combat::runnerOf(target)) sendOn(target, "SpawnDamageIndicator", RpcTarget::Others, {});
+    if (!atBoss && dv::game::combat::runnerOf(target))
+        sendOn(target, "SpawnDamageIndicator", RpcTarget::Others, {});
     if (const Ultimate* u = ultimateOf(character_name))
         startRoutine(atBoss ? CallBossDamageProcedure(u->damageDelay, isUltimate)
                             : CallDamageProcedure(u->damageDelay, isUltimate));
@@ -152,7 +160,8 @@ dv::engine::Routine Player_Controller::CallDamageProcedure(float delay, bool isU
     if (!dv::game::combat::runnerOf(target)) co_return;  // no longer a runner: no damage
     std::string caster = profileName();
     sendOn(target, "StopSending", RpcTarget::All, {});
-    sendOn(target, "TakeDamage", RpcTarget::All, {character_name, caster, lastUsedSkill, playerViewID, isUltimate});
+    sendOn(target, "TakeDamage", RpcTarget::All,
+           {character_name, caster, lastUsedSkill, playerViewID, isUltimate});
 }
 
 dv::engine::Routine Player_Controller::CallBossDamageProcedure(float delay, bool isUltimate) {
@@ -167,7 +176,8 @@ void Player_Controller::StartSpecialParticleRemote() {
     if (const Ultimate* u = ultimateOf(character_name)) {
         u->effects(*this, playerToSend.get());
         if (auto* snd = SoundContainer::Shared(world()))
-            for (std::size_t i = 0; i < u->soundCount; ++i) playEffectSound(u->sounds[i].delay, snd->*u->sounds[i].clip);
+            for (std::size_t i = 0; i < u->soundCount; ++i)
+                playEffectSound(u->sounds[i].delay, snd->*u->sounds[i].clip);
     }
     schedule<&Player_Controller::changeStateToRun>(kRemoteReturnSeconds);
 }
@@ -178,7 +188,8 @@ void Player_Controller::PlayCharacterVoiceOver(std::string character) {
     auto* voices = VoiceOverContainer::Shared(world());
     if (family.empty() || !voices) return;
     std::string code = PrefKeys::text(world().prefs(), PrefKeys::Language) == "TR" ? "TR" : "ENG";
-    if (auto clip = voices->pick(family, code, random())) startRoutine(PlayAudioWithDelay(kVoiceDelay, clip->clip, "voiceover"));
+    if (auto clip = voices->pick(family, code, random()))
+        startRoutine(PlayAudioWithDelay(kVoiceDelay, clip->clip, "voiceover"));
 }
 
 // The device belongs to the local player: bots the master drives for the room shake nothing.
@@ -211,11 +222,14 @@ void Player_Controller::DeployShieldRemote() {
 // ---- protection and cooldowns ----
 
 // Every protection schedules its own end; the first to come ends it.
-void Player_Controller::StopProjectingPlayer() { isPlayerProtected = false; }
+void Player_Controller::StopProjectingPlayer() {
+    isPlayerProtected = false;
+}
 
 dv::engine::Routine Player_Controller::SpecialEffectCooldown(int cooldownTime) {
     specialTimer = static_cast<float>(cooldownTime);
-    co_await dv::engine::waitRealtime(static_cast<float>(cooldownTime));  // real time: slow motion does not lengthen it
+    co_await dv::engine::waitRealtime(
+        static_cast<float>(cooldownTime));  // real time: slow motion does not lengthen it
     isSpecialReady = true;
     if (isLocalRunner())
         if (auto* ult = buttons().ultimate.get()) ult->interactable = true;

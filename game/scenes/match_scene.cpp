@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
+#include "game/enemy/boss_scene.h"
 #include "game/interface/interface_controller.h"
 #include "game/interface/intro_controller.h"
 #include "game/interface/placeholder_character_container.h"
@@ -41,15 +42,6 @@ std::shared_ptr<const engine::AnimatorData> oneStateGraph(const char* state, flo
     return data;
 }
 
-std::shared_ptr<const engine::AnimatorData> bossGraph() {
-    auto data = std::make_shared<engine::AnimatorData>();
-    engine::AnimLayer base{"Base", "Idle", {}};
-    for (const char* s : {"Idle", "Attack_Left", "Attack_Right", "Hit", "Die"})
-        base.states.push_back({s, 1.0f, false, 0.25f});
-    data->layers.push_back(std::move(base));
-    return data;
-}
-
 const MatchData& matchData(engine::World& world) {
     auto& data = world.system<MatchData>();
     if (!data.loaded()) {
@@ -74,12 +66,12 @@ void containers(engine::World& world, const MatchData& data) {
 
 engine::SceneObject& boss(engine::World& world) {
     auto& root = object(world, "DarkMageRoot", {2.75f, 3.0f, 20.0f});
-    root.addComponent<engine::Animator>(oneStateGraph("Dark_Mage_Idle", 1.0f));
+    root.addComponent<engine::Animator>(bossRootAnimatorData());
     auto& mage = object(world, "DarkMage", {}, &root);
     mage.setTag("Boss");
     mage.setActive(false);
     mage.addComponent<GameNetworkView>(ViewKind::Boss, kBossViewId);
-    mage.addComponent<engine::Animator>(bossGraph());
+    mage.addComponent<engine::Animator>(bossAnimatorData());
     mage.addComponent<BossController>();
     mage.addComponent<BossSync>();
     object(world, "BossTarget", {0, 1.5f, 0}, &mage).setTag("BossTarget");

@@ -168,26 +168,3 @@ TEST(Dressing, AClientJoiningAfterRunnersExistDressesThemFromTheBufferedCalls) {
     EXPECT_EQ(dressings(b), want);
     EXPECT_EQ(dressings(c), want);
 }
-
-TEST(Dressing, ABotWithoutAnAnnouncedIdentityIsAnnouncedAtItsSpawn) {
-    MatchCluster cl;
-    MatchClient& a = cl.add(player("Anka"));
-    ASSERT_TRUE(cl.untilInRoom(a));
-    MatchClient& b = cl.add(player("Bora"));
-    ASSERT_TRUE(cl.untilInRoom(b));
-    // The countdown starts the match with one bot for place 3; Bora leaves during the intro,
-    // so the master spawns two bots, one more than it announced.
-    ASSERT_TRUE(cl.runUntil([&] { return a.match().startSequenceRan(); }, 20));
-    cl.run(2.0);
-    b.net->leaveRoom();
-    ASSERT_TRUE(cl.runUntil([&] { return spawned(a) && a.runners().size() == 3; }, 20));
-    cl.run(1.0);
-    for (auto* r : a.runners()) {
-        EXPECT_TRUE(r->hasEnabled) << r->botNumber;
-        if (r->isBot) {
-            EXPECT_FALSE(r->characterNickname.empty()) << r->botNumber;
-        }
-    }
-    EXPECT_TRUE(a.world->find("BotNumber2"));
-    EXPECT_TRUE(a.saw("Bot for place 2 announced late"));
-}

@@ -95,20 +95,20 @@ TEST(BossSync, TheMastersBossStateReachesTheOthersOutsideTransitions) {
     auto& master = *masterBoss->getComponent<BossController>();
     auto& other = *otherBoss->getComponent<BossController>();
 
-    master.animationState = "Attack_Left";
+    master.animationState = "attack2";
     master.bossHealth = 80.0f;
     m.cl.run(0.3);
-    EXPECT_EQ(other.animationState, "Attack_Left");
+    EXPECT_EQ(other.animationState, "attack2");
     EXPECT_FLOAT_EQ(other.bossHealth, 80.0f);
-    EXPECT_EQ(other.bossAnimator->nextState(), "Attack_Left");
+    EXPECT_EQ(other.bossAnimator->nextState(), "Attack2");
 
-    other.bossAnimator->crossFade("Hit", 3.0f);
-    master.animationState = "Attack_Right";
+    other.bossAnimator->crossFade("TakeDamage", 3.0f);
+    master.animationState = "attack3";
     master.bossHealth = 60.0f;
     m.cl.run(0.3);
-    EXPECT_EQ(other.animationState, "Attack_Right");
+    EXPECT_EQ(other.animationState, "attack3");
     EXPECT_FLOAT_EQ(other.bossHealth, 60.0f);
-    EXPECT_EQ(other.bossAnimator->nextState(), "Hit") << "stored, not applied, during the transition";
+    EXPECT_EQ(other.bossAnimator->nextState(), "TakeDamage") << "stored, not applied, during the transition";
 
     otherBoss->getComponent<BossSync>()->StopSendingBoss();
     master.bossHealth = 40.0f;

@@ -1,13 +1,20 @@
 // Three clients run the whole race course with scripted input against the relay core: every
 // client builds the same blocks, each owner's runner reaches the finish line, and every client's
-// copies show the state names their owners stream.
+// copies show the state names their owners stream. On the way the runners pick up skills from
+// the boxes and fire them and their ultimates at each other: stuns and scores agree on every
+// client, and the finish gives places 1 to 3 with their bonuses in every profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "engine/input/input_system.h"
 #include "engine/milestones.h"
+#include "game/containers/player_container.h"
+#include "game/interface/end_manager.h"
+#include "game/manager/task_hooks.h"
+#include "game/player/combat_messages.h"
 #include "game/track/block_master.h"
 #include "../runner/race_fixture.h"
 
@@ -55,6 +62,18 @@ TEST(CourseRun, ThreeClientsRaceTheCourseToTheFinishOnTheSameBlocks) {
             if (!r->hasFinished()) return false;
         return true;
     };
+    // Each player fires the skill it holds on a beat of its own, and its ultimate at the next
+    // rival (in turn) whenever it is ready.
+    std::vector<int> ultimatesFired(3, 0);
+    auto fight = [&](std::size_t i) {
+        Player_Controller& me = *owners[i];
+        if (me.hasFinished()) return;
+        if (me.skillInventory[0] != 0) me.StartCommonSkill();
+        if (me.isSpecialReady) {
+            std::size_t rival = (i + 1 + static_cast<std::size_t>(ultimatesFired[i]++ % 2)) % 3;
+            me.StartSpecialSkill(owners[rival]->viewId());
+        }
+    };
     while (!allFinished() && t < 240) {
         for (std::size_t i = 0; i < 3; ++i) {
             double beat = t - 1.0 - 0.8 * static_cast<double>(i);
@@ -64,6 +83,8 @@ TEST(CourseRun, ThreeClientsRaceTheCourseToTheFinishOnTheSameBlocks) {
                 input.keyDown(k);
                 input.keyUp(k);
             }
+            double skillBeat = beat - 1.2;
+            if (skillBeat >= 0 && std::fmod(skillBeat, 2.5) < cluster.dt - 1e-9) fight(i);
         }
         cluster.step();
         t += cluster.dt;
@@ -85,6 +106,52 @@ TEST(CourseRun, ThreeClientsRaceTheCourseToTheFinishOnTheSameBlocks) {
     EXPECT_LT(t, 200.0);
     EXPECT_GT(matches, 1000);
     EXPECT_LE(mismatches * 20, matches) << "copies follow the streamed state";
+
+    cluster.run(1.0);  // the last announcements and scores arrive
+
+    // Combat happened: boxes opened, skills and ultimates fired, runners stunned.
+    int pickups = 0, skillsFired = 0, stuns = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        RaceClient& c = *clients[i];
+        using Kind = game::CombatMessages::Message::Kind;
+        pickups += c.world->system<game::CombatMessages>().count(Kind::Skill, static_cast<int>(SkillType::AcquiredSkill));
+        skillsFired += c.world->system<game::ManagerHooks>().count(TaskMetric::SkillUsed);
+        EXPECT_GE(c.world->system<game::ManagerHooks>().count(TaskMetric::UltimateSkillUsed), 2) << c.name;
+        stuns += owners[i]->faintedCount;
+    }
+    EXPECT_GT(pickups, 0);
+    EXPECT_GT(skillsFired, 0);
+    EXPECT_GT(stuns, 0);
+
+    // One podium on every client; each owner took its place's bonus on top of what every copy shows.
+    std::vector<std::string> podium;
+    for (auto& slot : EndManager::Shared(*clients[0]->world)->finalList) {
+        ASSERT_TRUE(slot);
+        podium.push_back(slot->playerNickname);
+    }
+    const int bonus[] = {1000, 750, 500};
+    int wins = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        RaceClient& c = *clients[i];
+        auto* end = EndManager::Shared(*c.world);
+        for (std::size_t place = 0; place < 3; ++place)
+            EXPECT_EQ(end->finalList[place]->playerNickname, podium[place]) << c.name << " place " << place + 1;
+        auto place = static_cast<std::size_t>(std::find(podium.begin(), podium.end(), c.name) - podium.begin());
+        ASSERT_LT(place, 3u) << c.name;
+        Player_Controller& owner = *owners[i];
+        for (auto* other : clients) {
+            if (other == &c) continue;
+            auto* copy = other->runnerWithView(owner.viewId());
+            ASSERT_TRUE(copy) << other->name;
+            EXPECT_EQ(copy->playerScore + bonus[place], owner.playerScore) << c.name << " on " << other->name;
+            EXPECT_EQ(copy->faintedCount, owner.faintedCount) << c.name << " on " << other->name;
+        }
+        auto& profile = PlayerContainer::Shared(*c.world)->playerProfile;
+        EXPECT_EQ(profile.playerExperience, owner.playerScore) << c.name;
+        EXPECT_EQ(profile.inGameMoney, owner.playerScore / 2) << c.name;
+        wins += profile.playerData["total_wins"];
+    }
+    EXPECT_EQ(wins, 1);
 
     for (std::size_t i = 0; i < 3; ++i) {
         RaceClient& c = *clients[i];
