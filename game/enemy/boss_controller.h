@@ -10,7 +10,7 @@
 // Sources: boss_controller.cpp (parts, start, following, animation, leaving and dying),
 // boss_attacks.cpp (the attack cycle and the bolts), boss_damage.cpp (damage, score, effects).
 //
-// Three rules differ from a plain reading of the boss's behaviour, on purpose:
+// Three rules keep the boss sound in a room of several clients:
 // - a "fire_all"/"frost_all" effect reaches every client, but only the caster's client sends the
 //   TakeDamage it costs, so one hit costs 25 whatever the number of players;
 // - the death steps (state, Die, target rebuild, voice, DefeatBoss) run once, on the first hit
@@ -54,7 +54,7 @@ class BossController : public dv::engine::Component, public dv::game::CatalogueR
     // The longest bolt delay another client accepts in RemoteSpawnProjectile.
     static constexpr float kMaxBoltDelay = 10.0f;
 
-    // ---- fields, in the design's order ----
+    // ---- fields ----
     float bossHealth = 0;
     float maxBossHealth = 0;
     dv::engine::Ref<NetworkInitiate> networkHandler;

@@ -243,6 +243,14 @@ void Player_Controller::TakePlace(int place) {
     }
     dv::game::CalculateRank(world());
     if (auto* save = PlayerSave::Shared(world())) save->isPlayerChanged = true;
+    placeKnown_ = true;
+    announceResultsWhenReady();
+}
+
+void Player_Controller::announceResultsWhenReady() {
+    if (!resultsShown_ || !placeKnown_ || !isLocalRunner()) return;
+    resultsShown_ = false;  // once
+    world().system<dv::engine::Milestones>().announce("results");
 }
 
 void Player_Controller::InitializeFinalCamera() {
@@ -256,6 +264,8 @@ void Player_Controller::InitializeFinalCamera() {
     dv::game::RequestInterstitial(world());
     if (PrefKeys::isOn(world().prefs(), PrefKeys::Music))
         world().system<dv::engine::MusicManager>().play("Ending");
+    resultsShown_ = true;
+    announceResultsWhenReady();
 }
 
 void Player_Controller::EndTutorial() {

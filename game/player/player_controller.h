@@ -234,6 +234,10 @@ private:
         std::string nickname;
     };
     PendingPlace pendingPlace_;
+    // "results" is announced once the finish screen shows and this runner's place is known.
+    bool resultsShown_ = false;
+    bool placeKnown_ = false;
+    void announceResultsWhenReady();
     bool silenced_ = false;
     void applyState(std::string_view state, bool crossFade);
     void heightGlue();

@@ -1,6 +1,7 @@
 // The race room with real programs: dashvale-server (backend, relay, chat on loopback) and
 // headless dashvale clients started straight in the race scene. Each signs in and registers,
 // fetches its relay ticket and searches a room; the test reads what each client logged.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <spawn.h>
 
@@ -189,4 +190,20 @@ TEST(RaceRoom, ALonePlayerGetsTwoBotsAfterTheCountdown) {
               (std::vector<std::string>{"2 at (2.752, 0.072, -8.2)", "3 at (4.85, 0.072, -8.2)"}));
     EXPECT_TRUE(alone.logged("Local runner spawned in place 1 at (0.65, 0.072, -8.2)"));
     EXPECT_TRUE(alone.logged("client: event race-start"));
+}
+
+TEST(RaceRoom, ALonePlayerRacesTwoBotsAndTheBossToTheResults) {
+    TempDir dir;
+    auto server = startServer(dir);
+    ASSERT_TRUE(server);
+    // The later --until wins over the one every client gets.
+    ClientProcess alone(dir.path, server->port(), 11, {"--until", "results", "--bot-countdown", "3"});
+    ASSERT_TRUE(alone.started());
+    ASSERT_EQ(alone.wait(180s), 0) << alone.log();
+    auto places = alone.captures(R"(results: .* takes place (\d))");
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(alone.logged("boss: The boss enters the course")) << alone.log();
+    EXPECT_TRUE(alone.logged("client: event finish"));
+    EXPECT_TRUE(alone.logged("client: event results"));
 }
