@@ -122,8 +122,7 @@ dv::engine::Routine EndManager::LoadScene(std::string sceneIndex) {
     auto load = world().scenes().loadAsync("LoadingScene");
     load->allowSceneActivation = false;
     auto done = [load] {
-        // Loaded once the progress reaches 0.9 (computed in float steps, it may land a hair under).
-        if (load->progress >= 0.9f - 1e-4f) load->allowSceneActivation = true;
+        if (load->progress >= 0.9f) load->allowSceneActivation = true;  // loaded, ready to activate
         return load->isDone;
     };
     co_await dv::engine::until(done);

@@ -12,7 +12,8 @@
 // Sources, one per concern: player_controller.cpp (fields, state table, creation, start,
 // registration), movement.cpp (physics step, moves, docking), input.cpp (tutorial filter and the
 // HUD's skill-button switches), track_contacts.cpp (trigger reactions, environment effects),
-// inventory.cpp (box pick-ups, protection, cooldowns, sounds and the finish hand-off).
+// skills.cpp, damage.cpp and ultimates.cpp (inventory, skills, damage, score, the finish,
+// ultimates, shield and cooldowns).
 #include <array>
 #include <string>
 #include <string_view>
@@ -141,7 +142,7 @@ public:
     // ---- track contacts (track_contacts.cpp) ----
     void EnviromentInteraction(dv::engine::SceneObject& enviromentObject, bool isProtected);
 
-    // ---- inventory, protection, cooldowns, messages, finish (inventory.cpp) ----
+    // ---- inventory, protection, cooldowns, messages, finish (skills.cpp, damage.cpp) ----
     void AddNewSkillToInventory(int newSkill);
     void PlayerCanCollectLucky();
     void UpdateSkillInventoryIcons();

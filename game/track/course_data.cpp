@@ -1,12 +1,11 @@
 #include "game/track/course_data.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/format.h"
+#include "engine/text_file.h"
 
 namespace dv::game {
 
@@ -14,24 +13,6 @@ namespace {
 using Json = nlohmann::json;
 
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
-bool readFile(const std::filesystem::path& file, std::string& out, std::string& error) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = dv::format("cannot read {}", file.string());
-        return false;
-    }
-    if (size > CourseData::kMaxFileBytes) {
-        error = dv::format("{} is larger than {} bytes", file.string(), CourseData::kMaxFileBytes);
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 bool number(const Json& j, const char* key, float& out, std::string& error, const std::string& where) {
     if (!j.contains(key)) return true;  // keeps the default
@@ -232,8 +213,8 @@ bool CourseData::parse(std::string_view blocksJson, std::string_view raceJson, s
 
 bool CourseData::load(const std::filesystem::path& courseDir, std::string& error) {
     std::string b, r, t;
-    if (!readFile(courseDir / "blocks.json", b, error) || !readFile(courseDir / "race.json", r, error) ||
-        !readFile(courseDir / "tutorial.json", t, error))
+    if (!engine::readTextFile(courseDir / "blocks.json", CourseData::kMaxFileBytes, b, error) || !engine::readTextFile(courseDir / "race.json", CourseData::kMaxFileBytes, r, error) ||
+        !engine::readTextFile(courseDir / "tutorial.json", CourseData::kMaxFileBytes, t, error))
         return false;
     return parse(b, r, t, error);
 }

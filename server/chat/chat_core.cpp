@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "server/relay/ticket_deadline.h"
 #include "protocol/message.h"
 
 namespace dv::server::chat {
@@ -54,17 +55,7 @@ void ChatCore::close(PeerId id, CloseCause cause) {
 
 void ChatCore::onTick(double nowSeconds) {
     now_ = nowSeconds;
-    std::vector<PeerId> late;
-    std::size_t done = 0;
-    for (; done < awaitingTicket_.size(); ++done) {
-        auto it = peers_.find(awaitingTicket_[done]);
-        if (it == peers_.end() || it->second.authenticated) continue;
-        if (now_ - it->second.connectedAt <= settings_.authTimeoutSeconds) break;
-        late.push_back(it->first);
-    }
-    awaitingTicket_.erase(awaitingTicket_.begin(),
-                          awaitingTicket_.begin() + static_cast<std::ptrdiff_t>(done));
-    for (PeerId id : late) {
+    for (PeerId id : relay::takeLatePeers(awaitingTicket_, peers_, now_, settings_.authTimeoutSeconds)) {
         ++stats_.refused;
         close(id, CloseCause::InvalidTicket);
     }

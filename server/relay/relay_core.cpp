@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/log.h"
+#include "server/relay/ticket_deadline.h"
 #include "protocol/message.h"
 #include "protocol/signed_token.h"
 
@@ -55,17 +56,7 @@ void RelayCore::onTick(double nowSeconds) {
     now_ = nowSeconds;
     // Peers that never showed a ticket are shown the door. The list is in connect order, so the
     // scan stops at the first peer still within its time.
-    std::vector<PeerId> late;
-    std::size_t done = 0;
-    for (; done < awaitingTicket_.size(); ++done) {
-        auto it = peers_.find(awaitingTicket_[done]);
-        if (it == peers_.end() || it->second.authenticated) continue;
-        if (now_ - it->second.connectedAt <= settings_.authTimeoutSeconds) break;
-        late.push_back(it->first);
-    }
-    awaitingTicket_.erase(awaitingTicket_.begin(),
-                          awaitingTicket_.begin() + static_cast<std::ptrdiff_t>(done));
-    for (PeerId id : late) {
+    for (PeerId id : takeLatePeers(awaitingTicket_, peers_, now_, settings_.authTimeoutSeconds)) {
         dv::log::info("relay", "peer {}: no ticket in time, closed", id);
         ++stats_.refused;
         link_.disconnect(id, CloseCause::InvalidTicket);
