@@ -82,12 +82,9 @@ bool ClientApp::loadData() {
         return false;
     }
     if (options_.botCountdown) match.spawnBotCountdown = *options_.botCountdown;
-    // The build copies the lists to data/profanity; until it does, they are read where
-    // scripts/setup installed them.
     auto lists = findAbove(programDir(), "data/profanity");
-    if (!lists) lists = findAbove(programDir(), ".cache/npm/node_modules/naughty-words");
     if (!lists || !world_->system<NicknameFilter>().load(*lists, error)) {
-        log::error("client", "cannot read the nickname filter's word lists ({}); run scripts/setup and build again",
+        log::error("client", "cannot read the nickname filter's word lists ({}); the data folder is incomplete",
                    lists ? error : "no data/profanity above the program");
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The nickname profanity filter. Word lists are JSON arrays of strings, one file per language
 // (<dir>/en.json, tr.json, ...), read at run time; the game ships the lists of the npm package
-// naughty-words (CC BY 4.0) in build/data/profanity/.
+// naughty-words (CC BY 4.0) in data/profanity/.
 //
 // How a nickname is compared with a list entry:
 // - Case and accents: letters are lower-cased (Turkish İ and I become i; an upper-case I may also

@@ -155,12 +155,8 @@ const game::TextTables& shippedTexts() {
 }
 
 namespace {
-// The word lists as the build ships them, or where scripts/setup installed them.
-std::filesystem::path wordLists() {
-    auto built = std::filesystem::path(DV_BINARY_DIR) / "data" / "profanity";
-    if (std::filesystem::exists(built / "en.json")) return built;
-    return std::filesystem::path(DV_SOURCE_DIR) / ".cache" / "npm" / "node_modules" / "naughty-words";
-}
+// The word lists the game ships.
+std::filesystem::path wordLists() { return std::filesystem::path(DV_SOURCE_DIR) / "data" / "profanity"; }
 }  // namespace
 
 ClientWorld::ClientWorld(std::shared_ptr<MemoryStore> store, std::string deviceLanguage,

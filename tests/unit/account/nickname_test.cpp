@@ -211,11 +211,7 @@ TEST(PilotNickname, DeterministicCleanAndWithinTheRule) {
     dv::engine::World w;
     std::string error;
     auto& filter = w.system<game::NicknameFilter>();
-    auto built = std::filesystem::path(DV_BINARY_DIR) / "data" / "profanity";
-    auto lists =
-        std::filesystem::exists(built / "en.json")
-            ? built
-            : std::filesystem::path(DV_SOURCE_DIR) / ".cache" / "npm" / "node_modules" / "naughty-words";
+    auto lists = std::filesystem::path(DV_SOURCE_DIR) / "data" / "profanity";
     ASSERT_TRUE(filter.load(lists, error)) << error;
     for (std::uint64_t seed : {0ull, 1ull, 7ull, 99ull, 123456789ull}) {
         for (int attempt = 0; attempt < 4; ++attempt) {

@@ -219,20 +219,9 @@ TEST(ProfanityFilter, NoListsMeansNothingIsRefused) {
     EXPECT_TRUE(f.isClean("fuck"));  // the caller learns from the report that the lists are missing
 }
 
-// The lists the game ships: copied by the build into build/data/profanity/, or still where
-// scripts/setup installed them. Skipped when neither is there (no npm at setup time).
+// The lists the game ships, checked into data/profanity/.
 TEST(ProfanityFilter, InstalledLists) {
-    const std::filesystem::path candidates[] = {
-        std::filesystem::path(DV_BINARY_DIR) / "data/profanity",
-        std::filesystem::path(DV_SOURCE_DIR) / ".cache/npm/node_modules/naughty-words",
-    };
-    std::filesystem::path dir;
-    for (const auto& c : candidates)
-        if (std::filesystem::exists(c / "en.json")) {
-            dir = c;
-            break;
-        }
-    if (dir.empty()) GTEST_SKIP() << "naughty-words is not installed (scripts/setup)";
+    const std::filesystem::path dir = std::filesystem::path(DV_SOURCE_DIR) / "data/profanity";
 
     ProfanityFilter f;
     const auto report = f.loadDirectory(dir);
