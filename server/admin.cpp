@@ -18,7 +18,7 @@ std::optional<std::int32_t> parseInt(const std::string& s) {
     return v;
 }
 
-int report(const store::StoreResult<game::Done>& r, std::ostream& out, std::ostream& err, const std::string& done) {
+int report(const store::StoreResult<dv::Done>& r, std::ostream& out, std::ostream& err, const std::string& done) {
     if (!r) {
         err << "dashvale-server admin: " << r.error().message << "\n";
         return 1;

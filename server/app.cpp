@@ -31,16 +31,16 @@ std::string App::endpoint(const std::string& kind) const {
     return bound.empty() ? settings_.get(kind) : bound;
 }
 
-game::Expected<game::Done, std::string> App::startAll() {
+dv::Expected<dv::Done, std::string> App::startAll() {
     for (; started_ < services_.size(); ++started_) {
         auto r = services_[started_]->start(*this);
         if (!r) {
             std::string why = services_[started_]->name() + ": " + r.error();
             stopAll();
-            return game::unexpected(why);
+            return dv::unexpected(why);
         }
     }
-    return game::Done{};
+    return dv::Done{};
 }
 
 void App::stopAll() {

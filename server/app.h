@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/expected.h"
+#include "base/expected.h"
 #include "server/settings.h"
 
 namespace dv::server {
@@ -22,7 +22,7 @@ public:
     virtual ~Service() = default;
     virtual std::string name() const = 0;
     // Binds and starts serving (on threads of its own); announces itself with app.announce().
-    virtual game::Expected<game::Done, std::string> start(App& app) = 0;
+    virtual dv::Expected<dv::Done, std::string> start(App& app) = 0;
     virtual void stop() = 0;
 };
 
@@ -53,7 +53,7 @@ public:
     // Starts everything; returns the process exit code after a stop signal (1 if a start failed).
     int run();
     // Starts everything without waiting (tests); stop() undoes it.
-    game::Expected<game::Done, std::string> startAll();
+    dv::Expected<dv::Done, std::string> startAll();
     void stopAll();
 
 private:

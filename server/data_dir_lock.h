@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "game/backend/expected.h"
+#include "base/expected.h"
 
 namespace dv::server {
 
 class DataDirLock {
 public:
     // Creates the directory if needed; fails when another process holds the lock.
-    static game::Expected<std::unique_ptr<DataDirLock>, std::string> acquire(const std::filesystem::path& dataDir);
+    static dv::Expected<std::unique_ptr<DataDirLock>, std::string> acquire(const std::filesystem::path& dataDir);
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;

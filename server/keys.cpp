@@ -37,7 +37,7 @@ bool writeFile(const fs::path& file, const std::string& text, mode_t mode) {
     return ok && ::rename(tmp.c_str(), file.c_str()) == 0;
 }
 
-game::Expected<protocol::KeyPair, std::string> loadOrCreate(const fs::path& dir, const std::string& name) {
+dv::Expected<protocol::KeyPair, std::string> loadOrCreate(const fs::path& dir, const std::string& name) {
     fs::path secretFile = dir / (name + ".key");
     fs::path publicFile = dir / (name + ".pub");
     if (fs::exists(secretFile)) {
@@ -48,37 +48,37 @@ game::Expected<protocol::KeyPair, std::string> loadOrCreate(const fs::path& dir,
         }
         auto text = readFile(secretFile);
         auto secret = text ? protocol::secretKeyFromHex(*text) : std::nullopt;
-        if (!secret) return game::unexpected("cannot read the key file " + secretFile.string());
+        if (!secret) return dv::unexpected("cannot read the key file " + secretFile.string());
         protocol::KeyPair pair{protocol::publicKeyOf(*secret), *secret};
         if (!fs::exists(publicFile)) writeFile(publicFile, protocol::toHex(pair.publicKey), 0644);
         return pair;
     }
     protocol::KeyPair pair = protocol::generateKeyPair();
     if (!writeFile(secretFile, protocol::toHex(pair.secretKey), 0600))
-        return game::unexpected("cannot write the key file " + secretFile.string());
+        return dv::unexpected("cannot write the key file " + secretFile.string());
     if (!writeFile(publicFile, protocol::toHex(pair.publicKey), 0644))
-        return game::unexpected("cannot write the key file " + publicFile.string());
+        return dv::unexpected("cannot write the key file " + publicFile.string());
     dv::log::info("keys", "created the {} key in {}", name, dir.string());
     return pair;
 }
 }  // namespace
 
-game::Expected<Keys, std::string> loadOrCreateKeys(const fs::path& dir) {
+dv::Expected<Keys, std::string> loadOrCreateKeys(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec) return game::unexpected("cannot create the keys directory " + dir.string() + ": " + ec.message());
+    if (ec) return dv::unexpected("cannot create the keys directory " + dir.string() + ": " + ec.message());
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
     auto signin = loadOrCreate(dir, "signin");
-    if (!signin) return game::unexpected(signin.error());
+    if (!signin) return dv::unexpected(signin.error());
     auto ticket = loadOrCreate(dir, "ticket");
-    if (!ticket) return game::unexpected(ticket.error());
+    if (!ticket) return dv::unexpected(ticket.error());
     return Keys{*signin, *ticket};
 }
 
-game::Expected<protocol::PublicKey, std::string> loadTicketPublicKey(const fs::path& dir) {
+dv::Expected<protocol::PublicKey, std::string> loadTicketPublicKey(const fs::path& dir) {
     auto text = readFile(dir / "ticket.pub");
     auto key = text ? protocol::publicKeyFromHex(*text) : std::nullopt;
-    if (!key) return game::unexpected("cannot read " + (dir / "ticket.pub").string());
+    if (!key) return dv::unexpected("cannot read " + (dir / "ticket.pub").string());
     return *key;
 }
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/backend/expected.h"
+#include "base/expected.h"
 #include "protocol/signed_token.h"
 
 namespace dv::server {
@@ -18,8 +18,8 @@ struct Keys {
     const protocol::PublicKey& ticketPublicKey() const { return ticket.publicKey; }
 };
 
-game::Expected<Keys, std::string> loadOrCreateKeys(const std::filesystem::path& directory);
+dv::Expected<Keys, std::string> loadOrCreateKeys(const std::filesystem::path& directory);
 // The ticket key's public half from a keys directory, for a service started on its own.
-game::Expected<protocol::PublicKey, std::string> loadTicketPublicKey(const std::filesystem::path& directory);
+dv::Expected<protocol::PublicKey, std::string> loadTicketPublicKey(const std::filesystem::path& directory);
 
 }  // namespace dv::server

@@ -15,19 +15,19 @@ store::StoreResult<std::unique_ptr<store::Store>> openStore(const Settings& sett
         std::filesystem::create_directories(settings.dataDir(), ec);
         auto file = settings.dataDir() / "dashvale.db";
         auto s = store::SqliteStore::open(file);
-        if (!s) return game::unexpected(s.error());
+        if (!s) return dv::unexpected(s.error());
         dv::log::info("store", "sqlite database {}", file.string());
         opened = std::move(*s);
     } else {
         auto s = store::PostgresStore::open(url, settings.get("db-schema"));
-        if (!s) return game::unexpected(s.error());
+        if (!s) return dv::unexpected(s.error());
         dv::log::info("store", "postgresql database {}", (*s)->describe());
         opened = std::move(*s);
     }
     auto seed = builtInSeed();
     if (!seed) return store::storeFail(store::StoreError::Kind::Corrupt, seed.error());
     auto seeded = seedOperatorCollections(*opened, *seed);
-    if (!seeded) return game::unexpected(seeded.error());
+    if (!seeded) return dv::unexpected(seeded.error());
     if (*seeded) dv::log::info("store", "seeded the operator collections");
     return opened;
 }

@@ -12,13 +12,13 @@ using store::StoreError;
 namespace {
 // Reads a collection's first document, lets `change` edit it (or build it when there is none)
 // and writes it back under a revision check; runs again when someone else wrote first.
-store::StoreResult<game::Done> updateSingleton(store::Store& s, const char* collection,
+store::StoreResult<dv::Done> updateSingleton(store::Store& s, const char* collection,
                                                const std::function<void(Json&)>& change) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         auto tx = s.begin(store::TxMode::Write);
-        if (!tx) return game::unexpected(tx.error());
+        if (!tx) return dv::unexpected(tx.error());
         auto rows = store::runQueryText(**tx, std::string("FOR e IN ") + collection + " RETURN e", {}, 1);
-        if (!rows) return game::unexpected(rows.error());
+        if (!rows) return dv::unexpected(rows.error());
         store::StoreResult<game::EntityMeta> written = game::EntityMeta{};
         if (rows->empty()) {
             Json doc = Json::object();
@@ -34,7 +34,7 @@ store::StoreResult<game::Done> updateSingleton(store::Store& s, const char* coll
         }
         if (!written) {
             if (written.error().kind == StoreError::Kind::Conflict) continue;
-            return game::unexpected(written.error());
+            return dv::unexpected(written.error());
         }
         auto committed = (*tx)->commit();
         if (committed || committed.error().kind != StoreError::Kind::Conflict) return committed;
@@ -44,9 +44,9 @@ store::StoreResult<game::Done> updateSingleton(store::Store& s, const char* coll
 
 store::StoreResult<Json> firstValue(store::Store& s, const char* query, const game::QueryParams& params) {
     auto tx = s.begin(store::TxMode::Read);
-    if (!tx) return game::unexpected(tx.error());
+    if (!tx) return dv::unexpected(tx.error());
     auto rows = store::runQueryText(**tx, query, params, 1);
-    if (!rows) return game::unexpected(rows.error());
+    if (!rows) return dv::unexpected(rows.error());
     return rows->empty() ? Json(nullptr) : rows->front();
 }
 }  // namespace
@@ -54,15 +54,15 @@ store::StoreResult<Json> firstValue(store::Store& s, const char* query, const ga
 bool isItemType(const std::string& t) { return t == "character" || t == "skin" || t == "dogtag"; }
 bool isCurrency(const std::string& c) { return c == "normal" || c == "premium"; }
 
-store::StoreResult<game::Done> setGameVersion(store::Store& s, const std::string& version) {
+store::StoreResult<dv::Done> setGameVersion(store::Store& s, const std::string& version) {
     return updateSingleton(s, "e_GameVersion", [&](Json& doc) { doc["gameVersion"] = version; });
 }
 
-store::StoreResult<game::Done> setSeason(store::Store& s, std::int32_t season) {
+store::StoreResult<dv::Done> setSeason(store::Store& s, std::int32_t season) {
     return updateSingleton(s, "e_SeasonInfo", [&](Json& doc) { doc["season"] = season; });
 }
 
-store::StoreResult<game::Done> setPrice(store::Store& s, const std::string& itemType, const std::string& itemName,
+store::StoreResult<dv::Done> setPrice(store::Store& s, const std::string& itemType, const std::string& itemName,
                                         const std::string& currency, std::int32_t price) {
     if (!isItemType(itemType) || !isCurrency(currency) || itemName.empty() || price < 0)
         return store::storeFail(StoreError::Kind::BadQuery, "bad item type, name, currency or price");
@@ -77,13 +77,13 @@ store::StoreResult<std::int32_t> readPrice(store::Store& s, const std::string& i
                                            const std::string& currency) {
     auto v = firstValue(s, game::kPriceQuery,
                         {{"itemType", Json(itemType)}, {"itemName", Json(itemName)}, {"currency", Json(currency)}});
-    if (!v) return game::unexpected(v.error());
+    if (!v) return dv::unexpected(v.error());
     return game::asInt32(*v).value_or(0);
 }
 
 store::StoreResult<std::int32_t> readSeason(store::Store& s) {
     auto v = firstValue(s, game::kSeasonQuery, {});
-    if (!v) return game::unexpected(v.error());
+    if (!v) return dv::unexpected(v.error());
     auto season = game::asInt32(*v);
     if (!season) return store::storeFail(StoreError::Kind::Corrupt, "no season is stored");
     return *season;

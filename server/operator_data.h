@@ -9,10 +9,10 @@
 
 namespace dv::server {
 
-store::StoreResult<game::Done> setGameVersion(store::Store& store, const std::string& version);
-store::StoreResult<game::Done> setSeason(store::Store& store, std::int32_t season);
+store::StoreResult<dv::Done> setGameVersion(store::Store& store, const std::string& version);
+store::StoreResult<dv::Done> setSeason(store::Store& store, std::int32_t season);
 // itemType "character", "skin" or "dogtag"; currency "normal" or "premium"; price from 0.
-store::StoreResult<game::Done> setPrice(store::Store& store, const std::string& itemType, const std::string& itemName,
+store::StoreResult<dv::Done> setPrice(store::Store& store, const std::string& itemType, const std::string& itemName,
                                         const std::string& currency, std::int32_t price);
 // The price as BuyPremium reads it (the fixed price query), 0 when none is stored.
 store::StoreResult<std::int32_t> readPrice(store::Store& store, const std::string& itemType,

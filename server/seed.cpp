@@ -4,8 +4,8 @@ namespace dv::server {
 
 using game::Json;
 
-game::Expected<Json, std::string> priceDocumentFromCatalogue(const Json& catalogue) {
-    using game::unexpected;
+dv::Expected<Json, std::string> priceDocumentFromCatalogue(const Json& catalogue) {
+    using dv::unexpected;
     Json doc = Json::object();
     doc["character"] = Json::object();
     doc["skin"] = Json::object();
@@ -35,8 +35,8 @@ game::Expected<Json, std::string> priceDocumentFromCatalogue(const Json& catalog
     return doc;
 }
 
-game::Expected<OperatorSeed, std::string> builtInSeed() {
-    using game::unexpected;
+dv::Expected<OperatorSeed, std::string> builtInSeed() {
+    using dv::unexpected;
     Json seed = Json::parse(kSeedJson, nullptr, false);
     Json catalogue = Json::parse(kCatalogueJson, nullptr, false);
     if (seed.is_discarded() || catalogue.is_discarded()) return unexpected(std::string("the built-in seed is not JSON"));
@@ -49,18 +49,18 @@ game::Expected<OperatorSeed, std::string> builtInSeed() {
 
 store::StoreResult<bool> seedOperatorCollections(store::Store& store, const OperatorSeed& seed) {
     auto tx = store.begin(store::TxMode::Exclusive);
-    if (!tx) return game::unexpected(tx.error());
+    if (!tx) return dv::unexpected(tx.error());
     bool inserted = false;
     const std::pair<const char*, const Json*> docs[] = {
         {"e_GameVersion", &seed.gameVersion}, {"e_SeasonInfo", &seed.seasonInfo}, {"e_CustomizePrice", &seed.customizePrice}};
     for (const auto& [collection, doc] : docs) {
         auto existing = store::runQueryText(**tx, std::string("FOR e IN ") + collection + " RETURN e", {}, 1);
-        if (!existing) return game::unexpected(existing.error());
+        if (!existing) return dv::unexpected(existing.error());
         if (!existing->empty()) continue;
-        if (auto r = (*tx)->insert(collection, *doc); !r) return game::unexpected(r.error());
+        if (auto r = (*tx)->insert(collection, *doc); !r) return dv::unexpected(r.error());
         inserted = true;
     }
-    if (auto c = (*tx)->commit(); !c) return game::unexpected(c.error());
+    if (auto c = (*tx)->commit(); !c) return dv::unexpected(c.error());
     return inserted;
 }
 

@@ -19,9 +19,9 @@ struct OperatorSeed {
 };
 
 // The seed built into the program (data/backend/seed.json and data/catalogue.json).
-game::Expected<OperatorSeed, std::string> builtInSeed();
+dv::Expected<OperatorSeed, std::string> builtInSeed();
 // The price document of a catalogue: every character, skin and dog tag with both currencies.
-game::Expected<game::Json, std::string> priceDocumentFromCatalogue(const game::Json& catalogue);
+dv::Expected<game::Json, std::string> priceDocumentFromCatalogue(const game::Json& catalogue);
 
 // Inserts each operator collection's document when that collection is empty; true when any was
 // inserted. Safe to run at every start and from several processes.

@@ -39,10 +39,10 @@ std::string trim(std::string s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-game::Expected<game::Done, std::string> readConfigFile(const std::string& path, Settings& into,
+dv::Expected<dv::Done, std::string> readConfigFile(const std::string& path, Settings& into,
                                                         const std::map<std::string, std::string>& fromFlags) {
     std::ifstream in(path);
-    if (!in) return game::unexpected("cannot read the config file " + path);
+    if (!in) return dv::unexpected("cannot read the config file " + path);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -51,13 +51,13 @@ game::Expected<game::Done, std::string> readConfigFile(const std::string& path, 
         line = trim(line);
         if (line.empty()) continue;
         auto eq = line.find('=');
-        if (eq == std::string::npos) return game::unexpected(path + ":" + std::to_string(number) + ": expected name = value");
+        if (eq == std::string::npos) return dv::unexpected(path + ":" + std::to_string(number) + ": expected name = value");
         std::string name = trim(line.substr(0, eq));
         if (!findKnown(name) || name == "config")
-            return game::unexpected(path + ":" + std::to_string(number) + ": unknown setting " + name);
+            return dv::unexpected(path + ":" + std::to_string(number) + ": unknown setting " + name);
         if (!fromFlags.count(name)) into.set(name, trim(line.substr(eq + 1)));
     }
-    return game::Done{};
+    return dv::Done{};
 }
 }  // namespace
 
@@ -92,7 +92,7 @@ std::string Settings::databaseUrl() const {
 
 Address Settings::httpAddress() const { return parseAddress(get("http")).value_or(Address{"127.0.0.1", 8080}); }
 
-game::Expected<Settings, std::string> parseSettings(const std::vector<std::string>& args) {
+dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>& args) {
     Settings s;
     std::map<std::string, std::string> flags;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -109,9 +109,9 @@ game::Expected<Settings, std::string> parseSettings(const std::vector<std::strin
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                return game::unexpected("--" + name + " needs a value");
+                return dv::unexpected("--" + name + " needs a value");
             }
-            if (!findKnown(name)) return game::unexpected("unknown option --" + name);
+            if (!findKnown(name)) return dv::unexpected("unknown option --" + name);
             flags[name] = value;
             s.set(name, value);
         } else {
@@ -119,17 +119,17 @@ game::Expected<Settings, std::string> parseSettings(const std::vector<std::strin
         }
     }
     if (flags.count("config"))
-        if (auto r = readConfigFile(flags["config"], s, flags); !r) return game::unexpected(r.error());
+        if (auto r = readConfigFile(flags["config"], s, flags); !r) return dv::unexpected(r.error());
     for (const char* name : {"http", "relay", "chat"}) {
         std::string v = s.get(name);
-        if (!v.empty() && !parseAddress(v)) return game::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
+        if (!v.empty() && !parseAddress(v)) return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
     }
     int threads = 0;
     std::string t = s.get("http-threads");
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), threads);
     if (ec != std::errc() || end != t.data() + t.size() || threads < 4 || threads > 4096)
-        return game::unexpected("--http-threads wants a number from 4 to 4096");
-    if (s.get("data-dir").empty()) return game::unexpected("--data-dir must not be empty");
+        return dv::unexpected("--http-threads wants a number from 4 to 4096");
+    if (s.get("data-dir").empty()) return dv::unexpected("--data-dir must not be empty");
     return s;
 }
 

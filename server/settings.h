@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/expected.h"
+#include "base/expected.h"
 
 namespace dv::server {
 
@@ -42,7 +42,7 @@ private:
     std::map<std::string, std::string> values_;
 };
 
-game::Expected<Settings, std::string> parseSettings(const std::vector<std::string>& args);
+dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>& args);
 std::string settingsHelp();
 
 }  // namespace dv::server

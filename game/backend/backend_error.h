@@ -3,7 +3,7 @@
 // run the operation again from the start.
 #include <string>
 
-#include "game/backend/expected.h"
+#include "base/expected.h"
 
 namespace dv::game {
 

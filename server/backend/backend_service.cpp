@@ -58,14 +58,14 @@ BackendService::BackendService(store::Store& store, Keys keys, http::HttpLimits 
 
 BackendService::~BackendService() { stop(); }
 
-game::Expected<game::Done, std::string> BackendService::start(App& app) {
+dv::Expected<dv::Done, std::string> BackendService::start(App& app) {
     app_ = &app;
     Address address = app.settings().httpAddress();
     auto port = http_.bind(address.host, address.port);
-    if (!port) return game::unexpected(port.error());
+    if (!port) return dv::unexpected(port.error());
     http_.start();
     app.announce("http", address.host + ":" + std::to_string(*port));
-    return game::Done{};
+    return dv::Done{};
 }
 
 void BackendService::stop() { http_.stop(); }
@@ -169,7 +169,7 @@ void BackendService::addRoutes() {
         if (!session) return sendError(res, 401, "no-session", "send Authorization: Bearer <session>");
         if (!session->playerKey) return sendError(res, 403, "not-logged-in", "log in with LoginFacet/Register first");
         auto tx = store_.begin(store::TxMode::Read);
-        auto doc = tx ? (*tx)->get("e_PlayerProfile", *session->playerKey) : decltype((*tx)->get("", ""))(game::unexpected(tx.error()));
+        auto doc = tx ? (*tx)->get("e_PlayerProfile", *session->playerKey) : decltype((*tx)->get("", ""))(dv::unexpected(tx.error()));
         if (!doc) {
             dv::log::error("backend", "ticket: {}", doc.error().message);
             return sendError(res, 503, "storage", "the store failed; try again");

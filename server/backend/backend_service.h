@@ -22,7 +22,7 @@ public:
     ~BackendService() override;
 
     std::string name() const override { return "backend"; }
-    game::Expected<game::Done, std::string> start(App& app) override;
+    dv::Expected<dv::Done, std::string> start(App& app) override;
     void stop() override;
 
     int port() const { return http_.port(); }

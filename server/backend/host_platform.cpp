@@ -12,18 +12,18 @@ game::BackendError toBackendError(const store::StoreError& e) {
 game::BackendResult<std::optional<game::Json>> HostPlatform::queryFirst(std::string_view queryText,
                                                                         const game::QueryParams& params) {
     auto rows = store::runQueryText(tx_, queryText, params, 1);
-    if (!rows) return game::unexpected(toBackendError(rows.error()));
+    if (!rows) return dv::unexpected(toBackendError(rows.error()));
     if (rows->empty()) return std::optional<game::Json>{};
     return std::optional<game::Json>(std::move(rows->front()));
 }
 
-game::BackendResult<game::Done> HostPlatform::save(game::PlayerProfile& profile) {
+game::BackendResult<dv::Done> HostPlatform::save(game::PlayerProfile& profile) {
     game::Json body = game::toJson(profile);
     auto meta = profile.entity.stored() ? tx_.replace("e_PlayerProfile", profile.entity, body)
                                         : tx_.insert("e_PlayerProfile", body);
-    if (!meta) return game::unexpected(toBackendError(meta.error()));
+    if (!meta) return dv::unexpected(toBackendError(meta.error()));
     profile.entity = *meta;
-    return game::Done{};
+    return dv::Done{};
 }
 
 void HostPlatform::logIn(const game::PlayerProfile& profile) {
@@ -36,7 +36,7 @@ void HostPlatform::logIn(const game::PlayerProfile& profile) {
 game::BackendResult<game::PlayerProfile> HostPlatform::loggedInPlayer() {
     if (!playerKey_) return game::fail(BackendError::Kind::NotLoggedIn, "no player is logged in");
     auto doc = tx_.get("e_PlayerProfile", *playerKey_);
-    if (!doc) return game::unexpected(toBackendError(doc.error()));
+    if (!doc) return dv::unexpected(toBackendError(doc.error()));
     if (!doc->has_value()) return game::fail(BackendError::Kind::NotLoggedIn, "the logged-in profile is gone");
     auto profile = game::profileFromJson((*doc)->body);
     if (!profile) return game::fail(BackendError::Kind::Storage, "the stored profile is unreadable");

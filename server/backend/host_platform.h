@@ -20,7 +20,7 @@ public:
 
     game::BackendResult<std::optional<game::Json>> queryFirst(std::string_view queryText,
                                                               const game::QueryParams& params) override;
-    game::BackendResult<game::Done> save(game::PlayerProfile& profile) override;
+    game::BackendResult<dv::Done> save(game::PlayerProfile& profile) override;
     void logIn(const game::PlayerProfile& profile) override;
     game::BackendResult<game::PlayerProfile> loggedInPlayer() override;
     bool verifyProof(std::string_view id) override { return proofCheck_ && proofCheck_(id); }

@@ -32,7 +32,7 @@ CallOutcome OperationRunner::call(const CallRequest& request) {
                 backoff(attempt);
                 continue;
             }
-            out.result = game::unexpected(toBackendError(tx.error()));
+            out.result = dv::unexpected(toBackendError(tx.error()));
             return out;
         }
         HostPlatform platform(**tx, request.playerKey, request.proofCheck, clock_());
@@ -52,7 +52,7 @@ CallOutcome OperationRunner::call(const CallRequest& request) {
                 backoff(attempt);
                 continue;
             }
-            out.result = game::unexpected(toBackendError(committed.error()));
+            out.result = dv::unexpected(toBackendError(committed.error()));
             return out;
         }
         out.result = std::move(result);

@@ -17,14 +17,14 @@ class ChatAppService final : public server::Service {
 
     std::string name() const override { return "chat"; }
 
-    game::Expected<game::Done, std::string> start(App& app) override {
+    dv::Expected<dv::Done, std::string> start(App& app) override {
         settings_.address = app.settings().get("chat");
         if (settings_.address.empty()) settings_.address = kDefaultChatAddress;
         std::string error;
         service_ = startService(settings_, &error);
-        if (!service_) return game::unexpected(error);
+        if (!service_) return dv::unexpected(error);
         app.announce("chat", service_->address());
-        return game::Done{};
+        return dv::Done{};
     }
 
     void stop() override {

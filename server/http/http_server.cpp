@@ -149,9 +149,9 @@ HttpServer::~HttpServer() { stop(); }
 
 httplib::Server& HttpServer::routes() { return *server_; }
 
-game::Expected<int, std::string> HttpServer::bind(const std::string& host, int port) {
+dv::Expected<int, std::string> HttpServer::bind(const std::string& host, int port) {
     int bound = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
-    if (bound <= 0) return game::unexpected("cannot listen on " + host + ":" + std::to_string(port) + " (taken or not local)");
+    if (bound <= 0) return dv::unexpected("cannot listen on " + host + ":" + std::to_string(port) + " (taken or not local)");
     ::listen(server_->listeningSocket(), limits_.listenBacklog);
     port_ = bound;
     return bound;

@@ -11,7 +11,7 @@
 
 #include <httplib.h>
 
-#include "game/backend/expected.h"
+#include "base/expected.h"
 
 namespace dv::server::http {
 
@@ -37,7 +37,7 @@ public:
 
     // Binds host:port (port 0: a free one) and answers the bound port; fails when the port is
     // taken, even by a server that allows sharing.
-    game::Expected<int, std::string> bind(const std::string& host, int port);
+    dv::Expected<int, std::string> bind(const std::string& host, int port);
     // Serves on a thread of its own until stop().
     void start();
     void stop();

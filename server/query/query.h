@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/backend/expected.h"
+#include "base/expected.h"
 
 namespace dv::server::query {
 
@@ -37,7 +37,7 @@ struct Query {
     std::vector<PathSegment> returnPath;  // empty: the whole document
 };
 
-game::Expected<Query, std::string> parseQuery(std::string_view text);
+dv::Expected<Query, std::string> parseQuery(std::string_view text);
 
 // Every parameter the query binds, in order of appearance.
 std::vector<std::string> boundParameters(const Query& query);

@@ -56,7 +56,7 @@ class Parser {
 public:
     explicit Parser(std::string_view text) : lex_(text) { advance(); }
 
-    game::Expected<Query, std::string> parse() {
+    dv::Expected<Query, std::string> parse() {
         Query q;
         if (!keyword("FOR")) return error("expected FOR");
         if (!name(q.variable)) return error("expected a variable name after FOR");
@@ -128,15 +128,15 @@ private:
         advance();
         return true;
     }
-    static game::Unexpected<std::string> error(std::string message) { return game::unexpected(std::move(message)); }
+    static dv::Unexpected<std::string> error(std::string message) { return dv::unexpected(std::move(message)); }
 
     Lexer lex_;
     Token tok_{Token::Kind::End, {}};
 };
 }  // namespace
 
-game::Expected<Query, std::string> parseQuery(std::string_view text) {
-    if (text.size() > kMaxQueryText) return game::unexpected(std::string("the query is too long"));
+dv::Expected<Query, std::string> parseQuery(std::string_view text) {
+    if (text.size() > kMaxQueryText) return dv::unexpected(std::string("the query is too long"));
     return Parser(text).parse();
 }
 

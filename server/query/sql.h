@@ -35,7 +35,7 @@ const std::vector<std::string>& knownCollections();
 // The expression a FILTER on `path` compiles to; the stores index profiles on exactly these.
 std::string filterExpression(SqlDialect dialect, const std::vector<std::string>& path, std::string_view docColumn);
 
-game::Expected<SqlQuery, std::string> toSql(const Query& query, const game::QueryParams& params, SqlDialect dialect,
+dv::Expected<SqlQuery, std::string> toSql(const Query& query, const game::QueryParams& params, SqlDialect dialect,
                                             size_t limit);
 
 // Double-quoted SQL identifier (for validated names only).

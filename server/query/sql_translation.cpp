@@ -9,15 +9,15 @@ std::string placeholder(SqlDialect d, size_t n) { return (d == SqlDialect::Sqlit
 
 // A filter value as the engine compares it: SQLite compares SQL values (a text never equals an
 // integer), PostgreSQL compares JSONB values.
-game::Expected<SqlValue, std::string> filterValue(SqlDialect d, const game::Json& v) {
-    if (v.is_object() || v.is_array()) return game::unexpected(std::string("a filter value must be a scalar"));
+dv::Expected<SqlValue, std::string> filterValue(SqlDialect d, const game::Json& v) {
+    if (v.is_object() || v.is_array()) return dv::unexpected(std::string("a filter value must be a scalar"));
     if (d == SqlDialect::Postgres) return SqlValue{v.dump()};
     if (v.is_string()) return SqlValue{v.get<std::string>()};
     if (v.is_boolean()) return SqlValue{std::int64_t{v.get<bool>() ? 1 : 0}};
     if (v.is_number_integer()) return SqlValue{v.get<std::int64_t>()};
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(INT64_MAX)) return game::unexpected(std::string("a filter value is out of range"));
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) return dv::unexpected(std::string("a filter value is out of range"));
         return SqlValue{static_cast<std::int64_t>(u)};
     }
     if (v.is_number_float()) return SqlValue{v.get<double>()};
@@ -57,9 +57,9 @@ std::string filterExpression(SqlDialect d, const std::vector<std::string>& path,
     return e + ")";
 }
 
-game::Expected<SqlQuery, std::string> toSql(const Query& q, const game::QueryParams& params, SqlDialect d,
+dv::Expected<SqlQuery, std::string> toSql(const Query& q, const game::QueryParams& params, SqlDialect d,
                                             size_t limit) {
-    using game::unexpected;
+    using dv::unexpected;
     if (!isKnownCollection(q.collection)) return unexpected("unknown collection " + q.collection);
     auto needed = boundParameters(q);
     for (const auto& name : needed)
@@ -74,7 +74,7 @@ game::Expected<SqlQuery, std::string> toSql(const Query& q, const game::QueryPar
         out.params.push_back(std::move(v));
         return placeholder(d, out.params.size());
     };
-    auto segmentValue = [&](const PathSegment& s) -> game::Expected<SqlValue, std::string> {
+    auto segmentValue = [&](const PathSegment& s) -> dv::Expected<SqlValue, std::string> {
         if (s.kind == PathSegment::Kind::Name) return SqlValue{s.text};
         const auto& v = params.find(s.text)->second;
         if (!v.is_string()) return unexpected("parameter @" + s.text + " names an attribute and must be text");

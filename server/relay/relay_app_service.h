@@ -18,14 +18,14 @@ class RelayAppService final : public server::Service {
 
     std::string name() const override { return "relay"; }
 
-    game::Expected<game::Done, std::string> start(App& app) override {
+    dv::Expected<dv::Done, std::string> start(App& app) override {
         settings_.address = app.settings().get("relay");
         if (settings_.address.empty()) settings_.address = kDefaultRelayAddress;
         std::string error;
         service_ = startService(settings_, &error);
-        if (!service_) return game::unexpected(error);
+        if (!service_) return dv::unexpected(error);
         app.announce("relay", service_->address());
-        return game::Done{};
+        return dv::Done{};
     }
 
     void stop() override {

@@ -23,8 +23,8 @@ std::string hashHex(std::string_view text) {
     return hex;
 }
 
-game::Unexpected<SigninError> error(SigninError::Kind kind, std::string message) {
-    return game::unexpected(SigninError{kind, std::move(message)});
+dv::Unexpected<SigninError> error(SigninError::Kind kind, std::string message) {
+    return dv::unexpected(SigninError{kind, std::move(message)});
 }
 }  // namespace
 

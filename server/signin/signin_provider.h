@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/backend/expected.h"
+#include "base/expected.h"
 #include "protocol/signed_token.h"
 #include "server/clock.h"
 #include "server/store/store.h"
@@ -35,7 +35,7 @@ struct SigninError {
 };
 
 template <typename T>
-using SigninResult = game::Expected<T, SigninError>;
+using SigninResult = dv::Expected<T, SigninError>;
 
 class SigninProvider {
 public:

@@ -59,7 +59,7 @@ public:
         if (it == prepared_.end()) {
             std::string name = "dv" + std::to_string(prepared_.size() + 1);
             Result prep(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr));
-            if (auto e = check(prep.r, "prepare"); !e) return game::unexpected(e.error());
+            if (auto e = check(prep.r, "prepare"); !e) return dv::unexpected(e.error());
             it = prepared_.emplace(sql, name).first;
         }
         std::vector<std::string> texts;
@@ -70,20 +70,20 @@ public:
             values.push_back(std::holds_alternative<std::nullptr_t>(params[i].value) ? nullptr : texts[i].c_str());
         Result r(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
                                 nullptr, 0));
-        if (auto e = check(r.r, "statement"); !e) return game::unexpected(e.error());
+        if (auto e = check(r.r, "statement"); !e) return dv::unexpected(e.error());
         return r;
     }
 
-    StoreResult<game::Done> simple(const std::string& sql) {
+    StoreResult<dv::Done> simple(const std::string& sql) {
         Result r(PQexec(conn_, sql.c_str()));
-        if (auto e = check(r.r, "statement"); !e) return game::unexpected(e.error());
-        return game::Done{};
+        if (auto e = check(r.r, "statement"); !e) return dv::unexpected(e.error());
+        return dv::Done{};
     }
 
 private:
-    StoreResult<game::Done> check(PGresult* r, std::string_view what) {
+    StoreResult<dv::Done> check(PGresult* r, std::string_view what) {
         ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return game::Done{};
+        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return dv::Done{};
         const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         std::string code = state ? state : "";
         std::string message = std::string(what) + ": " + (r ? PQresultErrorMessage(r) : PQerrorMessage(conn_));
@@ -111,7 +111,7 @@ public:
         auto sql = query::toSql(q, params, query::SqlDialect::Postgres, limit);
         if (!sql) return storeFail(Kind::BadQuery, sql.error());
         auto r = conn_->exec(sql->text, sql->params);
-        if (!r) return game::unexpected(r.error());
+        if (!r) return dv::unexpected(r.error());
         std::vector<Json> rows;
         int n = PQntuples(r->r);
         for (int i = 0; i < n; ++i) {
@@ -136,7 +136,7 @@ public:
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         auto r = conn_->exec("SELECT rev, doc::text FROM " + query::quoteIdentifier(collection) + " WHERE key = $1",
                              {query::SqlValue{std::string(key)}});
-        if (!r) return game::unexpected(r.error());
+        if (!r) return dv::unexpected(r.error());
         if (PQntuples(r->r) == 0) return std::optional<StoredDocument>{};
         Json doc = Json::parse(PQgetvalue(r->r, 0, 1), nullptr, false);
         if (doc.is_discarded()) return storeFail(Kind::Corrupt, "a stored document is unreadable");
@@ -151,7 +151,7 @@ public:
         auto r = conn_->exec("INSERT INTO " + query::quoteIdentifier(collection) +
                                  " (key, rev, created_at, updated_at, doc) VALUES ($1, 1, $2, $2, $3::jsonb)",
                              {query::SqlValue{key}, query::SqlValue{unixNow()}, query::SqlValue{body.dump()}});
-        if (!r) return game::unexpected(r.error());
+        if (!r) return dv::unexpected(r.error());
         return game::EntityMeta{std::move(key), 1};
     }
 
@@ -163,12 +163,12 @@ public:
                                  " SET rev = rev + 1, updated_at = $1, doc = $2::jsonb WHERE key = $3 AND rev = $4",
                              {query::SqlValue{unixNow()}, query::SqlValue{body.dump()}, query::SqlValue{expected.key},
                               query::SqlValue{expected.revision}});
-        if (!r) return game::unexpected(r.error());
+        if (!r) return dv::unexpected(r.error());
         if (std::string(PQcmdTuples(r->r)) != "1") return storeFail(Kind::Conflict, "the document changed meanwhile");
         return game::EntityMeta{expected.key, expected.revision + 1};
     }
 
-    StoreResult<game::Done> commit() override {
+    StoreResult<dv::Done> commit() override {
         auto r = conn_->simple("COMMIT");
         finished_ = true;  // a failed COMMIT has ended the transaction too
         return r;
@@ -200,7 +200,7 @@ PostgresStore::~PostgresStore() = default;
 StoreResult<std::unique_ptr<PostgresStore>> PostgresStore::open(const std::string& url, const std::string& schema) {
     if (!isValidSchemaName(schema)) return storeFail(Kind::BadQuery, "the schema name must match [a-z_][a-z0-9_]*");
     std::unique_ptr<PostgresStore> store(new PostgresStore(url, schema));
-    if (auto s = store->createSchema(); !s) return game::unexpected(s.error());
+    if (auto s = store->createSchema(); !s) return dv::unexpected(s.error());
     return store;
 }
 
@@ -217,7 +217,7 @@ StoreResult<std::unique_ptr<PgConnection>> PostgresStore::connect() {
     PQsetNoticeProcessor(raw, ignoreNotice, nullptr);
     if (description_.empty())
         description_ = std::string(PQhost(raw)) + ":" + PQport(raw) + "/" + PQdb(raw) + " schema " + schema_;
-    if (auto r = conn->simple("SET search_path TO " + query::quoteIdentifier(schema_)); !r) return game::unexpected(r.error());
+    if (auto r = conn->simple("SET search_path TO " + query::quoteIdentifier(schema_)); !r) return dv::unexpected(r.error());
     return conn;
 }
 
@@ -250,22 +250,22 @@ void PostgresStore::release(std::unique_ptr<PgConnection> connection) {
 
 StoreResult<std::unique_ptr<Transaction>> PostgresStore::begin(TxMode mode) {
     auto conn = acquire();
-    if (!conn) return game::unexpected(conn.error());
+    if (!conn) return dv::unexpected(conn.error());
     const char* start = mode == TxMode::Read ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : "BEGIN";
     if (auto r = (*conn)->simple(start); !r) {
         release(std::move(*conn));
-        return game::unexpected(r.error());
+        return dv::unexpected(r.error());
     }
     auto tx = std::make_unique<PgTransaction>(*this, std::move(*conn), mode != TxMode::Read);
     if (mode == TxMode::Exclusive)
         if (auto r = tx->connection().simple("SELECT pg_advisory_xact_lock(" + std::to_string(kSetupLock) + ")"); !r)
-            return game::unexpected(r.error());
+            return dv::unexpected(r.error());
     return std::unique_ptr<Transaction>(std::move(tx));
 }
 
-StoreResult<game::Done> PostgresStore::createSchema() {
+StoreResult<dv::Done> PostgresStore::createSchema() {
     auto conn = connect();  // search_path names a schema that may not exist yet: that is allowed
-    if (!conn) return game::unexpected(conn.error());
+    if (!conn) return dv::unexpected(conn.error());
     PgConnection& c = **conn;
     const std::string s = query::quoteIdentifier(schema_);
     std::vector<std::string> ddl = {"BEGIN", "SELECT pg_advisory_xact_lock(" + std::to_string(kSetupLock) + ")",
@@ -286,40 +286,40 @@ StoreResult<game::Done> PostgresStore::createSchema() {
     for (const auto& statement : ddl)
         if (auto r = c.simple(statement); !r) {
             c.simple("ROLLBACK");
-            return game::unexpected(r.error());
+            return dv::unexpected(r.error());
         }
     std::lock_guard lock(mutex_);
     ++open_;
     idle_.push_back(std::move(*conn));
-    return game::Done{};
+    return dv::Done{};
 }
 
-StoreResult<game::Done> PostgresStore::dropSchema() {
+StoreResult<dv::Done> PostgresStore::dropSchema() {
     auto conn = acquire();
-    if (!conn) return game::unexpected(conn.error());
+    if (!conn) return dv::unexpected(conn.error());
     auto r = (*conn)->simple("DROP SCHEMA IF EXISTS " + query::quoteIdentifier(schema_) + " CASCADE");
     release(std::move(*conn));
     return r;
 }
 
-StoreResult<game::Done> PostgresStore::insertAccount(const SigninAccount& a) {
+StoreResult<dv::Done> PostgresStore::insertAccount(const SigninAccount& a) {
     auto conn = acquire();
-    if (!conn) return game::unexpected(conn.error());
+    if (!conn) return dv::unexpected(conn.error());
     auto r = (*conn)->exec("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES ($1, $2, $3, $4)",
                            {query::SqlValue{a.id}, query::SqlValue{a.name}, query::SqlValue{a.credentialHash},
                             query::SqlValue{a.createdAt}});
     release(std::move(*conn));
-    if (!r) return game::unexpected(r.error());
-    return game::Done{};
+    if (!r) return dv::unexpected(r.error());
+    return dv::Done{};
 }
 
 StoreResult<std::optional<SigninAccount>> PostgresStore::findAccount(std::string_view id) {
     auto conn = acquire();
-    if (!conn) return game::unexpected(conn.error());
+    if (!conn) return dv::unexpected(conn.error());
     auto r = (*conn)->exec("SELECT name, credential_hash, created_at FROM signin_accounts WHERE id = $1",
                            {query::SqlValue{std::string(id)}});
     release(std::move(*conn));
-    if (!r) return game::unexpected(r.error());
+    if (!r) return dv::unexpected(r.error());
     if (PQntuples(r->r) == 0) return std::optional<SigninAccount>{};
     return std::optional<SigninAccount>(SigninAccount{std::string(id), PQgetvalue(r->r, 0, 0), PQgetvalue(r->r, 0, 1),
                                                       std::stoll(PQgetvalue(r->r, 0, 2))});

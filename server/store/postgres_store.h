@@ -24,13 +24,13 @@ public:
 
     std::string_view engine() const override { return "postgresql"; }
     StoreResult<std::unique_ptr<Transaction>> begin(TxMode mode) override;
-    StoreResult<game::Done> insertAccount(const SigninAccount& account) override;
+    StoreResult<dv::Done> insertAccount(const SigninAccount& account) override;
     StoreResult<std::optional<SigninAccount>> findAccount(std::string_view id) override;
 
     // "HOST:PORT/DB schema NAME" — never the password.
     std::string describe() const { return description_; }
     // Removes the schema and everything in it (tests).
-    StoreResult<game::Done> dropSchema();
+    StoreResult<dv::Done> dropSchema();
 
     StoreResult<std::unique_ptr<PgConnection>> acquire();
     void release(std::unique_ptr<PgConnection> connection);
@@ -38,7 +38,7 @@ public:
 private:
     PostgresStore(std::string url, std::string schema);
     StoreResult<std::unique_ptr<PgConnection>> connect();
-    StoreResult<game::Done> createSchema();
+    StoreResult<dv::Done> createSchema();
 
     std::string url_;
     std::string schema_;

@@ -141,7 +141,7 @@ public:
                 rows.push_back(std::move(*v));
             }
         }
-        if (rc != SQLITE_DONE) return game::unexpected(errorOf(conn_->db(), rc, "query"));
+        if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn_->db(), rc, "query"));
         return rows;
     }
 
@@ -154,7 +154,7 @@ public:
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) return std::optional<StoredDocument>{};
-        if (rc != SQLITE_ROW) return game::unexpected(errorOf(conn_->db(), rc, "get"));
+        if (rc != SQLITE_ROW) return dv::unexpected(errorOf(conn_->db(), rc, "get"));
         auto doc = parseDoc(columnText(stmt, 1));
         if (!doc) return storeFail(Kind::Corrupt, "a stored document is unreadable");
         return std::optional<StoredDocument>(
@@ -174,7 +174,7 @@ public:
         sqlite3_bind_int64(stmt, 2, unixNow());
         sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) return game::unexpected(errorOf(conn_->db(), rc, "insert"));
+        if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn_->db(), rc, "insert"));
         return game::EntityMeta{std::move(key), 1};
     }
 
@@ -192,16 +192,16 @@ public:
         sqlite3_bind_text(stmt, 3, expected.key.data(), static_cast<int>(expected.key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(stmt, 4, expected.revision);
         int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) return game::unexpected(errorOf(conn_->db(), rc, "replace"));
+        if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn_->db(), rc, "replace"));
         if (sqlite3_changes(conn_->db()) != 1) return storeFail(Kind::Conflict, "the document changed meanwhile");
         return game::EntityMeta{expected.key, expected.revision + 1};
     }
 
-    StoreResult<game::Done> commit() override {
+    StoreResult<dv::Done> commit() override {
         int rc = conn_->exec("COMMIT");
-        if (rc != SQLITE_OK) return game::unexpected(errorOf(conn_->db(), rc, "commit"));
+        if (rc != SQLITE_OK) return dv::unexpected(errorOf(conn_->db(), rc, "commit"));
         finished_ = true;
-        return game::Done{};
+        return dv::Done{};
     }
 
     SqliteConnection& connection() { return *conn_; }
@@ -224,7 +224,7 @@ StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::filesyste
     if (conn->exec("PRAGMA journal_mode=WAL") != SQLITE_OK)
         return storeFail(Kind::Unavailable, std::string("cannot use write-ahead logging: ") + sqlite3_errmsg(conn->db()));
     store->release(std::move(conn));
-    if (auto schema = store->createSchema(); !schema) return game::unexpected(schema.error());
+    if (auto schema = store->createSchema(); !schema) return dv::unexpected(schema.error());
     return store;
 }
 
@@ -263,14 +263,14 @@ StoreResult<std::unique_ptr<Transaction>> SqliteStore::begin(TxMode mode) {
     if (rc != SQLITE_OK) {
         StoreError e = errorOf(conn->db(), rc, "begin");
         release(std::move(conn));
-        return game::unexpected(e);
+        return dv::unexpected(e);
     }
     return std::unique_ptr<Transaction>(new SqliteTransaction(*this, std::move(conn), std::move(writeLock)));
 }
 
-StoreResult<game::Done> SqliteStore::createSchema() {
+StoreResult<dv::Done> SqliteStore::createSchema() {
     auto tx = begin(TxMode::Exclusive);
-    if (!tx) return game::unexpected(tx.error());
+    if (!tx) return dv::unexpected(tx.error());
     auto& conn = static_cast<SqliteTransaction&>(**tx).connection();
     std::vector<std::string> ddl;
     for (const auto& c : query::knownCollections())
@@ -286,13 +286,13 @@ StoreResult<game::Done> SqliteStore::createSchema() {
     ddl.push_back("CREATE TABLE IF NOT EXISTS signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
                   " credential_hash TEXT NOT NULL, created_at INTEGER NOT NULL)");
     for (const auto& statement : ddl)
-        if (int rc = conn.exec(statement.c_str()); rc != SQLITE_OK) return game::unexpected(errorOf(conn.db(), rc, "schema"));
+        if (int rc = conn.exec(statement.c_str()); rc != SQLITE_OK) return dv::unexpected(errorOf(conn.db(), rc, "schema"));
     return (*tx)->commit();
 }
 
-StoreResult<game::Done> SqliteStore::insertAccount(const SigninAccount& a) {
+StoreResult<dv::Done> SqliteStore::insertAccount(const SigninAccount& a) {
     auto tx = begin(TxMode::Write);
-    if (!tx) return game::unexpected(tx.error());
+    if (!tx) return dv::unexpected(tx.error());
     auto& conn = static_cast<SqliteTransaction&>(**tx).connection();
     sqlite3_stmt* stmt =
         conn.prepare("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES (?1, ?2, ?3, ?4)");
@@ -303,7 +303,7 @@ StoreResult<game::Done> SqliteStore::insertAccount(const SigninAccount& a) {
     sqlite3_bind_text(stmt, 3, a.credentialHash.data(), static_cast<int>(a.credentialHash.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(stmt, 4, a.createdAt);
     int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return game::unexpected(errorOf(conn.db(), rc, "account"));
+    if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn.db(), rc, "account"));
     return (*tx)->commit();
 }
 
@@ -322,7 +322,7 @@ StoreResult<std::optional<SigninAccount>> SqliteStore::findAccount(std::string_v
         out = std::optional<SigninAccount>(
             SigninAccount{std::string(id), columnText(stmt, 0), columnText(stmt, 1), sqlite3_column_int64(stmt, 2)});
     else if (rc != SQLITE_DONE)
-        out = game::unexpected(errorOf(conn->db(), rc, "account lookup"));
+        out = dv::unexpected(errorOf(conn->db(), rc, "account lookup"));
     sqlite3_reset(stmt);
     release(std::move(conn));
     return out;

@@ -23,7 +23,7 @@ public:
 
     std::string_view engine() const override { return "sqlite"; }
     StoreResult<std::unique_ptr<Transaction>> begin(TxMode mode) override;
-    StoreResult<game::Done> insertAccount(const SigninAccount& account) override;
+    StoreResult<dv::Done> insertAccount(const SigninAccount& account) override;
     StoreResult<std::optional<SigninAccount>> findAccount(std::string_view id) override;
 
     // The query plan SQLite would use for a statement (tests check index use).
@@ -34,7 +34,7 @@ public:
 
 private:
     explicit SqliteStore(std::filesystem::path file);
-    StoreResult<game::Done> createSchema();
+    StoreResult<dv::Done> createSchema();
 
     std::filesystem::path file_;
     std::mutex poolMutex_;

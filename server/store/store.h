@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/backend/backend_platform.h"
-#include "game/backend/expected.h"
+#include "base/expected.h"
 #include "server/query/query.h"
 
 namespace dv::server::store {
@@ -29,10 +29,10 @@ struct StoreError {
 };
 
 template <typename T>
-using StoreResult = game::Expected<T, StoreError>;
+using StoreResult = dv::Expected<T, StoreError>;
 
-inline game::Unexpected<StoreError> storeFail(StoreError::Kind kind, std::string message) {
-    return game::unexpected(StoreError{kind, std::move(message)});
+inline dv::Unexpected<StoreError> storeFail(StoreError::Kind kind, std::string message) {
+    return dv::unexpected(StoreError{kind, std::move(message)});
 }
 
 struct StoredDocument {
@@ -57,7 +57,7 @@ public:
     // Replaces the document only if it still has `expected.revision`; Conflict otherwise.
     virtual StoreResult<game::EntityMeta> replace(std::string_view collection, const game::EntityMeta& expected,
                                                   const Json& body) = 0;
-    virtual StoreResult<game::Done> commit() = 0;
+    virtual StoreResult<dv::Done> commit() = 0;
 };
 
 // An account of the sign-in provider. The credential is kept only as its hash.
@@ -73,7 +73,7 @@ public:
     virtual ~Store() = default;
     virtual std::string_view engine() const = 0;  // "sqlite" or "postgresql"
     virtual StoreResult<std::unique_ptr<Transaction>> begin(TxMode mode) = 0;
-    virtual StoreResult<game::Done> insertAccount(const SigninAccount& account) = 0;
+    virtual StoreResult<dv::Done> insertAccount(const SigninAccount& account) = 0;
     virtual StoreResult<std::optional<SigninAccount>> findAccount(std::string_view id) = 0;
 };
 

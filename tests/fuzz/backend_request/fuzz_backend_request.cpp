@@ -13,7 +13,7 @@ public:
     dv::game::BackendResult<std::optional<dv::game::Json>> queryFirst(std::string_view, const dv::game::QueryParams&) override {
         return std::optional<dv::game::Json>{};
     }
-    dv::game::BackendResult<dv::game::Done> save(dv::game::PlayerProfile&) override { return dv::game::Done{}; }
+    dv::game::BackendResult<dv::Done> save(dv::game::PlayerProfile&) override { return dv::Done{}; }
     void logIn(const dv::game::PlayerProfile&) override {}
     dv::game::BackendResult<dv::game::PlayerProfile> loggedInPlayer() override {
         return dv::game::fail(dv::game::BackendError::Kind::NotLoggedIn, "nobody");

@@ -37,7 +37,7 @@ class CallPlatform : public game::BackendPlatform {
         return game::fail(BackendError::Kind::Storage, "query not known to the memory store");
     }
 
-    game::BackendResult<game::Done> save(game::PlayerProfile& profile) override {
+    game::BackendResult<dv::Done> save(game::PlayerProfile& profile) override {
         std::string key = profile.entity.key;
         if (key.empty()) {
             key = "p" + std::to_string(store_.nextKey++);
@@ -53,7 +53,7 @@ class CallPlatform : public game::BackendPlatform {
         doc["_key"] = key;
         doc["_rev"] = profile.entity.revision;
         store_.documents[key] = doc;
-        return game::Done{};
+        return dv::Done{};
     }
 
     void logIn(const game::PlayerProfile& profile) override { loggedIn = profile.entity.key; }

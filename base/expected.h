@@ -1,12 +1,12 @@
 #pragma once
-// A value or the reason there is none: how the backend's operations, its store and its host
-// hand failures back to their callers without throwing.
+// A value or the reason there is none: how every layer hands failures a caller can meet back
+// to its callers without throwing.
 #include <cassert>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
-namespace dv::game {
+namespace dv {
 
 template <typename E>
 struct Unexpected {
@@ -54,4 +54,4 @@ private:
 // Success without a value.
 struct Done {};
 
-}  // namespace dv::game
+}  // namespace dv
