@@ -5,7 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/account/player_save.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/hint_container.h"
 
 void SceneLoader::onStart() {

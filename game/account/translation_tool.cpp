@@ -2,8 +2,8 @@
 
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "game/account/language.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/language.h"
+#include "game/containers/preference_keys.h"
 
 const std::string* TranslationTool::textFor(std::string_view code) const {
     if (code == "TR") return &Turkish;

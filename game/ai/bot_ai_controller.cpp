@@ -5,7 +5,7 @@
 #include "game/enemy/boss_controller.h"
 #include "game/interface/interface_controller.h"
 #include "game/networking/game_network_view.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/player_controller.h"
 

@@ -11,7 +11,7 @@
 #include "game/account/nickname_filter.h"
 #include "game/account/platform_account_services.h"
 #include "game/client/autopilot.h"
-#include "game/client/data_paths.h"
+#include "base/data_paths.h"
 #include "game/client/opening_pilot.h"
 #include "game/client/scene_bootstrap.h"
 #include "game/containers/game_texts.h"

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "game/account/language.h"
+#include "game/containers/language.h"
 
 namespace dv::game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/world.h"
 #include "game/account/account_services.h"
-#include "game/account/language.h"
+#include "game/containers/language.h"
 #include "game/account/player_save.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/account/time_manager.h"
 #include "game/backend/records.h"
 #include "game/containers/player_container.h"

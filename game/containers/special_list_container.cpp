@@ -5,7 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 
 // ---- one announcement ----
 

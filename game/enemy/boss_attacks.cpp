@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/sound_container.h"
 #include "game/enemy/boss_controller.h"
 #include "game/networking/game_network_view.h"

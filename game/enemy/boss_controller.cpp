@@ -6,9 +6,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/voice_over_container.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "game/player/projectile.h"
 #include "services/net/network.h"
 

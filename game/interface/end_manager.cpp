@@ -4,7 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/world.h"
 #include "game/account/player_save.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/voice_over_container.h"
 #include "game/interface/placeholder_character_container.h"
 #include "game/player/player_controller.h"

@@ -2,12 +2,12 @@
 
 #include "engine/ui/fade_group.h"
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/voice_over_container.h"
-#include "game/interface/intro_player_info.h"
+#include "game/networking/intro_player_info.h"
 #include "game/interface/placeholder_character_container.h"
 #include "game/networking/match_data.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "services/net/network.h"
 
 IntroController* IntroController::Shared(dv::engine::World& world) {

@@ -1,7 +1,7 @@
 #include "game/interface/tutorial_intro_manager.h"
 
 #include "engine/world.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 
 TutorialIntroManager* TutorialIntroManager::Shared(dv::engine::World& world) {
     return world.shared<TutorialIntroManager>().get();

@@ -2,8 +2,8 @@
 
 #include "engine/world.h"
 #include "game/ai/bot_ai_controller.h"
-#include "game/account/preference_keys.h"
-#include "game/interface/intro_player_info.h"
+#include "game/containers/preference_keys.h"
+#include "game/networking/intro_player_info.h"
 #include "game/networking/characters.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/skin_controller.h"

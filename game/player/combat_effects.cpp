@@ -4,7 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/effects_container.h"
 #include "game/containers/sound_container.h"
 #include "game/containers/special_list_container.h"

@@ -2,7 +2,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/world.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "game/player/player_controller.h"
 
 using dv::engine::GestureState;

@@ -5,10 +5,10 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/player_container.h"
 #include "game/interface/interface_controller.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "game/networking/player_model_assigner.h"
 #include "services/net/network.h"
 

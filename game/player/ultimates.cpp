@@ -4,11 +4,11 @@
 
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/sound_container.h"
 #include "game/containers/voice_over_container.h"
 #include "game/manager/task_hooks.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "game/player/combat_util.h"
 #include "game/player/player_controller.h"
 

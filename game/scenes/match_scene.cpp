@@ -15,12 +15,12 @@
 #include "game/interface/placeholder_character_container.h"
 #include "game/interface/start_anim.h"
 #include "game/interface/tutorial_intro_manager.h"
-#include "game/networking/boss_sync.h"
+#include "game/enemy/boss_sync.h"
 #include "game/networking/bot_data_container.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/match_data.h"
-#include "game/networking/network_initiate.h"
-#include "game/networking/runner_template.h"
+#include "game/match/network_initiate.h"
+#include "game/match/runner_template.h"
 #include "game/scenes/layouts/match_layouts.h"
 
 namespace dv::game {

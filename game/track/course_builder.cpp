@@ -1,7 +1,7 @@
 #include "game/track/course_builder.h"
 
 #include "engine/physics/collider.h"
-#include "game/client/data_paths.h"
+#include "base/data_paths.h"
 #include "game/networking/game_network_view.h"
 #include "game/player/demo_script_swipe.h"
 #include "game/track/block_container.h"

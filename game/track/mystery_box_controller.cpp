@@ -5,9 +5,9 @@
 #include "engine/audio/particle_effect.h"
 #include "engine/physics/collider.h"
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/networking/game_network_view.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "game/player/player_controller.h"
 
 using dv::services::net::RpcTarget;

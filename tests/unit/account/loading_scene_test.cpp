@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/account/player_save.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/account/scene_loader.h"
 #include "game/containers/hint_container.h"
 #include "game/scenes/scenes.h"

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/text.h"
-#include "game/account/language.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/language.h"
+#include "game/containers/preference_keys.h"
 #include "game/account/translation_tool.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/gameplay_interface_container.h"
 #include "game/containers/gameplay_text_container.h"
 #include "game/containers/hint_container.h"
 #include "game/containers/store_message_container.h"
-#include "game/containers/translate_container.h"
+#include "game/account/translate_container.h"
 #include "game/containers/voice_over_container.h"
 #include "unit/account/account_fixture.h"
 

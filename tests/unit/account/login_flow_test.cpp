@@ -8,7 +8,7 @@
 #include "game/account/debug_logger.h"
 #include "game/account/login_manager.h"
 #include "game/account/player_save.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/player_container.h"
 #include "game/scenes/scenes.h"
 #include "unit/account/account_fixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/bot_ai_controller.h"
-#include "game/interface/intro_player_info.h"
+#include "game/networking/intro_player_info.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/player_controller.h"
 #include "unit/match/match_fixture.h"

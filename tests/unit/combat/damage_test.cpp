@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_fixture.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 
 using namespace dv;
 using namespace dv::testing;

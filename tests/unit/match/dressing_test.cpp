@@ -7,7 +7,7 @@
 #include "game/networking/bot_data_container.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/match_data.h"
-#include "game/networking/runner_template.h"
+#include "game/match/runner_template.h"
 #include "game/networking/skin_controller.h"
 #include "game/player/player_controller.h"
 #include "match_fixture.h"

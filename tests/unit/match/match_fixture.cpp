@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/player_container.h"
 #include "game/networking/game_network_view.h"

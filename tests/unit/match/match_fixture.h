@@ -11,8 +11,8 @@
 
 #include "engine/world.h"
 #include "game/interface/intro_controller.h"
-#include "game/interface/intro_player_info.h"
-#include "game/networking/network_initiate.h"
+#include "game/networking/intro_player_info.h"
+#include "game/match/network_initiate.h"
 #include "game/networking/player_model_assigner.h"
 #include "protocol/sim_network.h"
 #include "server/relay/in_process.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/enemy/boss_controller.h"
-#include "game/networking/boss_sync.h"
+#include "game/enemy/boss_sync.h"
 #include "game/networking/game_network_view.h"
-#include "game/networking/player_sync.h"
+#include "game/player/player_sync.h"
 #include "game/player/player_controller.h"
 #include "match_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "game/player/player_controller.h"
 #include "game/player/runner_events.h"
 #include "protocol/sim_network.h"

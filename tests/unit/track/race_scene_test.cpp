@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "engine/milestones.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/player_container.h"
 #include "game/networking/match_data.h"

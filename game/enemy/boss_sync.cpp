@@ -2,7 +2,7 @@
 // sendNext overloads for uninitialised (a false positive); the push/pop covers the headers.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "game/networking/boss_sync.h"
+#include "game/enemy/boss_sync.h"
 
 #include "engine/world.h"
 #include "game/enemy/boss_controller.h"

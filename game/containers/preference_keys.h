@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/preferences.h"
-#include "game/account/language.h"
+#include "game/containers/language.h"
 
 namespace PrefKeys {
 

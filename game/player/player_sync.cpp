@@ -1,4 +1,4 @@
-#include "game/networking/player_sync.h"
+#include "game/player/player_sync.h"
 
 #include "engine/world.h"
 #include "game/player/player_controller.h"

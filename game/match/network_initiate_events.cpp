@@ -1,9 +1,9 @@
 // NetworkInitiate during the race: the boss on and off, players leaving, a lost connection.
 #include "engine/audio/music_manager.h"
 #include "engine/world.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/enemy/boss_controller.h"
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 #include "services/net/network.h"
 
 namespace net = dv::services::net;

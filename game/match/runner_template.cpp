@@ -1,10 +1,10 @@
-#include "game/networking/runner_template.h"
+#include "game/match/runner_template.h"
 
 #include "engine/physics/collider.h"
 #include "game/networking/characters.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/player_model_assigner.h"
-#include "game/networking/player_sync.h"
+#include "game/player/player_sync.h"
 #include "game/networking/skin_controller.h"
 #include "game/player/player_controller.h"
 #include "protocol/relay_messages.h"

@@ -1,6 +1,6 @@
-#include "game/client/data_paths.h"
+#include "base/data_paths.h"
 
-namespace dv::game {
+namespace dv {
 
 std::optional<std::filesystem::path> findAbove(const std::filesystem::path& start,
                                                const std::filesystem::path& relative) {
@@ -21,4 +21,4 @@ std::filesystem::path programDir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
-}  // namespace dv::game
+}  // namespace dv

@@ -1,4 +1,4 @@
-#include "game/containers/translate_container.h"
+#include "game/account/translate_container.h"
 
 #include "engine/world.h"
 

@@ -1,13 +1,13 @@
 // NetworkInitiate: creation, scene start, the connection, the room search and the each-frame
 // start test.
-#include "game/networking/network_initiate.h"
+#include "game/match/network_initiate.h"
 
 #include <charconv>
 
 #include "engine/audio/music_manager.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
-#include "game/account/preference_keys.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/player_container.h"
 #include "game/interface/tutorial_intro_manager.h"
