@@ -7,11 +7,11 @@
 #include "server/admin.h"
 #include "server/app.h"
 #include "server/backend/backend_service.h"
-#include "server/chat/chat_app_service.h"
+#include "server/chat_app_service.h"
 #include "server/data_dir_lock.h"
 #include "server/keys.h"
 #include "server/open_store.h"
-#include "server/relay/relay_app_service.h"
+#include "server/relay_app_service.h"
 
 namespace dv::server {
 

@@ -3,9 +3,8 @@
 #include "engine/physics/collider.h"
 #include "engine/world.h"
 #include "game/enemy/boss_controller.h"
-#include "game/interface/interface_controller.h"
 #include "game/networking/game_network_view.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/player_controller.h"
 
@@ -30,7 +29,7 @@ void BotAIController::onStart() {
     pc.changePlayerAnimState();
     pc.isDamageReceiveReady = true;
     pc.canPlayerCollectLucky = true;
-    if (auto* gm = world().find("Game Master")) pc.interfaceController = gm->getComponent<InterfaceController>();
+    if (auto* gm = world().find("Game Master")) pc.interfaceController = gm->getComponent<dv::game::RaceHud>();
     for (int i = 0; i < kLanes; ++i)
         pc.laneTransform[static_cast<std::size_t>(i)] = world().find("Lane " + std::to_string(i + 1));
 
@@ -91,7 +90,7 @@ void BotAIController::UseUltimateSkill() {
 std::vector<int> BotAIController::GetRandomEnemyID() const {
     std::vector<int> ids;
     int own = ownViewId();
-    if (auto* match = NetworkInitiate::Shared(world()))
+    if (auto* match = dv::game::MatchRoom::Shared(world()))
         for (auto* place : {&match->Player1, &match->Player2, &match->Player3}) {
             // A place whose player left (or that was never filled) is skipped.
             int id = Player_Controller::viewIdOf(place->get());

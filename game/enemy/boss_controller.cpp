@@ -8,7 +8,7 @@
 #include "engine/world.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/voice_over_container.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 #include "game/player/projectile.h"
 #include "services/net/network.h"
 
@@ -97,7 +97,7 @@ void BossController::onStart() { enter(); }
 void BossController::enter() {
     if (entered_) return;
     entered_ = true;
-    if (auto* network = world().find("Network")) networkHandler = network->getComponent<NetworkInitiate>();
+    if (auto* network = world().find("Network")) networkHandler = network->getComponent<dv::game::MatchRoom>();
     bool tutorial = networkHandler && networkHandler->isTutorial;
     bossHealth = maxBossHealth = tutorial ? kTutorialHealth : kRaceHealth;
     isAbleToAttack = true;
@@ -118,7 +118,7 @@ void BossController::onFrame() {
 // The leader is the runner strictly ahead of both others; on a tie the last leader's z and y
 // stay, so the boss keeps its distance.
 void BossController::follow() {
-    NetworkInitiate* match = networkHandler.get();
+    dv::game::MatchRoom* match = networkHandler.get();
     SceneObject* places[3] = {match ? match->Player1.get() : nullptr, match ? match->Player2.get() : nullptr,
                               match ? match->Player3.get() : nullptr};
     SceneObject* stand = nullTransform.get();

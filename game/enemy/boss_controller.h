@@ -25,10 +25,13 @@
 #include "engine/component.h"
 #include "game/containers/effects_container.h"
 #include "game/networking/catalogue_receiver.h"
+#include "game/player/runner_hooks.h"
 
-class NetworkInitiate;
+namespace dv::game {
+class MatchRoom;
+}
 
-class BossController : public dv::engine::Component, public dv::game::CatalogueReceiver<BossController> {
+class BossController : public dv::game::BossTarget, public dv::game::CatalogueReceiver<BossController> {
   public:
     static constexpr std::string_view kReceiver = "BossController";
 
@@ -55,9 +58,8 @@ class BossController : public dv::engine::Component, public dv::game::CatalogueR
     static constexpr float kMaxBoltDelay = 10.0f;
 
     // ---- fields ----
-    float bossHealth = 0;
-    float maxBossHealth = 0;
-    dv::engine::Ref<NetworkInitiate> networkHandler;
+    float maxBossHealth = 0;  // bossHealth: BossTarget
+    dv::engine::Ref<dv::game::MatchRoom> networkHandler;
     dv::engine::Ref<dv::engine::SceneObject> player1Transform, player2Transform, player3Transform;
     dv::engine::Ref<dv::engine::SceneObject> nullTransform;
     dv::engine::Ref<dv::engine::SceneObject> bossLeftHandProjectileSpawn, bossRightHandProjectileSpawn;
@@ -92,7 +94,7 @@ class BossController : public dv::engine::Component, public dv::game::CatalogueR
 
     // ---- damage, score and effects (boss_damage.cpp) ----
     void TakeDamage(bool isUltimate);
-    void GiveScore(int senderID);
+    void GiveScore(int senderID) override;
     void StartDamageEffect(std::string damageType);
 
     // ---- height, animation, leaving and dying (boss_controller.cpp) ----

@@ -3,7 +3,6 @@
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
 #include "game/enemy/boss_controller.h"
-#include "game/interface/interface_controller.h"
 #include "game/manager/task_hooks.h"
 #include "game/networking/game_network_view.h"
 #include "game/player/combat_util.h"
@@ -37,7 +36,7 @@ void BossController::TakeDamage(bool isUltimate) {
     isFollowingPlayers = false;
     schedule<&BossController::Die>(kDieAfter);
     // The HUD's target list leaves the boss out from now on.
-    if (auto* hud = InterfaceController::Shared(world())) hud->RemoveEnemy();
+    if (auto* hud = dv::game::RaceHud::Shared(world())) hud->RemoveEnemy();
     speakLater("BossDeath");
     dv::game::RecordTaskProgress(world(), TaskMetric::DefeatBoss);
     log().info("boss", "The boss is defeated");

@@ -34,6 +34,7 @@ EndManager* EndManager::Shared(dv::engine::World& world) {
 
 void EndManager::onCreate() {
     world().shared<EndManager>() = this;
+    publish();
     receive<"PlacePlayer", &EndManager::PlacePlayer>();
 }
 

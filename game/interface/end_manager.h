@@ -12,6 +12,7 @@
 
 #include "engine/component.h"
 #include "game/networking/catalogue_receiver.h"
+#include "game/player/runner_hooks.h"
 
 class PlaceholderCharacter : public dv::engine::Component {
   public:
@@ -21,7 +22,7 @@ class PlaceholderCharacter : public dv::engine::Component {
     int dogtagNumber = 0;
 };
 
-class EndManager : public dv::engine::Component, public dv::game::CatalogueReceiver<EndManager> {
+class EndManager : public dv::game::RaceEnd, public dv::game::CatalogueReceiver<EndManager> {
   public:
     static constexpr std::string_view kReceiver = "EndManager";
     static constexpr int kPlaces = 3;
@@ -31,7 +32,6 @@ class EndManager : public dv::engine::Component, public dv::game::CatalogueRecei
     std::array<dv::engine::Ref<PlaceholderCharacter>, kPlaces> finalList;
     std::array<dv::engine::Ref<dv::engine::SceneObject>, kPlaces> placeholderTransform;
     std::array<bool, kPlaces> isPlaced{};
-    dv::engine::Ref<dv::engine::SceneObject> finalCamera;
 
     static EndManager* Shared(dv::engine::World& world);
     void onCreate() override;
@@ -39,13 +39,13 @@ class EndManager : public dv::engine::Component, public dv::game::CatalogueRecei
 
     // Every client, in the relay's order: the finisher takes the first free place (1 to 3); a
     // fourth announcement is ignored.
-    void PlacePlayer(std::string playerName, int costumeNumber, std::string nickname, int dogtagNumber);
+    void PlacePlayer(std::string playerName, int costumeNumber, std::string nickname, int dogtagNumber) override;
     // The display model of the finisher at `degree` (0 to 2) on its podium position.
     void InstantiatePlaceholder(int degree);
     // After 4.1 s the character's win or lose line (TR clip for "TR", ENG otherwise).
-    void EndingDialogue(std::string characterName, bool isWon);
+    void EndingDialogue(std::string characterName, bool isWon) override;
     // Leaves the room and the relay and loads `sceneIndex` through the loading scene.
-    void LoadSceneBridge(std::string sceneIndex);
+    void LoadSceneBridge(std::string sceneIndex) override;
     dv::engine::Routine LoadScene(std::string sceneIndex);
 
     // Places taken so far.

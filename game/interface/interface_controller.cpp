@@ -8,6 +8,7 @@ InterfaceController* InterfaceController::Shared(dv::engine::World& world) {
 
 void InterfaceController::onCreate() {
     world().shared<InterfaceController>() = this;
+    publish();
     receive<"RemoveEnemy", &InterfaceController::RemoveEnemy>();
     receive<"AssignBoss", &InterfaceController::AssignBoss>();
     receive<"AssignTrackerSprite", &InterfaceController::AssignTrackerSprite>();

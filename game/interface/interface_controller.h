@@ -7,22 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
 #include "game/networking/catalogue_receiver.h"
+#include "game/player/runner_hooks.h"
 
-class Player_Controller;
-
-class InterfaceController : public dv::engine::Component,
+class InterfaceController : public dv::game::RaceHud,
                             public dv::game::CatalogueReceiver<InterfaceController> {
   public:
     static constexpr std::string_view kReceiver = "InterfaceController";
 
-    dv::engine::Ref<Player_Controller> localPlayer;
-
     static InterfaceController* Shared(dv::engine::World& world);
     void onCreate() override;
 
-    void RemoveEnemy();
+    void RemoveEnemy() override;
     void AssignBoss();
     void AssignTrackerSprite(int playerNumber, std::string character);
 

@@ -7,7 +7,7 @@
 #include "game/networking/intro_player_info.h"
 #include "game/interface/placeholder_character_container.h"
 #include "game/networking/match_data.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 #include "services/net/network.h"
 
 IntroController* IntroController::Shared(dv::engine::World& world) {
@@ -112,7 +112,7 @@ dv::engine::Routine IntroController::IntroAdditional() {
     if (auto* boss = bossObject.get()) boss->setActive(true);
 
     co_await at(kBlackFadeAt);
-    auto* match = NetworkInitiate::Shared(world());
+    auto* match = dv::game::MatchRoom::Shared(world());
     if (match)
         if (auto* fade = match->blackFade.get()) fade->fadeTo(1.0f, 1.0f);
 

@@ -1,7 +1,7 @@
 #include "game/interface/start_anim.h"
 
 #include "engine/world.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 
 void StartAnim::onStart() {
     if (auto* match = networking.get())

@@ -4,7 +4,9 @@
 // it removes itself.
 #include "engine/component.h"
 
-class NetworkInitiate;
+namespace dv::game {
+class MatchRoom;
+}
 
 class StartAnim : public dv::engine::Component {
   public:
@@ -12,7 +14,7 @@ class StartAnim : public dv::engine::Component {
 
     dv::engine::Ref<dv::engine::SceneObject> StartCamera;
     dv::engine::Ref<dv::engine::SceneObject> InspectorCamera;
-    dv::engine::Ref<NetworkInitiate> networking;
+    dv::engine::Ref<dv::game::MatchRoom> networking;
 
     void onStart() override;
 

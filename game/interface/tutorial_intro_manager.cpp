@@ -1,7 +1,7 @@
 #include "game/interface/tutorial_intro_manager.h"
 
 #include "engine/world.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 
 TutorialIntroManager* TutorialIntroManager::Shared(dv::engine::World& world) {
     return world.shared<TutorialIntroManager>().get();
@@ -14,5 +14,5 @@ void TutorialIntroManager::onCreate() {
 dv::engine::Routine TutorialIntroManager::StartIntroSequence() {
     co_await dv::engine::nextFrame();
     isSequenceFinished = true;
-    if (auto* match = NetworkInitiate::Shared(world())) match->TutorialIntroEndedBridge();
+    if (auto* match = dv::game::MatchRoom::Shared(world())) match->TutorialIntroEndedBridge();
 }

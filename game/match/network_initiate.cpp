@@ -37,6 +37,7 @@ dv::game::GameNetworkView* NetworkInitiate::view() const {
 
 void NetworkInitiate::onCreate() {
     world().shared<NetworkInitiate>() = this;
+    publish();
     auto& n = network();
     n.automaticallySyncScene = true;
     n.addCallbackTarget(*this);

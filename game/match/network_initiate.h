@@ -16,10 +16,10 @@
 
 #include "engine/component.h"
 #include "engine/input/keys.h"
-#include "engine/ui/fade_group.h"
 #include "engine/ui/text.h"
 #include "game/networking/catalogue_receiver.h"
 #include "game/networking/game_network_view.h"
+#include "game/networking/match_room.h"
 #include "services/net/network_callbacks.h"
 
 namespace dv::services::net {
@@ -28,7 +28,7 @@ class Network;
 
 class PlayerModelAssigner;
 
-class NetworkInitiate : public dv::engine::Component,
+class NetworkInitiate : public dv::game::MatchRoom,
                         public dv::services::net::NetworkCallbacks,
                         public dv::game::CatalogueReceiver<NetworkInitiate> {
   public:
@@ -43,7 +43,6 @@ class NetworkInitiate : public dv::engine::Component,
 
     std::string playerPrefab;  // runner template name; empty or unregistered: missing
     bool autoSpawnPlayer = true;
-    bool isTutorial = false;
     bool isLocalPlayerSpawned = false;
     bool isTutorialIntroStarted = false;
     std::string_view spawnPlayerKey = "P", unspawnPlayerKey = "O";
@@ -57,11 +56,9 @@ class NetworkInitiate : public dv::engine::Component,
     dv::engine::Ref<dv::engine::SceneObject> mainCanvas;
     dv::engine::Ref<dv::engine::SceneObject> debugButton;
     dv::engine::Ref<dv::engine::FadeGroup> cameraFade;
-    dv::engine::Ref<dv::engine::FadeGroup> blackFade;
     dv::engine::Ref<dv::engine::Text> countdown;
     dv::engine::Ref<dv::engine::Text> roomStatus;
     dv::engine::Ref<dv::engine::Text> playerCount;
-    dv::engine::Ref<dv::engine::SceneObject> Player1, Player2, Player3;
     dv::engine::Ref<dv::engine::SceneObject> Boss;
     // The scene's disconnect screen (its return control belongs to the pause menu).
     dv::engine::Ref<dv::engine::SceneObject> disconnectCamera;
@@ -69,7 +66,7 @@ class NetworkInitiate : public dv::engine::Component,
 
     NetworkInitiate() = default;
     // The tutorial's match room: set before creation, as the start threshold depends on it.
-    explicit NetworkInitiate(bool tutorial) : isTutorial(tutorial) {}
+    explicit NetworkInitiate(bool tutorial) : MatchRoom(tutorial) {}
 
     static NetworkInitiate* Shared(dv::engine::World& world);
     // The local runner's network object (read by the pause menu to destroy it when leaving).
@@ -80,7 +77,7 @@ class NetworkInitiate : public dv::engine::Component,
     void onFrame() override;
 
     // Room search.
-    void Connect();
+    void Connect() override;
     void JoinRandomRoom();
     void CreateNewRoom();
     void onConnectedToMaster() override;
@@ -92,8 +89,8 @@ class NetworkInitiate : public dv::engine::Component,
     void StartSpawnProcess();
     void GenerateBotInfo();
     void StartIntroProcess();
-    void IntroBridge();
-    void TutorialIntroEndedBridge();
+    void IntroBridge() override;
+    void TutorialIntroEndedBridge() override;
     dv::engine::Routine StartCountdown();
     void SpawnLocalPlayer();
     void SpawnBotPlayer();

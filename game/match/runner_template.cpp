@@ -1,6 +1,7 @@
 #include "game/match/runner_template.h"
 
 #include "engine/physics/collider.h"
+#include "game/ai/bot_ai_controller.h"
 #include "game/networking/characters.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/player_model_assigner.h"
@@ -35,6 +36,7 @@ engine::SceneObject& botSenseTrigger(engine::World& world, engine::SceneObject& 
     // A look-ahead volume in front of the bot: where it sees obstacles and boxes coming.
     trigger.addComponent<engine::BoxCollider>(engine::Vec3{1.2f, 2.0f, 6.0f}, true,
                                               engine::Vec3{0, 1.0f, 4.0f});
+    trigger.addComponent<BotAIController>();  // what the bot does about it
     return trigger;
 }
 }  // namespace

@@ -1,7 +1,6 @@
 #include "game/networking/player_model_assigner.h"
 
 #include "engine/world.h"
-#include "game/ai/bot_ai_controller.h"
 #include "game/containers/preference_keys.h"
 #include "game/networking/intro_player_info.h"
 #include "game/networking/characters.h"
@@ -82,7 +81,7 @@ void PlayerModelAssigner::DeployCharacter(std::string characterName, int skinNum
                skinNumber, isBot ? " (bot)" : "");
 }
 
-// The bot's decision component joins the sensing volume with the bot behaviour.
+// The bot's sensing volume, with its decisions (BotAIController), under the dressed skin.
 void PlayerModelAssigner::PlaceAI() {
     if (!hasEnabled) {
         schedule<&PlayerModelAssigner::PlaceAI>(kPlaceAIRetry);
@@ -93,7 +92,6 @@ void PlayerModelAssigner::PlaceAI() {
     if (!skin || !botSenseTriggerPrefab || senseTrigger_) return;
     dv::engine::SceneObject& trigger = botSenseTriggerPrefab(world(), *skin);
     trigger.setActive(true);
-    trigger.addComponent<BotAIController>();
     senseTrigger_ = &trigger;
     log().info("match", "bot {} placed", botNumber);
 }

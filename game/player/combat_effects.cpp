@@ -8,7 +8,6 @@
 #include "game/containers/effects_container.h"
 #include "game/containers/sound_container.h"
 #include "game/containers/special_list_container.h"
-#include "game/interface/end_manager.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/combat_util.h"
 #include "game/player/player_controller.h"
@@ -47,8 +46,6 @@ void ensureCombatScene(engine::World& world) {
         auto& list = holder.addComponent<SpecialListContainer>();
         buildAnnouncements(world, holder, list);
     }
-    if (auto* gm = world.find("Game Master"); gm && !gm->getComponent<EndManager>())
-        gm->addComponent<EndManager>();
 }
 
 }  // namespace dv::game::combat

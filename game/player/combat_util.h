@@ -19,8 +19,8 @@ bool isBossTarget(const engine::SceneObject* object);
 bool soundOff(engine::World& world);
 
 // The race scene's combat parts with their default data, where the scene has none: the effects
-// container, the sound container, the ultimate announcements and the podium (EndManager on
-// "Game Master"). Scene builders call it; every runner calls it when it is created, too.
+// container, the sound container and the ultimate announcements. Every runner calls it when it
+// is created. The podium (EndManager on "Game Master") is the scene's own.
 void ensureCombatScene(engine::World& world);
 
 // The HUD's and the results screen's objects the combat code switches.

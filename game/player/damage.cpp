@@ -11,9 +11,8 @@
 #include "game/containers/player_container.h"
 #include "game/containers/sound_container.h"
 #include "game/containers/special_list_container.h"
-#include "game/interface/end_manager.h"
 #include "game/manager/task_hooks.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/combat_util.h"
 #include "game/player/player_controller.h"
@@ -182,7 +181,7 @@ void Player_Controller::FinishGame() {
         auto* player = PlayerContainer::Shared(world());
         nickname =
             player ? player->playerProfile.nickname : world().system<dv::services::net::Network>().nickname();
-        if (auto* match = NetworkInitiate::Shared(world()))
+        if (auto* match = dv::game::MatchRoom::Shared(world()))
             if (auto* cover = match->blackFade.get()) {
                 cover->fadeTo(1.0f, 2.0f);
                 cover->fadeTo(0.0f, 0.8f, 3.0f);
@@ -196,7 +195,7 @@ void Player_Controller::FinishGame() {
         view && view->RPC("PlacePlayer", placeAnnouncementTarget(), character_name, skin, nickname, dogtag);
     if (!sent) {
         // Out of the room there is no relay to order the finishers: the podium here decides.
-        if (auto* end = EndManager::Shared(world()))
+        if (auto* end = dv::game::RaceEnd::Shared(world()))
             end->PlacePlayer(character_name, skin, nickname, dogtag);
         else if (!isBot)
             TakePlace(0);
@@ -227,7 +226,7 @@ void Player_Controller::TakePlace(int place) {
         }
         if (place <= 2) dv::game::RecordTaskProgress(world(), TaskMetric::FinishMinimum2nd);
         playerScore += bonus.points;
-        if (auto* end = EndManager::Shared(world())) end->EndingDialogue(character_name, bonus.winner);
+        if (auto* end = dv::game::RaceEnd::Shared(world())) end->EndingDialogue(character_name, bonus.winner);
     }
     dv::game::RecordTaskProgress(world(), TaskMetric::PlayGame);
     log().info("runner", "place {}, score {}", place, playerScore);
@@ -256,7 +255,7 @@ void Player_Controller::announceResultsWhenReady() {
 void Player_Controller::InitializeFinalCamera() {
     if (!isLocalRunner()) return;
     gameObject().setActive(false);
-    if (auto* end = EndManager::Shared(world()))
+    if (auto* end = dv::game::RaceEnd::Shared(world()))
         if (auto* camera = end->finalCamera.get()) camera->setActive(true);
     setShown(world(), hud::kGameplayCanvas, false);
     setShown(world(), hud::kSkillCanvas, false);
@@ -271,5 +270,5 @@ void Player_Controller::InitializeFinalCamera() {
 void Player_Controller::EndTutorial() {
     log().info("runner", "tutorial finished");
     world().system<dv::engine::Milestones>().announce("tutorial-end");
-    if (auto* end = EndManager::Shared(world())) end->LoadSceneBridge("Menu");
+    if (auto* end = dv::game::RaceEnd::Shared(world())) end->LoadSceneBridge("Menu");
 }

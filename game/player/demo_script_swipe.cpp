@@ -2,7 +2,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/world.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 #include "game/player/player_controller.h"
 
 using dv::engine::GestureState;
@@ -60,7 +60,7 @@ void DemoScriptSwipe::onDestroy() {
 }
 
 bool DemoScriptSwipe::inTutorial() const {
-    auto* match = NetworkInitiate::Shared(world());
+    auto* match = dv::game::MatchRoom::Shared(world());
     return match && match->isTutorial;
 }
 

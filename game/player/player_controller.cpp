@@ -7,8 +7,7 @@
 #include "engine/world.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/player_container.h"
-#include "game/interface/interface_controller.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 #include "game/networking/player_model_assigner.h"
 #include "services/net/network.h"
 
@@ -126,10 +125,10 @@ void Player_Controller::onCreate() {
     if (!isOwnedHere() || isBot) return;
 
     world().shared<Player_Controller>() = this;
-    if (auto* match = NetworkInitiate::Shared(world())) isTutorial = match->isTutorial;
+    if (auto* match = dv::game::MatchRoom::Shared(world())) isTutorial = match->isTutorial;
     if (auto* player = PlayerContainer::Shared(world()))
         world().system<dv::services::net::Network>().settings().nickname = player->playerProfile.nickname;
-    if (auto* gm = world().find("Game Master")) interfaceController = gm->getComponent<InterfaceController>();
+    if (auto* gm = world().find("Game Master")) interfaceController = gm->getComponent<dv::game::RaceHud>();
     playerLanguage = PrefKeys::text(world().prefs(), PrefKeys::Language);
 }
 
@@ -144,7 +143,7 @@ void Player_Controller::onStart() {
         // A copy or a bot: the HUD lists it among the rivals (with the HUD's target plates). A
         // bot's dog tag reaches the plates with the profile plates.
         if (!interfaceController)
-            if (auto* gm = world().find("Game Master")) interfaceController = gm->getComponent<InterfaceController>();
+            if (auto* gm = world().find("Game Master")) interfaceController = gm->getComponent<dv::game::RaceHud>();
         return;
     }
 
@@ -196,7 +195,7 @@ void Player_Controller::MarkAsBot() { isBot = true; }
 // Every client fills the match's places from the runners it shows: bots by their bot number,
 // humans by the first digit of their view id (the owner's actor number).
 void Player_Controller::RegisterPlayer() {
-    auto* match = NetworkInitiate::Shared(world());
+    auto* match = dv::game::MatchRoom::Shared(world());
     if (!match) return;
     for (auto* runner : GatherAllPlayers()) {
         auto* pc = runner->getComponent<Player_Controller>();

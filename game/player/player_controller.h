@@ -24,11 +24,11 @@
 #include "game/networking/catalogue_receiver.h"
 #include "game/networking/game_network_view.h"
 #include "game/player/runner_events.h"
+#include "game/player/runner_hooks.h"
 #include "game/player/combat_messages.h"  // combat: EffectType
 #include "game/player/runner_ui.h"
+#include "game/track/mystery_box_controller.h"  // BoxCollector
 #include "services/net/view_stream.h"
-
-class InterfaceController;
 
 namespace dv::engine {
 class Collider;
@@ -37,7 +37,8 @@ class CharacterMover;
 
 class Player_Controller : public dv::engine::Component,
                           public dv::services::net::StreamObserver,
-                          public dv::game::CatalogueReceiver<Player_Controller> {
+                          public dv::game::CatalogueReceiver<Player_Controller>,
+                          public dv::game::BoxCollector {
 public:
     static constexpr std::string_view kReceiver = "Player_Controller";
 
@@ -75,7 +76,7 @@ public:
     std::array<dv::engine::Ref<dv::engine::SceneObject>, 3> laneTransform;
     int currentLaneNumber = 0;
     dv::engine::Ref<dv::engine::SceneObject> playerToSend;
-    dv::engine::Ref<InterfaceController> interfaceController;
+    dv::engine::Ref<dv::game::RaceHud> interfaceController;  // InterfaceController
     std::string direction = "none";
     dv::engine::Ref<dv::engine::SceneObject> projectileOutput;
     std::array<int, 2> skillInventory{0, 0};
@@ -143,7 +144,7 @@ public:
     void EnviromentInteraction(dv::engine::SceneObject& enviromentObject, bool isProtected);
 
     // ---- inventory, protection, cooldowns, messages, finish (skills.cpp, damage.cpp) ----
-    void AddNewSkillToInventory(int newSkill);
+    void AddNewSkillToInventory(int newSkill) override;
     void PlayerCanCollectLucky();
     void UpdateSkillInventoryIcons();
     void StopProjectingPlayer();
@@ -162,6 +163,12 @@ public:
     bool isOwnedHere() const;
     // The local player's own runner on this client (owned and not a bot).
     bool isLocalRunner() const { return isOwnedHere() && !isBot; }
+
+    // What a mystery box asks of the runner (BoxCollector).
+    bool isBotRunner() const override { return isBot; }
+    bool canCollectBoxes() const override { return canPlayerCollectLucky; }
+    bool hasFreeSkillSlot() const override { return skillInventory[1] == 0; }
+    void showSkillListFull() override { DisplaySkillMesssage(SkillType::SkillListFull, 0); }
     int viewId() const;
     bool hasFinished() const { return finished_; }
 

@@ -3,7 +3,7 @@
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
 #include "game/containers/effects_container.h"
-#include "game/enemy/boss_controller.h"
+#include "game/player/runner_hooks.h"
 #include "game/player/combat_util.h"
 #include "game/player/player_controller.h"
 #include "game/player/projectile.h"
@@ -45,7 +45,7 @@ void ProjectileRule::applyHit(HomingProjectile& projectile) {
     if (!target || !view || !appliesHere(world(), projectile.sender, view->viewId)) return;
     const std::string& type = projectile.type;
     if (combat::isBossTarget(target)) {
-        if (auto* boss = target->getComponentInParent<BossController>()) boss->GiveScore(projectile.sender);
+        if (auto* boss = target->getComponentInParent<dv::game::BossTarget>()) boss->GiveScore(projectile.sender);
         view->RPC("TakeDamage", RpcTarget::All, false);
         view->RPC("StartDamageEffect", RpcTarget::All, type);
         return;

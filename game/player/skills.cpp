@@ -14,9 +14,9 @@
 #include "game/containers/effects_container.h"
 #include "game/containers/gameplay_interface_container.h"
 #include "game/containers/sound_container.h"
-#include "game/enemy/boss_controller.h"
+#include "game/player/runner_hooks.h"
 #include "game/manager/task_hooks.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 #include "game/player/combat_util.h"
 #include "game/player/player_controller.h"
 #include "game/player/projectile_rule.h"
@@ -102,11 +102,11 @@ void Player_Controller::UpdateSkillInventoryIcons() {
 std::vector<dv::engine::SceneObject*> Player_Controller::GatherAllEnemies() const {
     std::vector<dv::engine::SceneObject*> rivals;
     int self = viewId();
-    if (auto* match = NetworkInitiate::Shared(world()))
+    if (auto* match = dv::game::MatchRoom::Shared(world()))
         for (auto* slot : {&match->Player1, &match->Player2, &match->Player3})
             if (auto* runner = slot->get(); runner && viewIdOf(runner) != self) rivals.push_back(runner);
     auto* mage = world().find("DarkMage");
-    auto* boss = mage ? mage->getComponent<BossController>() : nullptr;
+    auto* boss = mage ? mage->getComponent<dv::game::BossTarget>() : nullptr;
     if (boss && boss->bossHealth > 0)
         if (auto* target = world().findWithTag("BossTarget")) rivals.push_back(target);
     return rivals;

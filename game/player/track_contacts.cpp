@@ -5,7 +5,6 @@
 #include "engine/audio/particle_effect.h"
 #include "engine/physics/collider.h"
 #include "engine/world.h"
-#include "game/interface/interface_controller.h"
 #include "game/player/player_controller.h"
 #include "game/player/runner_assets.h"
 #include "game/track/action_events.h"

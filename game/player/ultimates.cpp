@@ -8,7 +8,7 @@
 #include "game/containers/sound_container.h"
 #include "game/containers/voice_over_container.h"
 #include "game/manager/task_hooks.h"
-#include "game/match/network_initiate.h"
+#include "game/networking/match_room.h"
 #include "game/player/combat_util.h"
 #include "game/player/player_controller.h"
 
@@ -139,7 +139,7 @@ void Player_Controller::DetermineDestinationPlayer(int playerNumber, bool isUlti
     bool atBoss = playerNumber == kBossTargetNumber;
     if (atBoss) {
         playerToSend = world().findWithTag("Boss");
-    } else if (auto* match = NetworkInitiate::Shared(world())) {
+    } else if (auto* match = dv::game::MatchRoom::Shared(world())) {
         for (auto* slot : {&match->Player1, &match->Player2, &match->Player3})
             if (auto* runner = slot->get(); runner && viewIdOf(runner) == playerNumber) playerToSend = runner;
     }

@@ -10,6 +10,7 @@
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
 #include "game/enemy/boss_scene.h"
+#include "game/interface/end_manager.h"
 #include "game/interface/interface_controller.h"
 #include "game/interface/intro_controller.h"
 #include "game/interface/placeholder_character_container.h"
@@ -19,6 +20,7 @@
 #include "game/networking/bot_data_container.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/match_data.h"
+#include "game/player/demo_script_swipe.h"
 #include "game/match/network_initiate.h"
 #include "game/match/runner_template.h"
 #include "game/scenes/layouts/match_layouts.h"
@@ -102,6 +104,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     auto& gameMaster = world.createObject("Game Master");
     gameMaster.addComponent<GameNetworkView>(ViewKind::GameMaster, kGameMasterViewId);
     gameMaster.addComponent<InterfaceController>();
+    gameMaster.addComponent<EndManager>();
 
     engine::SceneObject& mage = boss(world);
 
@@ -168,6 +171,10 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     opener.StartCamera = &startCamera;
     opener.InspectorCamera = &inspector;
     opener.networking = &match;
+}
+
+void addSwipeInput(engine::World& world) {
+    world.createObject("SwipeInput").addComponent<DemoScriptSwipe>();
 }
 
 }  // namespace dv::game

@@ -13,5 +13,7 @@ struct MatchSceneSettings {
 };
 
 void buildMatchScene(engine::World& world, const MatchSceneSettings& settings);
+// The swipe and tap input of the runner (DemoScriptSwipe on "SwipeInput"), made after the track.
+void addSwipeInput(engine::World& world);
 
 }  // namespace dv::game

@@ -14,6 +14,7 @@ void buildRaceScene(engine::World& world) {
     settings.showStartNow = data.showStartNow;
     buildMatchScene(world, settings);
     buildCourse(world, false);
+    addSwipeInput(world);
 }
 
 }  // namespace dv::game

@@ -12,6 +12,7 @@ void buildTutorialScene(engine::World& world) {
     settings.tutorial = true;
     buildMatchScene(world, settings);
     buildCourse(world, true);
+    addSwipeInput(world);
 }
 
 }  // namespace dv::game

@@ -2,7 +2,6 @@
 
 #include "engine/world.h"
 #include "game/networking/game_network_view.h"
-#include "game/player/player_controller.h"
 #include "game/track/block_container.h"
 #include "game/track/course_pieces.h"
 #include "services/net/network.h"
@@ -76,8 +75,7 @@ void BlockMaster::SpawnBossTrigger(int spawner) {
 
 void BlockMaster::PlayerRegister() {
     auto* local = world().findWithTag("LocalPlayer");
-    auto* runner = local ? local->getComponent<Player_Controller>() : nullptr;
-    auto* view = runner ? runner->networkView.get() : nullptr;
+    auto* view = local ? local->getComponent<dv::game::GameNetworkView>() : nullptr;
     if (!view) {
         schedule<&BlockMaster::PlayerRegister>(kRegisterRetry);
         return;

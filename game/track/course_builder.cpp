@@ -3,7 +3,6 @@
 #include "engine/physics/collider.h"
 #include "base/data_paths.h"
 #include "game/networking/game_network_view.h"
-#include "game/player/demo_script_swipe.h"
 #include "game/track/block_container.h"
 #include "game/track/block_master.h"
 #include "game/track/course_data.h"
@@ -75,7 +74,6 @@ bool buildCourse(engine::World& world, bool tutorial) {
     int boxView = kFixedBoxViewBase;
     for (const auto& piece : c.pieces) buildPiece(world, piece, nullptr, boxView);
 
-    world.createObject("SwipeInput").addComponent<DemoScriptSwipe>();
     world.log().info("track", "{} course built: {} spawn points, {} boss triggers", tutorial ? "tutorial" : "race",
                      master.blockSpawner.size(), master.bossSpawner.size());
     return true;

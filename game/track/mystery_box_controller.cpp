@@ -7,8 +7,7 @@
 #include "engine/world.h"
 #include "game/containers/preference_keys.h"
 #include "game/networking/game_network_view.h"
-#include "game/match/network_initiate.h"
-#include "game/player/player_controller.h"
+#include "game/networking/match_room.h"
 
 using dv::services::net::RpcTarget;
 
@@ -23,23 +22,23 @@ void MysteryBoxController::onCreate() {
                 if (auto* r = o->getComponent<dv::game::Renderer>()) r->setMaterial(copy);
     }
     isCollected = false;
-    if (auto* match = NetworkInitiate::Shared(world())) isTutorial = match->isTutorial;
+    if (auto* match = dv::game::MatchRoom::Shared(world())) isTutorial = match->isTutorial;
 }
 
 void MysteryBoxController::onTriggerEnter(dv::engine::Collider& other) {
     if (isCollected || other.compareTag("Ignore")) return;
-    auto* runner = other.gameObject().getComponent<Player_Controller>();
+    auto* runner = other.gameObject().getComponent<dv::game::BoxCollector>();
     if (!runner) return;
     bool local = other.compareTag("LocalPlayer");
-    if (!local && !runner->isBot) return;  // a human's copy opens nothing here
-    if (runner->skillInventory[1] == 0 && runner->canPlayerCollectLucky) {
+    if (!local && !runner->isBotRunner()) return;  // a human's copy opens nothing here
+    if (runner->hasFreeSkillSlot() && runner->canCollectBoxes()) {
         int skill = isTutorial ? 1 : random().range(1, kSkillCount + 1);
         isCollected = true;
         runner->AddNewSkillToInventory(skill);
         if (auto* view = gameObject().getComponent<dv::game::GameNetworkView>())
             view->RPC("StartDisappearMystery", RpcTarget::All);
-    } else if (runner->skillInventory[1] != 0 && runner->canPlayerCollectLucky && !runner->isBot) {
-        runner->DisplaySkillMesssage(SkillType::SkillListFull, 0);
+    } else if (!runner->hasFreeSkillSlot() && runner->canCollectBoxes() && !runner->isBotRunner()) {
+        runner->showSkillListFull();
     }
 }
 

@@ -15,6 +15,25 @@ namespace dv::engine {
 class Collider;
 }
 
+namespace dv::game {
+// What a box asks of the runner that touches it. The runner (Player_Controller, game/player)
+// implements it; the box finds it on the touching object.
+class BoxCollector {
+  public:
+    virtual bool isBotRunner() const = 0;
+    // The runner may take boxes now (canPlayerCollectLucky).
+    virtual bool canCollectBoxes() const = 0;
+    // The second skill slot is empty.
+    virtual bool hasFreeSkillSlot() const = 0;
+    virtual void AddNewSkillToInventory(int newSkill) = 0;
+    // Tells the player both slots are full.
+    virtual void showSkillListFull() = 0;
+
+  protected:
+    ~BoxCollector() = default;
+};
+}  // namespace dv::game
+
 class MysteryBoxController : public dv::engine::Component, public dv::game::CatalogueReceiver<MysteryBoxController> {
 public:
     static constexpr std::string_view kReceiver = "MysteryBoxController";

@@ -10,6 +10,7 @@
 #include "game/containers/preference_keys.h"
 #include "game/containers/player_container.h"
 #include "game/enemy/boss_controller.h"
+#include "game/interface/end_manager.h"
 #include "game/interface/interface_controller.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/match_data.h"
@@ -49,6 +50,7 @@ void scene(engine::World& w, const FixtureOptions& o) {
     auto& gm = w.createObject("Game Master");
     gm.addComponent<game::GameNetworkView>(game::ViewKind::GameMaster, 2);
     gm.addComponent<InterfaceController>();
+    gm.addComponent<EndManager>();
     hudButtons(w);
     tutorialPrompts(w);
 
@@ -75,6 +77,7 @@ void scene(engine::World& w, const FixtureOptions& o) {
         std::string error;
         if (!w.system<game::CourseData>().load(kCourse, error)) throw std::runtime_error("course: " + error);
         if (!game::buildCourse(w, o.tutorial)) throw std::runtime_error("course not built");
+        w.createObject("SwipeInput").addComponent<DemoScriptSwipe>();
     } else {
         w.createObject("SwipeInput").addComponent<DemoScriptSwipe>();
         auto& road = w.createObject("Road");
