@@ -3,35 +3,25 @@
 // Player_Controller.player_State; a copy stores what arrives and, when its animator is not in a
 // transition on layer 0, applies it to the animation. StopSending (a remote call the attacker
 // sends just before TakeDamage) makes copies ignore the stream for one second, so every client
-// keeps the hit animation the damage handler chose.
+// keeps the hit animation the damage handler chose. The owner's runner camera is switched on.
 #include <string_view>
-#include <vector>
 
-#include "engine/component.h"
 #include "game/networking/catalogue_receiver.h"
-#include "services/net/view_stream.h"
+#include "game/networking/state_sync.h"
 
 class Player_Controller;
 
-class PlayerSync : public dv::engine::Component,
-                   public dv::services::net::StreamObserver,
-                   public dv::game::CatalogueReceiver<PlayerSync> {
+class PlayerSync : public dv::game::StateSync, public dv::game::CatalogueReceiver<PlayerSync> {
   public:
     static constexpr std::string_view kReceiver = "PlayerSync";
-    static constexpr float kPauseSeconds = 1.0f;
 
-    // The parts only the owner runs: switched off on copies.
-    std::vector<dv::engine::Ref<dv::engine::Component>> localScripts;
-    std::vector<dv::engine::Ref<dv::engine::SceneObject>> localObjects;
-    bool IsSending = false;
-
+    PlayerSync() : StateSync("PlayerSync") {}
     void onCreate() override;
-    void onStart() override;
-    void onSerializeView(dv::services::net::ViewStream& stream) override;
-
-    void StopSending();
-    void StartSending();
+    void StopSending() { pauseReading(); }
 
   private:
+    void writeState(dv::services::net::ViewStream& stream) override;
+    void readState(dv::services::net::ViewStream& stream, bool apply) override;
+    void onOwnerStart() override;
     Player_Controller* controller() const;
 };
