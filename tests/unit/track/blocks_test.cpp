@@ -5,7 +5,7 @@
 #include "game/networking/game_network_view.h"
 #include "game/track/block_master.h"
 #include "game/track/course_data.h"
-#include "../runner/race_fixture.h"
+#include "unit/player/race_fixture.h"
 
 using namespace dv;
 using namespace dv::testing;

@@ -16,7 +16,7 @@
 #include "game/manager/task_hooks.h"
 #include "game/player/combat_messages.h"
 #include "game/track/block_master.h"
-#include "../runner/race_fixture.h"
+#include "unit/player/race_fixture.h"
 
 using namespace dv;
 using namespace dv::testing;

@@ -5,7 +5,7 @@
 #include "game/track/course_pieces.h"
 #include "game/track/mystery_box_controller.h"
 #include "game/track/renderer.h"
-#include "../runner/race_fixture.h"
+#include "unit/player/race_fixture.h"
 
 using namespace dv;
 using namespace dv::testing;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_system.h"
-#include "../runner/race_fixture.h"
+#include "unit/player/race_fixture.h"
 
 using namespace dv;
 using namespace dv::testing;

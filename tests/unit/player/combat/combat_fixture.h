@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../runner/race_fixture.h"
+#include "unit/player/race_fixture.h"
 #include "engine/audio/audio_log.h"
 #include "game/manager/task_hooks.h"
 #include "game/networking/catalogue_receiver.h"

@@ -5,7 +5,7 @@
 
 #include "game/ai/bot_ai_controller.h"
 #include "game/player/player_controller.h"
-#include "unit/runner/race_fixture.h"
+#include "unit/player/race_fixture.h"
 
 namespace dv::testing {
 
