@@ -86,7 +86,7 @@ public:
     }
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
-    // The design's class-wide references (`Shared`, `localPlayer`, ...), one per world.
+    // The game's class-wide references (`Shared`, `localPlayer`, ...), one per world.
     template <typename T>
     Ref<T>& shared(std::string_view slot = "Shared") {
         auto& holder = shared_[{std::type_index(typeid(T)), std::string(slot)}];

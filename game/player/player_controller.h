@@ -50,7 +50,7 @@ public:
     static constexpr float kLaneStep = 0.25f;  // x per physics step
     static constexpr float kTutorialAreaSpeed = 3.0f;
 
-    // ---- fields, in the design's order ----
+    // ---- fields ----
     std::string playerLanguage;
     int playerViewID = 0;
     std::string character_name;  // template: "igor", "eva", "yakuza", "dwayne", "lily", "mary"
