@@ -42,7 +42,7 @@ void TimeManager::onStart() {
 }
 
 dv::engine::Routine TimeManager::getTime() {
-    auto response = co_await dv::services::webGet(_url);
+    auto response = co_await world().system<dv::services::WebRequests>().get(_url);
     if (!response.ok) log().info("time", "Error");
     else log().info("time", "Got Date!");
     _timeData = response.body;

@@ -51,7 +51,7 @@ bool ClientApp::fetchEndpoints() {
     auto& endpoints = world_->system<services::ServiceEndpoints>();
     endpoints.backendUrl = options_.server;
     endpoints.timeUrl = options_.server + "/time";
-    auto answer = waitFor(services::webGet(options_.server + "/v1/endpoints", 5.0));
+    auto answer = waitFor(world_->system<services::WebRequests>().get(options_.server + "/v1/endpoints", 5.0));
     if (!answer.ok) {
         log::error("client", "cannot reach the backend at {}: {}", options_.server, answer.error);
         return false;

@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,14 +14,13 @@
 
 namespace dv::server::http {
 
-// Exposes the listening socket so the backlog can be raised past the library's built-in 5.
-class HttpServer::Server : public httplib::Server {
-public:
-    int listeningSocket() const { return static_cast<int>(svr_sock_.load()); }
-};
-
 // Worker threads created as connections arrive, up to a ceiling; beyond it connections wait
-// in line. Every connection is one job that lasts until the connection closes.
+// in line. Every connection is one job that lasts until the connection closes, which is why the
+// library's own ThreadPool will not do: its threads are fixed in number, so a few idle
+// keep-alive clients would hold them all. The library takes this pool through its public
+// new_task_queue, so its own accept loop (listen_after_bind) serves as it is; an accept loop of
+// ours would gain nothing and could not hand its connections over, as the library's public
+// interface serves only the sockets it accepted itself.
 class HttpServer::ElasticPool : public httplib::TaskQueue {
 public:
     ElasticPool(size_t minThreads, size_t maxThreads) : max_(maxThreads) {
@@ -41,10 +42,6 @@ public:
         }
         cond_.notify_all();
         for (auto& t : threads) t.join();
-    }
-    size_t threads() {
-        std::lock_guard lock(mutex_);
-        return threads_.size();
     }
 
 private:
@@ -88,15 +85,31 @@ namespace {
 bool expectsBody(const std::string& method) {
     return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
 }
+
+// Why a request that carries a body is refused before the body is read, if it is. The library
+// would read a body without a length until the client closes, read (and throw away) a body over
+// its limit before answering 413, and take "12abc" for 12; these answers come at once instead,
+// and the connection closes, as the body stays unread.
+bool refuseBody(const httplib::Request& req, httplib::Response& res, size_t maxBodyBytes) {
+    if (!req.has_header("Content-Length")) {
+        sendError(res, 411, "length-required", "send the body with a Content-Length");
+    } else {
+        const std::string length = req.get_header_value("Content-Length");
+        size_t n = 0;
+        auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), n);
+        bool digitsOnly = !length.empty() && end == length.data() + length.size();  // ec: only out of range then
+        if (!digitsOnly) sendError(res, 400, "bad-request", "bad Content-Length");
+        else if (ec != std::errc{} || n > maxBodyBytes) sendError(res, 413, "too-large", "the body is larger than the server accepts");
+        else return false;
+    }
+    res.set_header("Connection", "close");
+    return true;
+}
 }  // namespace
 
-HttpServer::HttpServer(HttpLimits limits) : limits_(limits), server_(std::make_unique<Server>()) {
+HttpServer::HttpServer(HttpLimits limits) : limits_(limits), server_(std::make_unique<httplib::Server>()) {
     auto& s = *server_;
-    s.new_task_queue = [this] {
-        auto* pool = new ElasticPool(limits_.minThreads, limits_.maxThreads);
-        pool_ = pool;
-        return pool;
-    };
+    s.new_task_queue = [this] { return new ElasticPool(limits_.minThreads, limits_.maxThreads); };
     s.set_keep_alive_timeout(limits_.keepAliveSeconds);
     s.set_keep_alive_max_count(limits_.keepAliveMaxRequests);
     s.set_read_timeout(limits_.readTimeoutSeconds, 0);
@@ -104,33 +117,15 @@ HttpServer::HttpServer(HttpLimits limits) : limits_(limits), server_(std::make_u
     s.set_payload_max_length(limits_.maxBodyBytes);
     s.set_tcp_nodelay(true);
     // Only SO_REUSEADDR (restart over TIME_WAIT); no SO_REUSEPORT, so a taken port stays taken.
-    s.set_socket_options([](socket_t sock) {
+    // The library shows its listening socket here, before binding it (see bind()).
+    s.set_socket_options([this](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listeningSocket_ = sock;
     });
-    // Refuse before the body is read: no length (the library would read until the client
-    // closes), or more than the limit. The connection closes, as the body stays unread.
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (!expectsBody(req.method)) return httplib::Server::HandlerResponse::Unhandled;
-        if (!req.has_header("Content-Length")) {
-            res.set_header("Connection", "close");
-            sendError(res, 411, "length-required", "send the body with a Content-Length");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        const std::string length = req.get_header_value("Content-Length");
-        size_t n = 0;
-        bool valid = !length.empty() && length.size() <= 20;
-        for (char c : length) {
-            if (c < '0' || c > '9') valid = false;
-            else if (valid) n = n * 10 + static_cast<size_t>(c - '0');
-        }
-        if (!valid || length.size() > 9 || n > limits_.maxBodyBytes) {
-            res.set_header("Connection", "close");
-            sendError(res, valid ? 413 : 400, valid ? "too-large" : "bad-request",
-                      valid ? "the body is larger than the server accepts" : "bad Content-Length");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+        bool refused = expectsBody(req.method) && refuseBody(req, res, limits_.maxBodyBytes);
+        return refused ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
     });
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
@@ -152,13 +147,23 @@ httplib::Server& HttpServer::routes() { return *server_; }
 dv::Expected<int, std::string> HttpServer::bind(const std::string& host, int port) {
     int bound = port == 0 ? server_->bind_to_any_port(host) : (server_->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) return dv::unexpected("cannot listen on " + host + ":" + std::to_string(port) + " (taken or not local)");
-    ::listen(server_->listeningSocket(), limits_.listenBacklog);
+    // The library listens with a backlog of 5, fixed when Debian built it: a burst of clients
+    // connecting at once (128 in bench/backend_load) then loses handshakes to one-second
+    // retries. Listening again on the bound socket only raises the backlog.
+    ::listen(listeningSocket_, limits_.listenBacklog);
     port_ = bound;
     return bound;
 }
 
 void HttpServer::start() {
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // The library's stop() is missed until its loop runs: wait for it (or for its end, when
+    // nothing was bound), so a stop() right after start() is never lost.
+    while (!server_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void HttpServer::stop() {
@@ -166,11 +171,6 @@ void HttpServer::stop() {
         server_->stop();
         thread_.join();
     }
-}
-
-size_t HttpServer::workerThreads() const {
-    auto* pool = pool_.load();
-    return pool ? pool->threads() : 0;
 }
 
 }  // namespace dv::server::http

@@ -1,9 +1,10 @@
 #pragma once
-// cpp-httplib's server, set up to stay fair under real clients: each open connection holds a
-// worker thread, so the pool grows on demand up to a ceiling, idle keep-alive connections are
-// closed after a short wait, a request that gives no length is answered at once (411) and one
-// over the body limit is refused before it is read (413). Its listening socket refuses to share
-// its port, so a second server on the same address fails to start.
+// cpp-httplib's server through its public interface, set up to stay fair under real clients:
+// each open connection holds a worker thread, so the pool grows on demand up to a ceiling, idle
+// keep-alive connections are closed after a short wait, a request that gives no length is
+// answered at once (411) and one over the body limit is refused before it is read (413). Its
+// listening socket refuses to share its port, so a second server on the same address fails to
+// start.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -42,15 +43,14 @@ public:
     void start();
     void stop();
     int port() const { return port_; }
-    size_t workerThreads() const;
 
 private:
-    class Server;
     class ElasticPool;
     HttpLimits limits_;
-    std::unique_ptr<Server> server_;
+    std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
-    std::atomic<ElasticPool*> pool_{nullptr};
+    std::atomic<bool> listenEnded_{false};
+    int listeningSocket_ = -1;  // as the library showed it to set_socket_options
     int port_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "services/backend/backend_client.h"
 
-#include <httplib.h>
-
 #include "engine/log.h"
 #include "services/web/web_request.h"
 
@@ -20,113 +18,73 @@ CallResult failure(int status, std::string code, std::string message) {
 
 // An HTTP answer as a CallResult: 2xx with a JSON body is ok; anything else fails with the
 // server's error code when it sent one.
-CallResult fromResponse(const httplib::Result& res, bool json) {
-    if (!res) return failure(0, "no-answer", httplib::to_string(res.error()));
-    if (res->body.size() > kMaxAnswerBytes) return failure(res->status, "unreadable", "the answer is too large");
-    if (!json && res->status >= 200 && res->status < 300) {
+CallResult fromAnswer(HttpAnswer res, bool json) {
+    if (res.status == 0) return failure(0, "no-answer", res.error);
+    if (res.body.size() > kMaxAnswerBytes) return failure(res.status, "unreadable", "the answer is too large");
+    if (!json && res.status >= 200 && res.status < 300) {
         CallResult ok;
         ok.ok = true;
-        ok.status = res->status;
-        ok.result = res->body;
+        ok.status = res.status;
+        ok.result = std::move(res.body);
         return ok;
     }
-    Json body = Json::parse(res->body, nullptr, false);
-    if (res->status < 200 || res->status >= 300) {
-        std::string code = "http-" + std::to_string(res->status), message = "status " + std::to_string(res->status);
+    Json body = Json::parse(res.body, nullptr, false);
+    if (res.status < 200 || res.status >= 300) {
+        std::string code = "http-" + std::to_string(res.status), message = "status " + std::to_string(res.status);
         if (body.is_object() && body.contains("error") && body["error"].is_object()) {
             const Json& e = body["error"];
             if (e.contains("code") && e["code"].is_string()) code = e["code"].get<std::string>();
             if (e.contains("message") && e["message"].is_string()) message = e["message"].get<std::string>();
         }
-        return failure(res->status, code, message);
+        return failure(res.status, code, message);
     }
-    if (body.is_discarded() || !body.is_object()) return failure(res->status, "unreadable", "the answer is not a JSON object");
+    if (body.is_discarded() || !body.is_object()) return failure(res.status, "unreadable", "the answer is not a JSON object");
     CallResult ok;
     ok.ok = true;
-    ok.status = res->status;
+    ok.status = res.status;
     ok.result = std::move(body);
     return ok;
 }
 }  // namespace
 
-struct BackendClient::Http {
-    httplib::Client client;
-    Http(const UrlParts& parts, double timeout) : client(parts.host, parts.port) {
-        auto seconds = static_cast<time_t>(timeout);
-        auto micros = static_cast<time_t>((timeout - static_cast<double>(seconds)) * 1e6);
-        client.set_connection_timeout(seconds, micros);
-        client.set_read_timeout(seconds, micros);
-        client.set_write_timeout(seconds, micros);
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);  // header and body go out at once, not 40 ms apart
-    }
-};
-
-BackendClient::BackendClient(std::string baseUrl, double timeoutSeconds) : baseUrl_(std::move(baseUrl)), timeout_(timeoutSeconds) {
+BackendClient::BackendClient(std::string baseUrl, double timeoutSeconds) : baseUrl_(std::move(baseUrl)) {
     UrlParts parts;
-    if (parseUrl(baseUrl_ + "/", parts)) http_ = std::make_unique<Http>(parts, timeout_);
+    if (parseUrl(baseUrl_ + "/", parts)) target_ = HttpTarget{parts.host, parts.port, timeoutSeconds, true};
     else dv::log::error("backend", "not an http address: {}", baseUrl_);
-    worker_ = std::thread([this] { work(); });
 }
 
-BackendClient::~BackendClient() {
-    std::deque<Job> left;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        left.swap(jobs_);
-    }
-    cond_.notify_all();
-    for (auto& job : left) job.answer.resolve(failure(0, "stopped", "the backend client was closed"));
-    if (worker_.joinable()) worker_.join();
-}
+BackendClient::~BackendClient() = default;
 
 bool BackendClient::hasSession() const {
     std::lock_guard lock(mutex_);
     return !session_.empty();
 }
 
-engine::Async<CallResult> BackendClient::enqueue(std::function<CallResult()> run) {
-    engine::Async<CallResult> answer;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) {
-            answer.resolve(failure(0, "stopped", "the backend client was closed"));
-            return answer;
-        }
-        jobs_.push_back(Job{std::move(run), answer});
-    }
-    cond_.notify_one();
-    return answer;
+engine::Async<CallResult> BackendClient::enqueue(std::function<CallResult(Exchange&)> run) {
+    return worker_.submit(
+        [this, run = std::move(run)](Exchange& http) {
+            return target_ ? run(http) : failure(0, "no-answer", "the backend address is not usable");
+        },
+        [](HttpRefusal why) {
+            return failure(0, why == HttpRefusal::Busy ? "busy" : "stopped", describe(why));
+        });
 }
 
-void BackendClient::work() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            cond_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        job.answer.resolve(http_ ? job.run() : failure(0, "no-answer", "the backend address is not usable"));
-    }
-}
-
-CallResult BackendClient::post(const std::string& path, const Json& body, bool withSession) {
-    httplib::Headers headers;
+CallResult BackendClient::post(Exchange& http, const std::string& path, const Json& body, bool withSession) {
+    HttpRequest request{"POST", path, body.dump(), "application/json", {}};
     if (withSession) {
         std::lock_guard lock(mutex_);
-        headers.emplace("Authorization", "Bearer " + session_);
+        request.headers.emplace_back("Authorization", "Bearer " + session_);
     }
-    return fromResponse(http_->client.Post(path.c_str(), headers, body.dump(), "application/json"), true);
+    return fromAnswer(http.send(*target_, request), true);
 }
 
-CallResult BackendClient::get(const std::string& path, bool json) { return fromResponse(http_->client.Get(path.c_str()), json); }
+CallResult BackendClient::get(Exchange& http, const std::string& path, bool json) {
+    return fromAnswer(http.send(*target_, HttpRequest{"GET", path, "", "", {}}), json);
+}
 
-CallResult BackendClient::sessionRequest() {
-    CallResult r = post("/v1/sessions", Json::object(), false);
+CallResult BackendClient::sessionRequest(Exchange& http) {
+    CallResult r = post(http, "/v1/sessions", Json::object(), false);
     if (!r.ok) return r;
     if (!r.result.contains("session") || !r.result["session"].is_string())
         return failure(r.status, "unreadable", "the answer has no session");
@@ -141,13 +99,13 @@ void BackendClient::forgetSession() {
     session_.clear();
 }
 
-CallResult BackendClient::ensureSession() {
+CallResult BackendClient::ensureSession(Exchange& http) {
     if (hasSession()) return CallResult{true, Json(), 0, "", ""};
-    return sessionRequest();
+    return sessionRequest(http);
 }
 
 engine::Async<CallResult> BackendClient::createSession() {
-    return enqueue([this] { return sessionRequest(); });
+    return enqueue([this](Exchange& http) { return sessionRequest(http); });
 }
 
 engine::Async<CallResult> BackendClient::call(std::string set, std::string operation, Json args) {
@@ -159,9 +117,9 @@ engine::Async<CallResult> BackendClient::callWithProof(std::string set, std::str
 }
 
 engine::Async<CallResult> BackendClient::operationCall(std::string set, std::string operation, Json body) {
-    return enqueue([this, set = std::move(set), operation = std::move(operation), body = std::move(body)] {
-        if (CallResult s = ensureSession(); !s.ok) return s;
-        CallResult r = post("/v1/call/" + set + "/" + operation, body, true);
+    return enqueue([this, set = std::move(set), operation = std::move(operation), body = std::move(body)](Exchange& http) {
+        if (CallResult s = ensureSession(http); !s.ok) return s;
+        CallResult r = post(http, "/v1/call/" + set + "/" + operation, body, true);
         if (r.ok && !r.result.contains("result")) r = failure(r.status, "unreadable", "the answer has no result");
         if (r.status == 401) forgetSession();  // the server no longer knows it: the next call starts anew
         if (r.ok) r.result = Json(r.result["result"]);
@@ -171,9 +129,9 @@ engine::Async<CallResult> BackendClient::operationCall(std::string set, std::str
 }
 
 engine::Async<CallResult> BackendClient::ticket() {
-    return enqueue([this] {
-        if (CallResult s = ensureSession(); !s.ok) return s;
-        CallResult r = post("/v1/tickets", Json::object(), true);
+    return enqueue([this](Exchange& http) {
+        if (CallResult s = ensureSession(http); !s.ok) return s;
+        CallResult r = post(http, "/v1/tickets", Json::object(), true);
         if (r.ok) {
             if (!r.result.contains("ticket") || !r.result["ticket"].is_string())
                 return failure(r.status, "unreadable", "the answer has no ticket");
@@ -184,11 +142,11 @@ engine::Async<CallResult> BackendClient::ticket() {
 }
 
 engine::Async<CallResult> BackendClient::endpoints() {
-    return enqueue([this] { return get("/v1/endpoints", true); });
+    return enqueue([this](Exchange& http) { return get(http, "/v1/endpoints", true); });
 }
 
 engine::Async<CallResult> BackendClient::time() {
-    return enqueue([this] { return get("/time", false); });
+    return enqueue([this](Exchange& http) { return get(http, "/time", false); });
 }
 
 }  // namespace dv::services

@@ -1,21 +1,18 @@
 #pragma once
 // The game's client of dashvale-server's backend: operations called by set and name, awaited by
 // routines (`co_await client.call(...)`) without blocking the frame loop. Requests run in order
-// on one worker thread of the client's; the session token is created on first use and kept.
+// on the client's own HttpWorker; the session token is created on first use and kept.
 // Every failure — no answer, an error status, an unreadable answer — is one CallResult with
 // ok == false.
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/async.h"
+#include "services/web/http_worker.h"
 
 namespace dv::services {
 
@@ -25,7 +22,7 @@ struct CallResult {
     bool ok = false;
     Json result;            // the operation's answer (or the endpoint's body) when ok
     int status = 0;         // HTTP status; 0 when no answer came
-    std::string errorCode;  // "no-answer", "unreadable", "stopped" or the server's error code
+    std::string errorCode;  // "no-answer", "unreadable", "stopped", "busy" or the server's error code
     std::string message;    // for the log; never holds a token or proof
 };
 
@@ -33,7 +30,8 @@ class BackendClient {
 public:
     // baseUrl: "http://HOST:PORT" of the backend.
     explicit BackendClient(std::string baseUrl, double timeoutSeconds = 10.0);
-    ~BackendClient();  // requests still queued resolve as failed ("stopped")
+    // Requests still queued resolve as failed ("stopped"); the one in flight is cut short.
+    ~BackendClient();
     BackendClient(const BackendClient&) = delete;
     BackendClient& operator=(const BackendClient&) = delete;
 
@@ -54,29 +52,20 @@ public:
     const std::string& baseUrl() const { return baseUrl_; }
 
 private:
-    struct Job {
-        std::function<CallResult()> run;
-        engine::Async<CallResult> answer;
-    };
-    engine::Async<CallResult> enqueue(std::function<CallResult()> run);
+    using Exchange = HttpWorker::Exchange;
+    engine::Async<CallResult> enqueue(std::function<CallResult(Exchange&)> run);
     engine::Async<CallResult> operationCall(std::string set, std::string operation, Json body);
-    void work();
-    CallResult post(const std::string& path, const Json& body, bool withSession);
-    CallResult get(const std::string& path, bool json);
-    CallResult ensureSession();
+    CallResult post(Exchange& http, const std::string& path, const Json& body, bool withSession);
+    CallResult get(Exchange& http, const std::string& path, bool json);
+    CallResult ensureSession(Exchange& http);
     void forgetSession();
-    CallResult sessionRequest();
+    CallResult sessionRequest(Exchange& http);
 
     std::string baseUrl_;
-    double timeout_;
+    std::optional<HttpTarget> target_;  // none when baseUrl_ is not an http address
     mutable std::mutex mutex_;
-    std::condition_variable cond_;
-    std::deque<Job> jobs_;
-    bool stopping_ = false;
     std::string session_;  // guarded by mutex_
-    struct Http;
-    std::unique_ptr<Http> http_;  // used by the worker only
-    std::thread worker_;
+    HttpWorker worker_;    // last: its jobs use the members above, so it stops first
 };
 
 }  // namespace dv::services

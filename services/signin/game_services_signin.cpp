@@ -5,9 +5,7 @@
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -20,39 +18,29 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 constexpr size_t kMaxAccountFile = 4096;
 
-struct Http {
-    httplib::Client client;
-    Http(const UrlParts& p, double timeout) : client(p.host, p.port) {
-        auto seconds = static_cast<time_t>(timeout);
-        client.set_connection_timeout(seconds, 0);
-        client.set_read_timeout(seconds, 0);
+// The JSON object answered with `expected` status, else nullopt.
+std::optional<Json> postJson(HttpWorker::Exchange& http, const HttpTarget& target, const std::string& path,
+                             const Json& body, int expected, std::string& error) {
+    HttpAnswer res = http.send(target, HttpRequest{"POST", path, body.dump(), "application/json", {}});
+    if (res.status == 0) {
+        error = res.error;
+        return std::nullopt;
     }
-    // The JSON object answered with `expected` status, else nullopt.
-    std::optional<Json> post(const std::string& path, const Json& body, int expected, std::string& error) {
-        auto res = client.Post(path.c_str(), body.dump(), "application/json");
-        if (!res) {
-            error = httplib::to_string(res.error());
-            return std::nullopt;
-        }
-        if (res->status != expected) {
-            error = "status " + std::to_string(res->status);
-            return std::nullopt;
-        }
-        Json j = Json::parse(res->body, nullptr, false);
-        if (!j.is_object()) {
-            error = "unreadable answer";
-            return std::nullopt;
-        }
-        return j;
+    if (res.status != expected) {
+        error = "status " + std::to_string(res.status);
+        return std::nullopt;
     }
-};
+    Json j = Json::parse(res.body, nullptr, false);
+    if (!j.is_object()) {
+        error = "unreadable answer";
+        return std::nullopt;
+    }
+    return j;
+}
 
-ProofResult requestProof(const std::string& backendUrl, double timeout, const DeviceAccount& account) {
-    UrlParts parts;
-    if (!parseUrl(backendUrl + "/", parts)) return {false, "", "not an http address"};
-    Http http(parts, timeout);
+ProofResult requestProof(HttpWorker::Exchange& http, const HttpTarget& target, const DeviceAccount& account) {
     std::string error;
-    auto answer = http.post("/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200, error);
+    auto answer = postJson(http, target, "/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200, error);
     if (!answer || !(*answer)["proof"].is_string()) return {false, "", error.empty() ? "no proof in the answer" : error};
     return {true, (*answer)["proof"].get<std::string>(), ""};
 }
@@ -60,11 +48,9 @@ ProofResult requestProof(const std::string& backendUrl, double timeout, const De
 
 GameServicesSignIn::GameServicesSignIn(std::string backendUrl, fs::path profileDir, std::string newAccountName,
                                        double timeoutSeconds)
-    : state_(std::make_shared<State>()) {
-    state_->backendUrl = std::move(backendUrl);
-    state_->profileDir = std::move(profileDir);
-    state_->newAccountName = std::move(newAccountName);
-    state_->timeout = timeoutSeconds;
+    : profileDir_(std::move(profileDir)), newAccountName_(std::move(newAccountName)) {
+    UrlParts parts;
+    if (parseUrl(backendUrl + "/", parts)) target_ = HttpTarget{parts.host, parts.port, timeoutSeconds, false};
 }
 
 std::optional<DeviceAccount> GameServicesSignIn::loadAccount(const fs::path& profileDir) {
@@ -96,26 +82,26 @@ bool GameServicesSignIn::saveAccount(const fs::path& profileDir, const DeviceAcc
 }
 
 bool GameServicesSignIn::startSignIn() {
-    UrlParts parts;
-    if (!parseUrl(state_->backendUrl + "/", parts) || state_->profileDir.empty()) return false;
+    if (!target_ || profileDir_.empty()) return false;
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->signedIn || state_->running) return true;
-        state_->running = true;
-        state_->failed = false;
+        std::lock_guard lock(mutex_);
+        if (signedIn_ || running_) return true;
+        running_ = true;
+        failed_ = false;
     }
-    std::thread([state = state_] { signInNow(state); }).detach();
+    worker_.enqueue([this](HttpWorker::Exchange& http) { signInNow(http); }, [this](HttpRefusal) { finish(false); });
     return true;
 }
 
-void GameServicesSignIn::signInNow(const std::shared_ptr<State>& st) {
-    auto finish = [&st](bool ok) {
-        std::lock_guard lock(st->mutex);
-        st->signedIn = ok;
-        st->failed = !ok;
-        st->running = false;
-    };
-    const fs::path& dir = st->profileDir;
+void GameServicesSignIn::finish(bool ok) {
+    std::lock_guard lock(mutex_);
+    signedIn_ = ok;
+    failed_ = !ok;
+    running_ = false;
+}
+
+void GameServicesSignIn::signInNow(HttpWorker::Exchange& http) {
+    const fs::path& dir = profileDir_;
     std::optional<DeviceAccount> account = loadAccount(dir);
     if (!account && std::filesystem::exists(dir / kAccountFile)) {
         // Unreadable: keep it aside (the identity may be recovered from it) and start anew.
@@ -125,11 +111,8 @@ void GameServicesSignIn::signInNow(const std::shared_ptr<State>& st) {
         dv::log::warning("signin", "the device account file was unreadable; kept as {}", aside.string());
     }
     if (!account) {
-        UrlParts parts;
-        parseUrl(st->backendUrl + "/", parts);
-        Http http(parts, st->timeout);
         std::string error;
-        auto created = http.post("/signin/v1/accounts", Json{{"name", st->newAccountName}}, 201, error);
+        auto created = postJson(http, *target_, "/signin/v1/accounts", Json{{"name", newAccountName_}}, 201, error);
         if (!created || !(*created)["id"].is_string() || !(*created)["name"].is_string() || !(*created)["credential"].is_string()) {
             dv::log::error("signin", "could not create the device account: {}", error);
             return finish(false);
@@ -142,49 +125,45 @@ void GameServicesSignIn::signInNow(const std::shared_ptr<State>& st) {
         dv::log::info("signin", "created the device account {}", account->id);
     }
     {
-        std::lock_guard lock(st->mutex);
-        st->account = account;
+        std::lock_guard lock(mutex_);
+        account_ = account;
     }
-    ProofResult proof = requestProof(st->backendUrl, st->timeout, *account);
+    ProofResult proof = requestProof(http, *target_, *account);
     if (!proof.ok) dv::log::error("signin", "sign-in failed: {}", proof.error);
     finish(proof.ok);
 }
 
 bool GameServicesSignIn::isInitialised() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->signedIn;
+    std::lock_guard lock(mutex_);
+    return signedIn_;
 }
 
 bool GameServicesSignIn::failed() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->failed;
+    std::lock_guard lock(mutex_);
+    return failed_;
 }
 
 std::string GameServicesSignIn::localUserId() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->signedIn && state_->account ? state_->account->id : std::string();
+    std::lock_guard lock(mutex_);
+    return signedIn_ && account_ ? account_->id : std::string();
 }
 
 std::string GameServicesSignIn::localUserName() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->signedIn && state_->account ? state_->account->name : std::string();
+    std::lock_guard lock(mutex_);
+    return signedIn_ && account_ ? account_->name : std::string();
 }
 
 engine::Async<ProofResult> GameServicesSignIn::freshProof() {
-    engine::Async<ProofResult> answer;
     std::optional<DeviceAccount> account;
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->signedIn) account = state_->account;
+        std::lock_guard lock(mutex_);
+        if (signedIn_) account = account_;
     }
-    if (!account) {
-        answer.resolve({false, "", "not signed in"});
-        return answer;
-    }
-    std::thread([answer, url = state_->backendUrl, timeout = state_->timeout, a = *account] {
-        answer.resolve(requestProof(url, timeout, a));
-    }).detach();
-    return answer;
+    if (!account) return engine::Async<ProofResult>::resolved({false, "", "not signed in"});
+    return worker_.submit([this, a = *account](HttpWorker::Exchange& http) { return requestProof(http, *target_, a); },
+                          [](HttpRefusal why) {
+                              return ProofResult{false, "", describe(why)};
+                          });
 }
 
 }  // namespace dv::services

@@ -4,12 +4,12 @@
 // directory (owner-only file), the sign-in itself, the local user's id and name, and fresh
 // proofs of sign-in for the backend's Register and Login.
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "engine/async.h"
+#include "services/web/http_worker.h"
 
 namespace dv::services {
 
@@ -33,8 +33,8 @@ public:
     GameServicesSignIn(std::string backendUrl, std::filesystem::path profileDir, std::string newAccountName,
                        double timeoutSeconds = 10.0);
 
-    // Starts signing in on a thread of its own: loads the device account (creating it when the
-    // device has none) and checks it by getting a first proof. False when it cannot start.
+    // Starts signing in on this object's HttpWorker: loads the device account (creating it when
+    // the device has none) and checks it by getting a first proof. False when it cannot start.
     bool startSignIn();
     bool isInitialised() const;  // true once signed in
     bool failed() const;         // the last sign-in ended without success
@@ -48,21 +48,18 @@ public:
     static bool saveAccount(const std::filesystem::path& profileDir, const DeviceAccount& account);
 
 private:
-    // Shared with the sign-in thread, which may outlive this object.
-    struct State {
-        std::string backendUrl;
-        std::filesystem::path profileDir;
-        std::string newAccountName;
-        double timeout = 10.0;
-        std::mutex mutex;
-        std::optional<DeviceAccount> account;
-        bool signedIn = false;
-        bool running = false;
-        bool failed = false;
-    };
-    static void signInNow(const std::shared_ptr<State>& state);
+    void signInNow(HttpWorker::Exchange& http);
+    void finish(bool ok);
 
-    std::shared_ptr<State> state_;
+    std::optional<HttpTarget> target_;  // none when the backend address is not http
+    std::filesystem::path profileDir_;
+    std::string newAccountName_;
+    mutable std::mutex mutex_;
+    std::optional<DeviceAccount> account_;  // guarded by mutex_, as are the three flags
+    bool signedIn_ = false;
+    bool running_ = false;
+    bool failed_ = false;
+    HttpWorker worker_;  // last: its jobs use the members above, so it stops first
 };
 
 }  // namespace dv::services

@@ -1,9 +1,6 @@
 #include "services/web/web_request.h"
 
-#include <httplib.h>
-
 #include <charconv>
-#include <thread>
 
 namespace dv::services {
 
@@ -31,27 +28,22 @@ bool parseUrl(const std::string& url, UrlParts& out) {
     return !out.host.empty();
 }
 
-engine::Async<WebResponse> webGet(const std::string& url, double timeoutSeconds) {
-    engine::Async<WebResponse> answer;
+engine::Async<WebResponse> WebRequests::get(const std::string& url, double timeoutSeconds) {
     UrlParts parts;
-    if (!parseUrl(url, parts)) {
-        answer.resolve({false, 0, "", "unsupported address"});
-        return answer;
-    }
-    std::thread([answer, parts, timeoutSeconds] {
-        httplib::Client client(parts.host, parts.port);
-        auto seconds = static_cast<time_t>(timeoutSeconds);
-        client.set_connection_timeout(seconds, 0);
-        client.set_read_timeout(seconds, 0);
-        auto res = client.Get(parts.path.c_str());
-        if (!res) {
-            answer.resolve({false, 0, "", httplib::to_string(res.error())});
-            return;
-        }
-        bool ok = res->status >= 200 && res->status < 300;
-        answer.resolve({ok, res->status, res->body, ok ? "" : "status " + std::to_string(res->status)});
-    }).detach();
-    return answer;
+    if (!parseUrl(url, parts)) return engine::Async<WebResponse>::resolved({false, 0, "", "unsupported address"});
+    HttpTarget target{parts.host, parts.port, timeoutSeconds, false};
+    HttpRequest request;
+    request.path = parts.path;
+    return worker_.submit(
+        [target, request](HttpWorker::Exchange& http) {
+            HttpAnswer res = http.send(target, request);
+            if (res.status == 0) return WebResponse{false, 0, "", res.error};
+            bool ok = res.status >= 200 && res.status < 300;
+            return WebResponse{ok, res.status, std::move(res.body), ok ? "" : "status " + std::to_string(res.status)};
+        },
+        [](HttpRefusal why) {
+            return WebResponse{false, 0, "", describe(why)};
+        });
 }
 
 }  // namespace dv::services

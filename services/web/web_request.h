@@ -1,9 +1,12 @@
 #pragma once
 // A plain web request for a text answer, awaited by routines without blocking the frame loop.
-// The request runs on its own thread; the answer arrives through an engine Async.
+// Each world has one WebRequests; its requests run in order on its HttpWorker, and the answer
+// arrives through an engine Async.
 #include <string>
 
 #include "engine/async.h"
+#include "engine/system.h"
+#include "services/web/http_worker.h"
 
 namespace dv::services {
 
@@ -23,6 +26,15 @@ struct UrlParts {
 // "http://127.0.0.1:8080/time" → parts; false for anything else (only http is spoken here).
 bool parseUrl(const std::string& url, UrlParts& out);
 
-engine::Async<WebResponse> webGet(const std::string& url, double timeoutSeconds = 10.0);
+// A world subsystem: `world.system<WebRequests>().get(url)`. Requests still out when the world
+// ends resolve as failed.
+class WebRequests : public engine::WorldSystem {
+public:
+    using WorldSystem::WorldSystem;
+    engine::Async<WebResponse> get(const std::string& url, double timeoutSeconds = 10.0);
+
+private:
+    HttpWorker worker_;
+};
 
 }  // namespace dv::services

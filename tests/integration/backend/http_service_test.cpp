@@ -123,6 +123,30 @@ TEST_F(HttpServiceTest, BadRequestsGetClearErrorsAtOnce) {
     EXPECT_EQ(big.status, 413);
 }
 
+// Lengths the library itself would read leniently ("12abc" as 12) or not at all (chunked):
+// each is answered from its headers, before any body is read.
+TEST_F(HttpServiceTest, ALengthThatIsNotPlainDigitsIsRefused) {
+    auto server = start();
+    ASSERT_TRUE(server);
+    struct Case {
+        const char* what;
+        std::string headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"digits then text", "Content-Length: 12abc\r\n", 400},
+        {"negative", "Content-Length: -1\r\n", 400},
+        {"empty (no header to the library)", "Content-Length: \r\n", 411},
+        {"chunked, no length", "Transfer-Encoding: chunked\r\n", 411},
+        {"past any integer", "Content-Length: 999999999999999999999999\r\n", 413},
+    };
+    for (const auto& c : cases) {
+        RawConnection raw(server->port());
+        raw.send("POST /v1/sessions HTTP/1.1\r\nHost: t\r\n" + c.headers + "\r\n{}");
+        EXPECT_EQ(raw.status(), c.status) << c.what;
+    }
+}
+
 TEST_F(HttpServiceTest, IdleKeepAliveConnectionsDoNotStarveOthers) {
     // A small pool: idle connections hold its workers only for the keep-alive wait.
     auto server = start({"--http-threads", "4"});
