@@ -1,0 +1,41 @@
+#pragma once
+// A hosted service (hosted_service.h) as one of dashvale-server's services: binds the address of
+// the setting named after the kind (empty: a free loopback port), announces "listening KIND
+// HOST:PORT" and checks tickets with the backend's ticket key. Header-only so the relay and chat
+// libraries do not depend on the server's.
+#include <memory>
+#include <string>
+
+#include "server/app.h"
+#include "server/relay/hosted_service.h"
+
+namespace dv::server::relay {
+
+template <typename Kind>
+class HostedAppService final : public server::Service {
+  public:
+    explicit HostedAppService(const protocol::PublicKey& ticketKey) { settings_.core.ticketKey = ticketKey; }
+
+    std::string name() const override { return Kind::kName; }
+
+    dv::Expected<dv::Done, std::string> start(App& app) override {
+        settings_.address = app.settings().get(Kind::kName);
+        if (settings_.address.empty()) settings_.address = kDefaultServiceAddress;
+        std::string error;
+        service_ = startService(settings_, &error);
+        if (!service_) return dv::unexpected(error);
+        app.announce(Kind::kName, service_->address());
+        return dv::Done{};
+    }
+
+    void stop() override {
+        if (service_) service_->stop();
+        service_.reset();
+    }
+
+  private:
+    ServiceSettings<Kind> settings_;
+    std::unique_ptr<HostedService<Kind>> service_;
+};
+
+}  // namespace dv::server::relay
