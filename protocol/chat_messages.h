@@ -4,12 +4,12 @@
 #include <string>
 
 #include "protocol/byte_stream.h"
+#include "protocol/hello.h"
 
 namespace dv::protocol::chat {
 
 inline constexpr std::uint8_t kVersion = 1;
-inline constexpr std::size_t kMaxUserId = 64;
-inline constexpr std::size_t kMaxTicket = 2048;
+using protocol::kMaxUserId;
 inline constexpr std::size_t kMaxContent = 1024;
 inline constexpr std::size_t kMaxDatagram = 4096;
 
@@ -19,17 +19,10 @@ enum class Type : std::uint8_t {
     Welcome = 64,        // chat → client
     PrivateMessage = 65  // chat → client (to the recipient, and the sender's own copy)
 };
+static_assert(static_cast<std::uint8_t>(Type::Hello) == protocol::Hello::kType);
 
-struct Hello {
-    static constexpr Type kType = Type::Hello;
-    std::uint8_t version = kVersion;
-    std::string userId;
-    std::string ticket;
-};
-template <typename S>
-bool serialize(S& s, Hello& m) {
-    return s.u8(m.version) && s.string(m.userId, kMaxUserId) && s.string(m.ticket, kMaxTicket);
-}
+// The relay's Hello (hello.h), of version kVersion: the same fields, the same check.
+using protocol::Hello;
 
 struct SendPrivate {
     static constexpr Type kType = Type::SendPrivate;

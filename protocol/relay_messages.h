@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "protocol/byte_stream.h"
+#include "protocol/hello.h"
 
 namespace dv::protocol::relay {
 
 inline constexpr std::uint8_t kVersion = 1;
 
-inline constexpr std::size_t kMaxUserId = 64;
-inline constexpr std::size_t kMaxNickname = 64;
-inline constexpr std::size_t kMaxTicket = 2048;
+using protocol::kMaxNickname;
+using protocol::kMaxUserId;
 inline constexpr std::size_t kMaxRoomName = 64;
 inline constexpr std::size_t kMaxMethodName = 64;
 inline constexpr std::size_t kMaxTemplateName = 64;
@@ -62,6 +62,7 @@ enum class Type : std::uint8_t {
     FriendsResult = 75,
     StreamEvent = 76,
 };
+static_assert(static_cast<std::uint8_t>(Type::Hello) == protocol::Hello::kType);
 
 enum class ReturnCode : std::uint16_t {
     Ok = 0,
@@ -266,18 +267,8 @@ bool floats(S& s, std::array<float, N>& a) {
 
 // ---- client → relay ----
 
-struct Hello {
-    static constexpr Type kType = Type::Hello;
-    std::uint8_t version = kVersion;
-    std::string userId;
-    std::string nickname;
-    std::string ticket;
-};
-template <typename S>
-bool serialize(S& s, Hello& m) {
-    return s.u8(m.version) && s.string(m.userId, kMaxUserId) && s.string(m.nickname, kMaxNickname) &&
-           s.string(m.ticket, kMaxTicket);
-}
+// Hello (hello.h), of version kVersion.
+using protocol::Hello;
 
 // Create, join-or-create, join by name and join random share one request.
 struct JoinRequest {

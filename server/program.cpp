@@ -7,11 +7,12 @@
 #include "server/admin.h"
 #include "server/app.h"
 #include "server/backend/backend_service.h"
-#include "server/chat_app_service.h"
+#include "server/chat/chat_service.h"
 #include "server/data_dir_lock.h"
+#include "server/hosted_app_service.h"
 #include "server/keys.h"
 #include "server/open_store.h"
-#include "server/relay_app_service.h"
+#include "server/relay/relay_service.h"
 
 namespace dv::server {
 
@@ -70,8 +71,8 @@ int runServerProgram(int argc, char** argv) {
     limits.maxThreads = static_cast<size_t>(std::stoi(settings->get("http-threads")));
     limits.minThreads = std::min(limits.minThreads, limits.maxThreads);
     // Relay and chat bind first, so /v1/endpoints never answers before their addresses are known.
-    app.add(std::make_unique<relay::RelayAppService>(keys->ticketPublicKey()));
-    app.add(std::make_unique<chat::ChatAppService>(keys->ticketPublicKey()));
+    app.add(std::make_unique<HostedAppService<relay::RelayKind>>(keys->ticketPublicKey()));
+    app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey()));
     app.add(std::make_unique<backend::BackendService>(**store, *keys, limits));
     dv::log::info("server", "dashvale-server {} starting", dv::kVersion);
     return app.run();

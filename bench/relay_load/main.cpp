@@ -427,7 +427,7 @@ int main(int argc, char** argv) {
     if (opt.direct) {
         auto key = dv::protocol::generateKeyPair();
         dv::server::relay::RelayServiceSettings s;
-        s.relay.ticketKey = key.publicKey;
+        s.core.ticketKey = key.publicKey;
         s.maxPeers = static_cast<std::size_t>(clientCount) + 100;  // ENet walks every slot each pass
         std::string error;
         relay = dv::server::relay::startService(s, &error);

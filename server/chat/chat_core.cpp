@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "server/relay/ticket_deadline.h"
+#include "protocol/hello.h"
 #include "protocol/message.h"
+#include "server/relay/ticket_deadline.h"
 
 namespace dv::server::chat {
 
@@ -105,26 +106,16 @@ void ChatCore::onPeerData(PeerId id, Channel channel, std::span<const std::uint8
 
 // Nothing is answered before the ticket holds (see the relay).
 void ChatCore::authenticate(Peer& peer, std::span<const std::uint8_t> bytes) {
-    msg::Hello hello;
-    const char* why = nullptr;
-    std::optional<protocol::Ticket> ticket;
-    if (bytes.size() > msg::kMaxDatagram || !protocol::decode(bytes, hello)) {
-        why = "no valid hello";
-    } else if (hello.version != msg::kVersion) {
-        why = "protocol version differs";
-    } else if (!(ticket = protocol::verifyTicket(hello.ticket, settings_.ticketKey, settings_.unixNow()))) {
-        why = "ticket refused";
-    } else if (hello.userId.empty() || ticket->userId != hello.userId) {
-        why = "ticket is for another user";
-    }
-    if (why) {
-        dv::log::info("chat", "peer {}: {}, closed", peer.id, why);
+    auto ticket = protocol::checkHello(
+        bytes, {msg::kVersion, msg::kMaxDatagram, settings_.ticketKey, settings_.unixNow()});
+    if (!ticket) {
+        dv::log::info("chat", "peer {}: {}, closed", peer.id, ticket.error());
         ++stats_.refused;
         close(peer.id, CloseCause::InvalidTicket);
         return;
     }
     peer.authenticated = true;
-    peer.userId = hello.userId;
+    peer.userId = ticket->userId;
     byUser_.emplace(peer.userId, peer.id);
     dv::log::info("chat", "{} connected", peer.userId);
     auto bytesOut = protocol::encode(msg::Welcome{peer.userId});

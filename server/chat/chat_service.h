@@ -1,38 +1,21 @@
 #pragma once
-// The chat service running behind an ENet host on its own thread (see relay_service.h).
-#include <memory>
-#include <mutex>
-#include <string>
-
+// The chat service running behind an ENet host on its own thread, as the relay does
+// (server/relay/hosted_service.h); its snapshot is the core's counters.
 #include "server/chat/chat_core.h"
-#include "server/relay/enet_host.h"
+#include "server/relay/hosted_service.h"
 
 namespace dv::server::chat {
 
-struct ChatServiceSettings {
-    std::string address = "127.0.0.1:0";
-    std::size_t maxPeers = 4000;
-    ChatSettings chat;
+struct ChatKind {
+    static constexpr const char* kName = "chat";
+    using Core = ChatCore;
+    using Settings = ChatSettings;
+    using Snapshot = ChatStats;
+    static ChatStats snapshotOf(const ChatCore& core, const relay::EnetServiceHost&) { return core.stats(); }
 };
 
-class ChatService {
-  public:
-    ~ChatService();
-    std::string address() const { return host_.boundAddress(); }
-    std::uint16_t port() const { return host_.port(); }
-    void stop();
-    ChatStats stats() const;
-
-  private:
-    friend std::unique_ptr<ChatService> startService(const ChatServiceSettings&, std::string*);
-    explicit ChatService(const ChatSettings& settings) : core_(settings, host_) {}
-
-    relay::EnetServiceHost host_;
-    ChatCore core_;
-    mutable std::mutex statsMutex_;
-    ChatStats stats_;
-};
-
-std::unique_ptr<ChatService> startService(const ChatServiceSettings& settings, std::string* error = nullptr);
+using ChatServiceSettings = relay::ServiceSettings<ChatKind>;
+using ChatService = relay::HostedService<ChatKind>;
+using relay::startService;
 
 }  // namespace dv::server::chat

@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "engine/log.h"
-#include "server/relay/ticket_deadline.h"
+#include "protocol/hello.h"
 #include "protocol/message.h"
-#include "protocol/signed_token.h"
+#include "server/relay/ticket_deadline.h"
 
 namespace dv::server::relay {
 
@@ -137,22 +137,10 @@ void RelayCore::onPeerData(PeerId id, Channel channel, std::span<const std::uint
 // else closes the connection; nothing is answered before the ticket holds, so a forged source
 // address earns no reply larger than what it sent.
 void RelayCore::authenticate(Peer& peer, std::span<const std::uint8_t> bytes) {
-    wire::Hello hello;
-    const char* why = nullptr;
-    std::optional<protocol::Ticket> ticket;
-    if (bytes.size() > wire::kMaxReliableDatagram || !protocol::decode(bytes, hello)) {
-        why = "no valid hello";
-    } else if (hello.version != wire::kVersion) {
-        why = "protocol version differs";
-    } else if (!(ticket = protocol::verifyTicket(hello.ticket, settings_.ticketKey, settings_.unixNow()))) {
-        why = "ticket refused";
-    } else if (ticket->userId != hello.userId || hello.userId.empty()) {
-        why = "ticket is for another user";
-    } else if (!hello.nickname.empty() && hello.nickname != ticket->nickname) {
-        why = "ticket is for another nickname";
-    }
-    if (why) {
-        dv::log::info("relay", "peer {}: {}, closed", peer.id, why);
+    auto ticket = protocol::checkHello(
+        bytes, {wire::kVersion, wire::kMaxReliableDatagram, settings_.ticketKey, settings_.unixNow()});
+    if (!ticket) {
+        dv::log::info("relay", "peer {}: {}, closed", peer.id, ticket.error());
         ++stats_.refused;
         PeerId id = peer.id;
         link_.disconnect(id, CloseCause::InvalidTicket);

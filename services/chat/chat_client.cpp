@@ -68,9 +68,9 @@ void ChatClient::handle(const TransportEvent& e) {
         case TransportEvent::Kind::Connected: {
             if (state_ != ChatState::Connecting) return;
             state_ = ChatState::Authenticating;
-            auto bytes = protocol::encode(msg::Hello{msg::kVersion, userId_, ticket_});
+            auto bytes = protocol::encode(msg::Hello{msg::kVersion, userId_, nickname_, ticket_});
             if (bytes.empty()) {
-                dv::log::error("chat", "user id or ticket too long for the chat service");
+                dv::log::error("chat", "user id, nickname or ticket too long for the chat service");
                 return;
             }
             transport_->send(protocol::Channel::Reliable, bytes);

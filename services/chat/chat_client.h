@@ -40,6 +40,8 @@ class ChatClient {
 
     void setListener(ChatListener& listener) { listener_ = &listener; }
     void setAuthUserId(std::string userId) { userId_ = std::move(userId); }
+    // Optional: when given, it must be the ticket's nickname.
+    void setAuthNickname(std::string nickname) { nickname_ = std::move(nickname); }
     void setTicket(std::string ticket) { ticket_ = std::move(ticket); }
     const std::string& userId() const { return userId_; }
 
@@ -61,6 +63,7 @@ class ChatClient {
     std::unique_ptr<protocol::ClientTransport> transport_;
     ChatState state_ = ChatState::Disconnected;
     std::string userId_;
+    std::string nickname_;
     std::string ticket_;
     bool disconnectRequested_ = false;
     std::uint64_t generation_ = 0;

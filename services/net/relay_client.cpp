@@ -109,6 +109,7 @@ void RelayClient::handle(const TransportEvent& e) {
             if (state_ != ClientState::Connecting) return;
             state_ = ClientState::Authenticating;
             wire::Hello hello;
+            hello.version = wire::kVersion;
             hello.userId = credentials_.userId;
             hello.nickname = credentials_.nickname;
             hello.ticket = credentials_.ticket;

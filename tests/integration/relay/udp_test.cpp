@@ -64,7 +64,7 @@ class Loopback : public ::testing::Test {
     void SetUp() override {
         server::relay::RelayServiceSettings s;
         s.address = "127.0.0.1:0";
-        s.relay.ticketKey = key.publicKey;
+        s.core.ticketKey = key.publicKey;
         std::string error;
         relay = server::relay::startService(s, &error);
         ASSERT_TRUE(relay) << error;
@@ -218,7 +218,7 @@ TEST_F(Loopback, ShuttingDownTellsEveryoneWhy) {
 TEST(LoopbackChat, APrivateMessageAndItsCopy) {
     protocol::KeyPair key = protocol::generateKeyPair();
     server::chat::ChatServiceSettings s;
-    s.chat.ticketKey = key.publicKey;
+    s.core.ticketKey = key.publicKey;
     std::string error;
     auto chat = server::chat::startService(s, &error);
     ASSERT_TRUE(chat) << error;

@@ -6,6 +6,7 @@
 
 #include "protocol/message.h"
 #include "server/relay/relay_core.h"
+#include "unit/relay/recording_link.h"
 
 using namespace dv;
 using namespace dv::server::relay;
@@ -13,37 +14,9 @@ using protocol::Channel;
 using protocol::CloseCause;
 using protocol::PeerId;
 namespace w = dv::protocol::relay;
+using dv::testing::RecordingLink;
 
 namespace {
-
-struct RecordingLink : protocol::PeerLink {
-    struct Sent {
-        PeerId peer;
-        Channel channel;
-        std::vector<std::uint8_t> bytes;
-    };
-    std::vector<Sent> sent;
-    std::vector<std::pair<PeerId, CloseCause>> closed;
-    void send(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes) override {
-        sent.push_back({peer, channel, {bytes.begin(), bytes.end()}});
-    }
-    void disconnect(PeerId peer, CloseCause cause) override { closed.push_back({peer, cause}); }
-    std::size_t bytesTo(PeerId peer) const {
-        std::size_t n = 0;
-        for (auto& s : sent)
-            if (s.peer == peer) n += s.bytes.size();
-        return n;
-    }
-    template <typename Msg>
-    std::vector<Msg> received(PeerId peer) const {
-        std::vector<Msg> out;
-        for (auto& s : sent) {
-            Msg m;
-            if (s.peer == peer && protocol::decode(s.bytes, m)) out.push_back(m);
-        }
-        return out;
-    }
-};
 
 struct CoreFixture {
     protocol::KeyPair key = protocol::generateKeyPair();

@@ -1,0 +1,41 @@
+#pragma once
+// A hosted service (hosted_service.h) as one of dashvale-server's services: binds the address of
+// the setting named after the kind (empty: a free loopback port), announces "listening KIND
+// HOST:PORT" and checks tickets with the backend's ticket key. It sits in server/, above the relay
+// and chat libraries, which know nothing of the server.
+#include <memory>
+#include <string>
+
+#include "server/app.h"
+#include "server/relay/hosted_service.h"
+
+namespace dv::server {
+
+template <typename Kind>
+class HostedAppService final : public Service {
+  public:
+    explicit HostedAppService(const protocol::PublicKey& ticketKey) { settings_.core.ticketKey = ticketKey; }
+
+    std::string name() const override { return Kind::kName; }
+
+    dv::Expected<dv::Done, std::string> start(App& app) override {
+        settings_.address = app.settings().get(Kind::kName);
+        if (settings_.address.empty()) settings_.address = relay::kDefaultServiceAddress;
+        std::string error;
+        service_ = relay::startService(settings_, &error);
+        if (!service_) return dv::unexpected(error);
+        app.announce(Kind::kName, service_->address());
+        return dv::Done{};
+    }
+
+    void stop() override {
+        if (service_) service_->stop();
+        service_.reset();
+    }
+
+  private:
+    relay::ServiceSettings<Kind> settings_;
+    std::unique_ptr<relay::HostedService<Kind>> service_;
+};
+
+}  // namespace dv::server

@@ -1,0 +1,86 @@
+#pragma once
+// A transport-free service core run behind an EnetServiceHost on its own thread: the one shape
+// the relay and the chat service share. A service names only what differs in a kind:
+//
+//   struct RelayKind {
+//       static constexpr const char* kName = "relay";  // its error prefix, setting and endpoint
+//       using Core = RelayCore;                        // built from (Settings, PeerLink&)
+//       using Settings = RelaySettings;
+//       struct Snapshot { ... };                       // the counters it reports
+//       static Snapshot snapshotOf(const RelayCore&, const EnetServiceHost&);
+//   };
+//
+// The core lives and runs on the service thread only; the snapshot is what that thread last
+// copied out (every 50 ms), so any thread may read it.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "server/relay/enet_host.h"
+
+namespace dv::server::relay {
+
+inline constexpr const char* kDefaultServiceAddress = "127.0.0.1:0";  // ":0" picks a free port
+
+template <typename Kind>
+struct ServiceSettings {
+    std::string address = kDefaultServiceAddress;
+    std::size_t maxPeers = 4000;
+    typename Kind::Settings core;
+};
+
+template <typename Kind>
+class HostedService {
+  public:
+    using Snapshot = typename Kind::Snapshot;
+
+    // Binds and starts; nullptr (with the reason in *error) when the address cannot be bound.
+    static std::unique_ptr<HostedService> start(const ServiceSettings<Kind>& settings,
+                                                std::string* error = nullptr) {
+        std::unique_ptr<HostedService> service(new HostedService(settings.core));
+        std::string why;
+        if (!service->host_.bind(settings.address, settings.maxPeers, why)) {
+            if (error) *error = std::string(Kind::kName) + ": " + why;
+            return nullptr;
+        }
+        HostedService* raw = service.get();
+        raw->host_.start(
+            raw->core_, [raw] { raw->core_.shutdown(); },
+            [raw] {
+                std::lock_guard lock(raw->snapshotMutex_);
+                raw->snapshot_ = Kind::snapshotOf(raw->core_, raw->host_);
+            });
+        return service;
+    }
+
+    ~HostedService() { stop(); }
+    HostedService(const HostedService&) = delete;
+    HostedService& operator=(const HostedService&) = delete;
+
+    // "127.0.0.1:PORT" as bound.
+    std::string address() const { return host_.boundAddress(); }
+    std::uint16_t port() const { return host_.port(); }
+    // Closes every connection with the shutdown cause and stops the thread. Idempotent.
+    void stop() { host_.stop(); }
+    Snapshot snapshot() const {
+        std::lock_guard lock(snapshotMutex_);
+        return snapshot_;
+    }
+
+  private:
+    explicit HostedService(const typename Kind::Settings& settings) : core_(settings, host_) {}
+
+    EnetServiceHost host_;
+    typename Kind::Core core_;
+    mutable std::mutex snapshotMutex_;
+    Snapshot snapshot_;
+};
+
+template <typename Kind>
+std::unique_ptr<HostedService<Kind>> startService(const ServiceSettings<Kind>& settings,
+                                                  std::string* error = nullptr) {
+    return HostedService<Kind>::start(settings, error);
+}
+
+}  // namespace dv::server::relay
