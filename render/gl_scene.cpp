@@ -180,7 +180,7 @@ void GlScene::draw(const SceneDraw& scene, float aspect) {
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    glFrontFace(GL_CW);  // the view mirrors x (scene_view.cpp)
     glUniform1i(uGlowPass_, 0);
     drawInstances(box_, scene.boxes);
     drawInstances(sphere_, scene.spheres);

@@ -131,7 +131,8 @@ void GlUi::drawText(const UiCommand& c, float scale) {
     int pixels = static_cast<int>(std::lround(c.fontSize * scale));
     if (pixels < 4) return;
     engine::Rect r{c.rect.x * scale, c.rect.y * scale, c.rect.width * scale, c.rect.height * scale};
-    int wrap = c.wrap ? static_cast<int>(r.width) : 0;
+    // Words wrap; one word never breaks (it shrinks to fit below).
+    int wrap = c.wrap && c.text.find(' ') != std::string::npos ? static_cast<int>(r.width) : 0;
     const TextTexture& t = text_.get(c.text, pixels, wrap, c.bold);
     float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     if (c.text.empty()) h = static_cast<float>(pixels) * 1.2f;

@@ -134,8 +134,12 @@ void addParticles(SceneDraw& out, const engine::ParticleEffect& effect, double n
 glm::vec4 toVec4(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 glm::vec3 toVec3(engine::Vec3 v) { return {v.x, v.y, v.z}; }
 
+// The game's world has x to the right of a runner looking down +z (lane 0 is the left lane),
+// the mirror of GL's right-handed view: the view flips x, and GL_CW faces are the front ones.
 glm::mat4 CameraView::viewProjection(float aspect) const {
-    return glm::perspective(glm::radians(fovDegrees), aspect, 0.1f, 400.0f) * glm::lookAt(eye, target, {0, 1, 0});
+    glm::mat4 mirror = glm::scale(glm::mat4(1), {-1, 1, 1});
+    return glm::perspective(glm::radians(fovDegrees), aspect, 0.1f, 400.0f) * mirror *
+           glm::lookAt(eye, target, {0, 1, 0});
 }
 
 void SceneDraw::clear() {
