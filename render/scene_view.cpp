@@ -275,6 +275,16 @@ void SceneView::gather(engine::World& world, SceneDraw& out) {
                 addBox(out, p - glm::vec3(0, h / 2, 0), {1.3f, h, 1.3f}, palette::kPodium);
             }
 
+    // Near boxes first: the rasteriser then skips the hidden parts of the far ones (early depth).
+    const glm::vec3 eye = out.camera.eye;
+    std::sort(out.boxes.begin(), out.boxes.end(), [&eye](const Instance& a, const Instance& b) {
+        auto d = [&eye](const Instance& i) {
+            glm::vec3 p(i.model[3]);
+            return glm::dot(p - eye, p - eye);
+        };
+        return d(a) < d(b);
+    });
+
     // Forget runners gone for a while.
     std::erase_if(states_, [now](const auto& kv) { return now - kv.second.lastSeen > 5.0; });
 }
