@@ -3,6 +3,7 @@
 
 #include "dv/version.h"
 #include "game/client/client_app.h"
+#include "render/sdl_frontend.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     dv::game::ClientApp app(*options);
+    if (!options->headless)
+        app.setFrontend(std::make_unique<dv::render::SdlFrontend>(
+            dv::render::FrontendSettings{options->windowWidth, options->windowHeight}));
     return app.run();
 }

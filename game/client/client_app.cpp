@@ -8,6 +8,8 @@
 
 #include "engine/main_loop.h"
 #include "engine/milestones.h"
+#include "engine/ui/fade_group.h"
+#include "game/account/login_manager.h"
 #include "game/account/nickname_filter.h"
 #include "game/account/platform_account_services.h"
 #include "game/client/autopilot.h"
@@ -102,8 +104,47 @@ void ClientApp::holdHeadlessSpeed(double gameSeconds) {
     if (ahead > 0.001) std::this_thread::sleep_for(duration<double>(ahead));
 }
 
+bool ClientApp::openWindow() {
+    std::string error = "this build of dashvale has no window";
+    if (frontend_ && frontend_->open(*world_, error)) return true;
+    std::fprintf(stderr, "dashvale: %s; run with --headless to play without a window\n", error.c_str());
+    return false;
+}
+
+// "nickname-panel": the login's nickname panel is open and takes presses (a moment the window's
+// tests and screenshots wait for).
+void ClientApp::watchNicknamePanel() {
+    if (nicknamePanelSeen_) return;
+    auto* login = world_->findComponent<LoginManager>();
+    auto* panel = login ? login->usernameFader.get() : nullptr;
+    if (!panel || !panel->isOpen() || !panel->interactable) return;
+    nicknamePanelSeen_ = true;
+    world_->system<engine::Milestones>().announce("nickname-panel");
+}
+
+// The window's work between two frames: its input for the next frame, the drawing of this one,
+// and the screenshot once its moment has come and been drawn.
+void ClientApp::betweenWindowFrames() {
+    engine::World& w = *world_;
+    watchNicknamePanel();
+    if (!frontend_->pumpInput()) w.app().requestQuit();
+    frontend_->draw();
+    if (screenshotTaken_ || options_.screenshot.empty()) return;
+    if (screenshotDue_ < 0) {
+        if (!w.system<engine::Milestones>().reached(options_.screenshotAt)) return;
+        screenshotDue_ = w.clock().gameTime() + options_.screenshotDelay;
+    }
+    if (w.clock().gameTime() + 1e-9 < screenshotDue_) return;
+    screenshotTaken_ = true;
+    std::string error;
+    if (frontend_->screenshot(options_.screenshot, error))
+        log::info("client", "screenshot {} at {}", options_.screenshot, options_.screenshotAt);
+    else
+        log::error("client", "cannot write the screenshot {}: {}", options_.screenshot, error);
+}
+
 int ClientApp::run() {
-    if (!options_.headless) log::info("client", "no window in this build yet; running headless");
+    if (!options_.headless && !openWindow()) return 3;
     if (!fetchEndpoints()) return 2;
     if (!loadData()) return 2;
 
@@ -129,12 +170,22 @@ int ClientApp::run() {
     if (first == kOpeningScene || first == kLoadingScene) w.scenes().load(first);
     else startWithSignIn(w, first);
 
-    engine::MainLoop loop(w, {options_.frameSeconds, options_.realtime});
+    // The window keeps the headless frame length and paces it to real time; it only draws what
+    // each frame left.
+    bool window = !options_.headless;
+    engine::MainLoop loop(w, {options_.frameSeconds, options_.realtime || window});
     started_ = std::chrono::steady_clock::now();
-    if (!options_.realtime)
+    if (window)
+        loop.setBetweenFrames([this] { betweenWindowFrames(); });
+    else if (!options_.realtime)
         loop.setBetweenFrames([this, &loop] { holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds); });
     const std::string& until = options_.until;
-    bool reached = loop.runUntil([&] { return !until.empty() && milestones.reached(until); }, options_.maxSeconds);
+    // With a screenshot asked for, --until waits for it too.
+    auto done = [&] {
+        if (until.empty() || !milestones.reached(until)) return false;
+        return options_.screenshot.empty() || screenshotTaken_;
+    };
+    bool reached = loop.runUntil(done, options_.maxSeconds);
     w.quit();
     if (reached) return 0;
     if (until.empty() && w.app().quitRequested()) return 0;

@@ -9,6 +9,7 @@
 
 #include "engine/world.h"
 #include "game/client/client_options.h"
+#include "game/client/frontend.h"
 
 namespace dv::game {
 
@@ -20,16 +21,25 @@ public:
     // player quit when no event was asked for).
     int run();
     engine::World& world() { return *world_; }
+    // The window the client shows unless it runs headless (the program gives it).
+    void setFrontend(std::unique_ptr<Frontend> frontend) { frontend_ = std::move(frontend); }
 
 private:
     bool fetchEndpoints();
     bool loadData();
     void holdHeadlessSpeed(double gameSeconds);
+    bool openWindow();
+    void betweenWindowFrames();
+    void watchNicknamePanel();
     ClientOptions options_;
     std::uint64_t seed_ = 0;
     std::filesystem::path profileDir_;
     std::chrono::steady_clock::time_point started_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<Frontend> frontend_;
+    double screenshotDue_ = -1;  // game time the screenshot is due (-1: not yet known)
+    bool screenshotTaken_ = false;
+    bool nicknamePanelSeen_ = false;
 };
 
 }  // namespace dv::game

@@ -12,13 +12,36 @@ bool readNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc{} && ptr == text.data() + text.size();
 }
+
+// "1280x720": both sides within what a window can be.
+bool readSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!readNumber(text.substr(0, x), w) || !readNumber(text.substr(x + 1), h)) return false;
+    if (w < 160 || h < 160 || w > 7680 || h > 7680) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// "race-start" or "race-start+2.5".
+bool readEvent(const std::string& text, std::string& event, double& delay) {
+    auto plus = text.find('+');
+    event = text.substr(0, plus);
+    delay = 0;
+    if (event.empty()) return false;
+    return plus == std::string::npos || (readNumber(text.substr(plus + 1), delay) && delay >= 0);
+}
 }  // namespace
 
 const char* clientUsage() {
-    return "usage: dashvale [--headless] [--server URL] [--profile DIR] [--device-lang CODE] [--seed N]\n"
+    return "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--lang CODE] [--seed N]\n"
            "                [--until EVENT] [--scene NAME] [--autopilot] [--max-seconds S] [--realtime]\n"
-           "                [--bot-countdown S] [--version]\n"
-           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), race-start or results\n";
+           "                [--screenshot FILE.png --at EVENT[+S]] [--bot-countdown S] [--version]\n"
+           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, race-start,\n"
+           "         finish or results; EVENT+S is S game seconds after it\n"
+           "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n";
 }
 
 std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& args, std::string& error) {
@@ -43,7 +66,18 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
         else if (a == "--profile") { if (!value(o.profileDir)) return std::nullopt; }
         else if (a == "--until") { if (!value(o.until)) return std::nullopt; }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
-        else if (a == "--device-lang") {
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (a == "--at") {
+            if (!value(v) || !readEvent(v, o.screenshotAt, o.screenshotDelay)) {
+                error = "--at needs an event, optionally with +seconds";
+                return std::nullopt;
+            }
+        } else if (a == "--window") {
+            if (!value(v) || !readSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window needs a size WxH, each between 160 and 7680";
+                return std::nullopt;
+            }
+        } else if (a == "--device-lang" || a == "--lang") {
             if (!value(v)) return std::nullopt;
             o.deviceLanguage = Languages::deviceNameOfCode(v);
         } else if (a == "--seed") {
@@ -67,6 +101,14 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
             error = "unknown argument " + a;
             return std::nullopt;
         }
+    }
+    if (o.screenshot.empty() != o.screenshotAt.empty()) {
+        error = "--screenshot and --at go together";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot needs the window (not --headless)";
+        return std::nullopt;
     }
     while (!o.server.empty() && o.server.back() == '/') o.server.pop_back();
     return o;

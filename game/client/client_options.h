@@ -20,6 +20,10 @@ struct ClientOptions {
     double maxSeconds = 900;                         // give up after this much game time
     double frameSeconds = 1.0 / 60.0;
     bool realtime = false;                           // pace headless frames to real time
+    int windowWidth = 1280, windowHeight = 720;      // the window's size in pixels
+    std::string screenshot;                          // write a PNG of the window ...
+    std::string screenshotAt;                        // ... when this event happens
+    double screenshotDelay = 0;                      // ... this many game seconds later ("EVENT+S")
     bool showVersion = false;
     bool showHelp = false;
 };

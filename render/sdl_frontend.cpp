@@ -1,0 +1,114 @@
+#include "render/sdl_frontend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/ui/ui_rect.h"
+#include "engine/world.h"
+#include "game/player/player_controller.h"
+#include "render/palette.h"
+#include "render/png_file.h"
+
+namespace dv::render {
+
+SdlFrontend::~SdlFrontend() {
+    // GL objects go before their context.
+    glUi_.reset();
+    glScene_.reset();
+    if (window_) SDL_StopTextInput();
+    window_.reset();
+}
+
+bool SdlFrontend::open(engine::World& world, std::string& error) {
+    world_ = &world;
+    window_ = Window::open(settings_.width, settings_.height, "Dashvale", settings_.hidden, error);
+    if (!window_) return false;
+    glScene_ = std::make_unique<GlScene>();
+    glUi_ = std::make_unique<GlUi>();
+    if (!glScene_->init(error) || !glUi_->init(error)) return false;
+    feed_ = std::make_unique<InputFeed>(world);
+    updateViewport();
+    SDL_StartTextInput();
+    log::info("render", "window {}x{} on {}", settings_.width, settings_.height, window_->rendererName());
+    return true;
+}
+
+void SdlFrontend::updateViewport() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    window_->windowSize(ww, wh);
+    window_->drawableSize(dw, dh);
+    feed_->setViewport(letterbox(ww, wh));
+    pixels_ = letterbox(dw, dh);
+}
+
+bool SdlFrontend::pumpInput() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+        if (!feed_->handle(e)) open = false;
+    }
+    return open;
+}
+
+// One line each time the local runner changes lane: what a player sees, for the logs.
+void SdlFrontend::watchLane() {
+    auto* local = world_->findWithTag("LocalPlayer");
+    auto* pc = local ? local->getComponent<Player_Controller>() : nullptr;
+    if (!pc || pc->currentLaneNumber == lane_) return;
+    if (lane_ >= 0) log::info("render", "local runner now in lane {}", pc->currentLaneNumber + 1);
+    lane_ = pc->currentLaneNumber;
+}
+
+void SdlFrontend::render() {
+    engine::World& w = *world_;
+    int dw = 0, dh = 0;
+    window_->drawableSize(dw, dh);
+    if (letterbox(dw, dh).width != pixels_.width) updateViewport();
+    glViewport(0, 0, dw, dh);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(palette::kLetterbox.r, palette::kLetterbox.g, palette::kLetterbox.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // GL's viewport counts rows from the bottom.
+    glViewport(pixels_.x, dh - pixels_.y - pixels_.height, pixels_.width, pixels_.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pixels_.x, dh - pixels_.y - pixels_.height, pixels_.width, pixels_.height);
+    engine::Vec2 size{static_cast<float>(pixels_.width), static_cast<float>(pixels_.height)};
+    float aspect = size.x / std::max(1.0f, size.y);
+
+    sceneView_.gather(w, scene_);
+    ui_.clear();
+    if (scene_.has3d) {
+        glUi_->gradient(palette::kSkyTop, palette::kSkyHorizon, size);
+        glScene_->draw(scene_, aspect);
+        // Name plates over the rivals, where they are in front of the camera.
+        glm::mat4 vp = scene_.camera.viewProjection(aspect);
+        for (const auto& plate : scene_.plates) {
+            glm::vec4 clip = vp * glm::vec4(plate.at, 1);
+            if (clip.w <= 0.1f) continue;
+            glm::vec3 ndc = glm::vec3(clip) / clip.w;
+            if (std::abs(ndc.x) > 1.1f || std::abs(ndc.y) > 1.1f) continue;
+            addPlate(ui_, {(ndc.x * 0.5f + 0.5f) * engine::kCanvasWidth, (0.5f - ndc.y * 0.5f) * engine::kCanvasHeight},
+                     plate.text);
+        }
+    }
+    gatherUi(w, w.clock().realTime(), ui_);
+    glUi_->draw(ui_, size);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SdlFrontend::draw() {
+    watchLane();
+    render();
+    window_->swap();
+}
+
+bool SdlFrontend::screenshot(const std::filesystem::path& file, std::string& error) {
+    render();
+    std::vector<unsigned char> rgb;
+    int w = 0, h = 0;
+    window_->readPixels(rgb, w, h);
+    return writePng(file, w, h, rgb, error);
+}
+
+}  // namespace dv::render

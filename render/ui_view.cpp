@@ -1,0 +1,203 @@
+#include "render/ui_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_tree.h"
+#include "engine/world.h"
+#include "render/palette.h"
+
+namespace dv::render {
+
+namespace {
+using engine::Color;
+using engine::Rect;
+
+Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+Rect inset(Rect r, float by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
+
+// Corners: screens and covers are square, everything smaller is rounded.
+float cornerOf(const engine::UiNode& node) {
+    if (node.rect->fillParent) return 0;
+    const Rect& r = node.canvasRect;
+    if (r.width >= engine::kCanvasWidth - 1 && r.height >= engine::kCanvasHeight - 1) return 0;
+    return std::min({18.0f, r.height / 2.4f, r.width / 2.4f});
+}
+
+Rect filledPart(Rect r, const engine::Image& image) {
+    if (!image.filled) return r;
+    float f = image.fillAmount();
+    if (image.fillMethod == engine::FillMethod::Horizontal) return {r.x, r.y, r.width * f, r.height};
+    // Vertical and radial fill from the bottom up.
+    return {r.x, r.y + r.height * (1 - f), r.width, r.height * f};
+}
+
+std::uint32_t hashOf(const std::string& s) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// A sprite drawn by its key: a dog tag (a rounded metal plate with a hole and a notch), or an
+// emblem (a coloured disc with the key's initial) for any other key.
+void addSprite(std::vector<UiCommand>& out, Rect r, const std::string& key, Color tint, float alpha) {
+    if (key.rfind("dogtag_", 0) == 0) {
+        Rect tag = inset(r, std::min(r.width, r.height) * 0.08f);
+        out.push_back({UiCommand::Kind::Rect, tag, faded(tint, alpha), tag.width * 0.3f});
+        float hole = tag.width * 0.16f;
+        out.push_back({UiCommand::Kind::Circle, {tag.x + tag.width / 2 - hole / 2, tag.y + hole * 0.6f, hole, hole},
+                       faded(palette::kLetterbox, alpha * 0.6f)});
+        std::string name = key.substr(7);
+        UiCommand label{UiCommand::Kind::Text, {tag.x, tag.y + tag.height * 0.3f, tag.width, tag.height * 0.6f},
+                        faded(palette::kFinishDark, alpha)};
+        label.text = name.empty() ? "?" : name.substr(0, 1);
+        label.fontSize = tag.width * 0.45f;
+        label.align = engine::TextAlign::Center;
+        label.bold = true;
+        out.push_back(std::move(label));
+        return;
+    }
+    std::uint32_t h = hashOf(key);
+    Color hue{0.35f + 0.6f * ((h >> 0) & 0xFF) / 255.0f, 0.35f + 0.6f * ((h >> 8) & 0xFF) / 255.0f,
+              0.35f + 0.6f * ((h >> 16) & 0xFF) / 255.0f, 1};
+    float d = std::min(r.width, r.height) * 0.86f;
+    Rect disc{r.x + (r.width - d) / 2, r.y + (r.height - d) / 2, d, d};
+    out.push_back({UiCommand::Kind::Circle, disc, faded(palette::mix(hue, tint, 0.25f), alpha)});
+    UiCommand initial{UiCommand::Kind::Text, disc, faded(palette::kSpriteMark, alpha)};
+    initial.text = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
+    initial.fontSize = d * 0.55f;
+    initial.align = engine::TextAlign::Center;
+    initial.bold = true;
+    out.push_back(std::move(initial));
+}
+
+// The control a finger or the mouse holds down now, if any.
+const engine::Selectable* heldControl(engine::World& world, const std::vector<engine::UiNode>& nodes) {
+    auto* input = world.findSystem<engine::InputSystem>();
+    if (!input || input->pointers().empty()) return nullptr;
+    auto canvas = engine::screenToCanvas(input->pointers().front().position, input->screenSize());
+    const auto* hit = engine::UiTree::hitTest(nodes, canvas);
+    return hit ? engine::UiTree::controlFor(hit->object) : nullptr;
+}
+
+void addImage(std::vector<UiCommand>& out, const engine::UiNode& node, const engine::Image& image, float alpha,
+              const engine::Selectable* held) {
+    Rect r = node.canvasRect;
+    Color color = image.color;
+    float radius = cornerOf(node);
+    if (auto* control = node.object->getComponent<engine::Selectable>()) {
+        if (!control->isInteractive()) {  // disabled: greyed and see-through
+            color = palette::mix(color, {0.45f, 0.45f, 0.5f, color.a}, 0.6f);
+            alpha *= 0.6f;
+        } else if (control == held) {  // pressed: darker and pushed in
+            color = palette::scaled(color, 0.78f);
+            r = inset(r, 3);
+        } else if (node.object->getComponent<engine::Button>()) {
+            // A lip under a raised button.
+            out.push_back({UiCommand::Kind::Rect, {r.x, r.y + 6, r.width, r.height}, faded(palette::scaled(color, 0.55f), alpha),
+                           radius});
+        }
+    }
+    if (!image.sprite.empty()) {
+        if (color.a > 0 && image.color != Color{1, 1, 1, 1})
+            out.push_back({UiCommand::Kind::Rect, r, faded(palette::scaled(color, 0.5f), alpha), radius});
+        addSprite(out, filledPart(r, image), image.sprite, color, alpha);
+        return;
+    }
+    if (color.a <= 0) return;
+    out.push_back({UiCommand::Kind::Rect, filledPart(r, image), faded(color, alpha), radius});
+}
+
+void addSlider(std::vector<UiCommand>& out, Rect r, const engine::Slider& slider, float alpha) {
+    float h = std::max(8.0f, r.height * 0.3f);
+    Rect track{r.x, r.y + (r.height - h) / 2, r.width, h};
+    out.push_back({UiCommand::Kind::Rect, track, faded({0.22f, 0.24f, 0.32f, 1}, alpha), h / 2});
+    float v = slider.normalizedValue();
+    out.push_back({UiCommand::Kind::Rect, {track.x, track.y, track.width * v, h}, faded({0.98f, 0.55f, 0.15f, 1}, alpha),
+                   h / 2});
+    float k = r.height * 0.9f;
+    out.push_back({UiCommand::Kind::Circle, {r.x + r.width * v - k / 2, r.y + (r.height - k) / 2, k, k},
+                   faded({0.95f, 0.95f, 0.97f, 1}, alpha)});
+}
+
+void addToggle(std::vector<UiCommand>& out, Rect r, const engine::Toggle& toggle, float alpha) {
+    float h = std::min(r.height, 48.0f), w = h * 1.8f;
+    Rect pill{r.x + r.width - w, r.y + (r.height - h) / 2, w, h};
+    Color on{0.98f, 0.55f, 0.15f, 1}, off{0.30f, 0.32f, 0.40f, 1};
+    out.push_back({UiCommand::Kind::Rect, pill, faded(toggle.isOn() ? on : off, alpha), h / 2});
+    float k = h * 0.8f;
+    float x = toggle.isOn() ? pill.x + w - h * 0.9f : pill.x + h * 0.1f;
+    out.push_back({UiCommand::Kind::Circle, {x, pill.y + h * 0.1f, k, k}, faded({1, 1, 1, 1}, alpha)});
+}
+
+bool editedText(const engine::SceneObject& o, const engine::Text& text) {
+    for (const engine::SceneObject* p = o.parent(); p; p = p->parent())
+        if (auto* field = p->getComponent<engine::InputField>())
+            return field->isFocused() && field->textComponent.get() == &text;
+    return false;
+}
+}  // namespace
+
+std::string shownText(const std::string& text) {
+    std::string out = text;
+    for (auto at = out.find(engine::InputField::kShownSuffix); at != std::string::npos;
+         at = out.find(engine::InputField::kShownSuffix, at))
+        out.erase(at, engine::InputField::kShownSuffix.size());
+    return out;
+}
+
+void gatherUi(engine::World& world, double time, std::vector<UiCommand>& out) {
+    auto nodes = engine::UiTree::collect(world);
+    const engine::Selectable* held = heldControl(world, nodes);
+    bool caretOn = std::fmod(time, 1.0) < 0.55;
+    for (const auto& node : nodes) {
+        float alpha = node.groups.alpha;
+        if (alpha <= 0.003f) continue;
+        const engine::SceneObject& o = *node.object;
+        if (auto* image = o.getComponent<engine::Image>(); image && image->enabled()) addImage(out, node, *image, alpha, held);
+        if (auto* slider = o.getComponent<engine::Slider>()) addSlider(out, node.canvasRect, *slider, alpha);
+        if (auto* toggle = o.getComponent<engine::Toggle>()) addToggle(out, node.canvasRect, *toggle, alpha);
+        if (auto* text = o.getComponent<engine::Text>(); text && text->enabled()) {
+            bool caret = editedText(o, *text);
+            std::string shown = shownText(text->text);
+            if (shown.empty() && !caret) continue;
+            UiCommand c{UiCommand::Kind::Text, node.canvasRect, faded(text->color, alpha)};
+            c.text = std::move(shown);
+            c.fontSize = text->fontSize;
+            c.align = text->alignment;
+            c.wrap = text->wrap;
+            c.caret = caret && caretOn;
+            c.bold = text->fontSize >= 60;
+            out.push_back(std::move(c));
+        }
+    }
+    // Touch markers under the fingers, as the gesture system asks.
+    if (auto* input = world.findSystem<engine::InputSystem>(); input && input->gestures().showTouchMarkers)
+        for (const auto& p : input->pointers()) {
+            auto at = engine::screenToCanvas(p.position, input->screenSize());
+            out.push_back({UiCommand::Kind::Circle, {at.x - 36, at.y - 36, 72, 72}, palette::kTouchMarker});
+        }
+}
+
+void addPlate(std::vector<UiCommand>& out, engine::Vec2 at, const std::string& text) {
+    if (text.empty()) return;
+    float w = 40 + 17.0f * static_cast<float>(std::min<std::size_t>(text.size(), 20)), h = 44;
+    Rect r{at.x - w / 2, at.y - h, w, h};
+    out.push_back({UiCommand::Kind::Rect, r, palette::kPlateBack, h / 2});
+    UiCommand label{UiCommand::Kind::Text, r, palette::kPlateText};
+    label.text = text;
+    label.fontSize = 28;
+    label.align = engine::TextAlign::Center;
+    label.bold = true;
+    out.push_back(std::move(label));
+}
+
+}  // namespace dv::render

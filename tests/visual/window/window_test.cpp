@@ -1,0 +1,267 @@
+// The real dashvale in a window under Xvfb against a real dashvale-server on loopback: its
+// screenshots show the right scene (known colours of known elements at their rectangles, text
+// drawn inside labels, nothing blank), and a click and a drag made through the X server reach
+// the game. Skipped when no X server answers on DISPLAY (scripts/test starts Xvfb).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "integration/backend/server_process.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool displayAnswers() {
+    const char* d = std::getenv("DISPLAY");
+    if (!d || d[0] != ':') return false;
+    std::string n(d + 1);
+    n = n.substr(0, n.find('.'));
+    return fs::exists("/tmp/.X11-unix/X" + n);
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/dv-visual-XXXXXX";
+        path = ::mkdtemp(tmpl);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    struct Px {
+        int r, g, b;
+    };
+    Px at(int x, int y) const {
+        const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+std::optional<Image> readPng(const fs::path& file) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, file.c_str())) return std::nullopt;
+    img.format = PNG_FORMAT_RGB;
+    Image out;
+    out.width = static_cast<int>(img.width);
+    out.height = static_cast<int>(img.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) return std::nullopt;
+    return out;
+}
+
+struct Rgb {
+    float r, g, b;  // 0..1, as the layouts give them
+};
+bool near(Image::Px p, Rgb c, int tolerance) {
+    return std::abs(p.r - static_cast<int>(c.r * 255)) <= tolerance && std::abs(p.g - static_cast<int>(c.g * 255)) <= tolerance &&
+           std::abs(p.b - static_cast<int>(c.b * 255)) <= tolerance;
+}
+
+// Canvas units (1920 x 1080) to pixels of a 16:9 image.
+struct Canvas {
+    const Image& image;
+    Image::Px at(float x, float y) const {
+        return image.at(static_cast<int>(x * image.width / 1920), static_cast<int>(y * image.height / 1080));
+    }
+    // Pixels near `c` inside the canvas rectangle.
+    int count(float x, float y, float w, float h, Rgb c, int tolerance) const {
+        int n = 0;
+        int x0 = static_cast<int>(x * image.width / 1920), x1 = static_cast<int>((x + w) * image.width / 1920);
+        int y0 = static_cast<int>(y * image.height / 1080), y1 = static_cast<int>((y + h) * image.height / 1080);
+        for (int py = y0; py < y1; ++py)
+            for (int px = x0; px < x1; ++px) n += near(image.at(px, py), c, tolerance);
+        return n;
+    }
+};
+
+int distinctColours(const Image& image) {
+    std::set<int> seen;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4) {
+            auto p = image.at(x, y);
+            seen.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+        }
+    return static_cast<int>(seen.size());
+}
+
+// The windowed client, its log in a file; stopped by its pid at the end.
+class WindowClient {
+  public:
+    WindowClient(const fs::path& dir, int port, std::vector<std::string> extra) {
+        log_ = dir / "client.log";
+        std::vector<std::string> args = {(fs::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale").string(),
+                                         "--window", "1280x720", "--server", "http://127.0.0.1:" + std::to_string(port),
+                                         "--profile", (dir / "profile").string(), "--seed", "4242", "--max-seconds", "300"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~WindowClient() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            dv::testing::detail::waitFor(pid_, 5s);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    std::string log() const { return dv::testing::detail::readAll(log_); }
+    bool waitFor(const std::string& text, std::chrono::seconds timeout) const {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (log().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    fs::path log_;
+};
+
+// Real pointer events through the X server (XTEST), as a player's mouse makes them.
+bool xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
+std::string windowOf(pid_t pid) {
+    std::string cmd = "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1";
+    std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), &::pclose);
+    char line[64] = {};
+    if (!p || !std::fgets(line, sizeof line, p.get())) return "";
+    std::string id(line);
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+}
+
+// A copy of each screenshot for people to look at, when DV_VISUAL_SHOTS names a folder.
+void keep(const fs::path& shot) {
+    const char* dir = std::getenv("DV_VISUAL_SHOTS");
+    if (!dir || !*dir) return;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    fs::copy_file(shot, fs::path(dir) / shot.filename(), fs::copy_options::overwrite_existing, ec);
+}
+
+std::unique_ptr<dv::testing::ServerProcess> startServer(const TempDir& dir) {
+    return dv::testing::ServerProcess::start(
+        {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, dir.path);
+}
+
+constexpr Rgb kNight{0.06f, 0.07f, 0.12f}, kPanel{0.12f, 0.14f, 0.22f}, kAccent{0.98f, 0.55f, 0.15f},
+    kField{0.95f, 0.95f, 0.97f}, kInk{0.08f, 0.08f, 0.12f}, kText{0.93f, 0.94f, 0.97f};
+
+class Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!displayAnswers()) GTEST_SKIP() << "no X server on DISPLAY (scripts/test starts Xvfb)";
+        if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "no xdotool";
+        server_ = startServer(dir_);
+        ASSERT_TRUE(server_);
+    }
+    TempDir dir_;
+    std::unique_ptr<dv::testing::ServerProcess> server_;
+};
+
+}  // namespace
+
+TEST_F(Window, TheOpeningSceneShowsTheLogoAndTheLog) {
+    fs::path shot = dir_.path / "opening.png";
+    WindowClient client(dir_.path, server_->port(), {"--screenshot", shot.string(), "--at", "OpeningScene+2.6"});
+    ASSERT_TRUE(client.waitFor("client: screenshot", 90s)) << client.log();
+    keep(shot);
+    auto image = readPng(shot);
+    ASSERT_TRUE(image) << "unreadable " << shot;
+    Canvas c{*image};
+    EXPECT_TRUE(near(c.at(100, 700), kNight, 14)) << "no night background";
+    EXPECT_GT(c.count(560, 340, 800, 160, kAccent, 40), 1500) << "the DASHVALE title was not drawn";
+    EXPECT_GT(c.count(900, 200, 120, 120, kAccent, 30), 4000) << "the logo mark was not drawn";
+    EXPECT_GT(c.count(20, 20, 900, 60, {0.62f, 0.65f, 0.74f}, 50), 60) << "the on-screen log was not drawn";
+}
+
+TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
+    fs::path shot = dir_.path / "nickname.png";
+    WindowClient client(dir_.path, server_->port(), {"--screenshot", shot.string(), "--at", "nickname-panel+0.6"});
+    ASSERT_TRUE(client.waitFor("client: screenshot", 90s)) << client.log();
+    keep(shot);
+    auto image = readPng(shot);
+    ASSERT_TRUE(image) << "unreadable " << shot;
+    ASSERT_EQ(image->width, 1280);
+    ASSERT_EQ(image->height, 720);
+    Canvas c{*image};
+    struct Spot {
+        const char* what;
+        float x, y;
+        Rgb colour;
+    };
+    const Spot spots[] = {
+        {"the night background", 100, 700, kNight},
+        {"the nickname panel", 560, 720, kPanel},
+        {"the input field", 1320, 455, kField},
+        {"the confirm button", 830, 650, kAccent},
+    };
+    for (const auto& s : spots) {
+        auto p = c.at(s.x, s.y);
+        EXPECT_TRUE(near(p, s.colour, 14)) << s.what << " at (" << s.x << ", " << s.y << ") is " << p.r << "," << p.g
+                                           << "," << p.b;
+    }
+    EXPECT_GT(c.count(550, 280, 820, 70, kText, 30), 300) << "the panel's title was not drawn";
+    EXPECT_GT(c.count(550, 410, 400, 90, kInk, 40), 150) << "the suggested nickname was not drawn";
+    EXPECT_GT(c.count(810, 630, 300, 100, kInk, 40), 80) << "the confirm button's label was not drawn";
+    EXPECT_GT(distinctColours(*image), 12);
+
+    // A click on the confirm button's centre (canvas 960, 680) through the X server.
+    std::string window = windowOf(client.pid());
+    ASSERT_FALSE(window.empty()) << "no window of the client";
+    ASSERT_TRUE(xdotool("mousemove --window " + window + " 640 453 click 1"));
+    EXPECT_TRUE(client.waitFor("login: Nickname", 20s)) << client.log();
+}
+
+TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
+    fs::path shot = dir_.path / "race.png";
+    WindowClient client(dir_.path, server_->port(),
+                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--screenshot", shot.string(), "--at",
+                         "race-start+3"});
+    ASSERT_TRUE(client.waitFor("client: screenshot", 120s)) << client.log();
+    keep(shot);
+    auto image = readPng(shot);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    // Dusk sky above the road's far end, asphalt under the runner, lane lines, three runners.
+    auto sky = c.at(960, 20);
+    EXPECT_GT(sky.b, sky.g) << "the sky at the top is " << sky.r << "," << sky.g << "," << sky.b;
+    auto road = c.at(960, 1060);
+    EXPECT_TRUE(near(road, {0.17f, 0.17f, 0.21f}, 40)) << "the road is " << road.r << "," << road.g << "," << road.b;
+    EXPECT_GT(c.count(0, 540, 1920, 540, {0.96f, 0.92f, 0.78f}, 45), 200) << "no lane lines";
+    EXPECT_GT(c.count(0, 300, 1920, 500, {1, 1, 1}, 20), 100) << "no name plates over the rivals";
+    EXPECT_GT(distinctColours(*image), 40);
+
+    // A drag to the right across the window: the swipe recogniser makes it a lane change.
+    std::string window = windowOf(client.pid());
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(xdotool("mousemove --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
+                        " 620 500 mousemove --window " + window + " 700 500 mouseup 1"));
+    EXPECT_TRUE(client.waitFor("render: local runner now in lane 2", 10s)) << client.log();
+}
