@@ -60,7 +60,7 @@ BackendService::~BackendService() { stop(); }
 
 dv::Expected<dv::Done, std::string> BackendService::start(App& app) {
     app_ = &app;
-    Address address = app.settings().httpAddress();
+    dv::HostPort address = app.settings().httpAddress();
     auto port = http_.bind(address.host, address.port);
     if (!port) return dv::unexpected(port.error());
     http_.start();

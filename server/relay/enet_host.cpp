@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "engine/log.h"
-#include "protocol/address.h"
+#include "base/address.h"
 
 namespace dv::server::relay {
 
@@ -48,18 +48,18 @@ EnetServiceHost::~EnetServiceHost() {
 }
 
 bool EnetServiceHost::bind(const std::string& address, std::size_t maxPeers, std::string& error) {
-    protocol::HostPort hp;
-    if (!protocol::parseHostPort(address, hp)) {
+    auto hp = parseHostPort(address);
+    if (!hp) {
         error = "address must be host:port, got '" + address + "'";
         return false;
     }
     ENetAddress addr{};
-    if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0 &&
-        enet_address_set_host(&addr, hp.host.c_str()) != 0) {
-        error = "unknown host '" + hp.host + "'";
+    if (enet_address_set_host_ip(&addr, hp->host.c_str()) != 0 &&
+        enet_address_set_host(&addr, hp->host.c_str()) != 0) {
+        error = "unknown host '" + hp->host + "'";
         return false;
     }
-    addr.port = hp.port;
+    addr.port = hp->port;
     if (maxPeers > ENET_PROTOCOL_MAXIMUM_PEER_ID) maxPeers = ENET_PROTOCOL_MAXIMUM_PEER_ID;
     host_ = enet_host_create(&addr, maxPeers, protocol::kChannelCount, 0, 0);
     if (!host_) {

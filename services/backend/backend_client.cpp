@@ -2,8 +2,8 @@
 
 #include <httplib.h>
 
+#include "base/address.h"
 #include "engine/log.h"
-#include "services/web/web_request.h"
 
 namespace dv::services {
 
@@ -51,7 +51,7 @@ CallResult fromResponse(const httplib::Result& res, bool json) {
 
 struct BackendClient::Http {
     httplib::Client client;
-    Http(const UrlParts& parts, double timeout) : client(parts.host, parts.port) {
+    Http(const HttpUrl& url, double timeout) : client(url.host, url.port) {
         auto seconds = static_cast<time_t>(timeout);
         auto micros = static_cast<time_t>((timeout - static_cast<double>(seconds)) * 1e6);
         client.set_connection_timeout(seconds, micros);
@@ -63,8 +63,7 @@ struct BackendClient::Http {
 };
 
 BackendClient::BackendClient(std::string baseUrl, double timeoutSeconds) : baseUrl_(std::move(baseUrl)), timeout_(timeoutSeconds) {
-    UrlParts parts;
-    if (parseUrl(baseUrl_ + "/", parts)) http_ = std::make_unique<Http>(parts, timeout_);
+    if (auto url = parseHttpUrl(baseUrl_ + "/")) http_ = std::make_unique<Http>(*url, timeout_);
     else dv::log::error("backend", "not an http address: {}", baseUrl_);
     worker_ = std::thread([this] { work(); });
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
 #include "services/profanity/unicode_fold.h"
 
 namespace dv::services {
@@ -41,7 +42,7 @@ struct Cp {
 // full-width forms.
 std::vector<Cp> prepare(std::string_view text) {
     std::vector<Cp> out;
-    for (char32_t c : u::decodeUtf8(text)) {
+    for (char32_t c : dv::decodeUtf8(text)) {
         if (u::isIgnorable(c)) continue;
         c = u::narrow(c);
         if (u::isCombiningMark(c)) {
@@ -283,7 +284,7 @@ void ProfanityFilter::addEntry(std::size_t list, std::string_view word) {
         } else if (isDigit(cp.raw)) {
             exact.push_back(cp.raw);
             folded.push_back(cp.raw);
-        } else if (cp.raw > 0x7F && cp.raw != u::kReplacement) {
+        } else if (cp.raw > 0x7F && cp.raw != dv::kReplacementCharacter) {
             symbols.push_back(cp.raw);  // an emoji or a letter of another script
         }
     }

@@ -1,8 +1,5 @@
 #include "services/signin/game_services_signin.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -10,8 +7,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "base/address.h"
+#include "base/atomic_file.h"
 #include "engine/log.h"
-#include "services/web/web_request.h"
 
 namespace dv::services {
 
@@ -22,7 +20,7 @@ constexpr size_t kMaxAccountFile = 4096;
 
 struct Http {
     httplib::Client client;
-    Http(const UrlParts& p, double timeout) : client(p.host, p.port) {
+    Http(const HttpUrl& url, double timeout) : client(url.host, url.port) {
         auto seconds = static_cast<time_t>(timeout);
         client.set_connection_timeout(seconds, 0);
         client.set_read_timeout(seconds, 0);
@@ -48,9 +46,9 @@ struct Http {
 };
 
 ProofResult requestProof(const std::string& backendUrl, double timeout, const DeviceAccount& account) {
-    UrlParts parts;
-    if (!parseUrl(backendUrl + "/", parts)) return {false, "", "not an http address"};
-    Http http(parts, timeout);
+    auto url = parseHttpUrl(backendUrl + "/");
+    if (!url) return {false, "", "not an http address"};
+    Http http(*url, timeout);
     std::string error;
     auto answer = http.post("/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200, error);
     if (!answer || !(*answer)["proof"].is_string()) return {false, "", error.empty() ? "no proof in the answer" : error};
@@ -83,21 +81,14 @@ std::optional<DeviceAccount> GameServicesSignIn::loadAccount(const fs::path& pro
 bool GameServicesSignIn::saveAccount(const fs::path& profileDir, const DeviceAccount& a) {
     std::error_code ec;
     fs::create_directories(profileDir, ec);
-    fs::path file = profileDir / kAccountFile;
-    fs::path tmp = file;
-    tmp += ".tmp";
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
     std::string text = Json{{"id", a.id}, {"name", a.name}, {"credential", a.credential}}.dump() + "\n";
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+    return dv::writeFileAtomically(profileDir / kAccountFile, text,
+                                   {.permissions = fs::perms::owner_read | fs::perms::owner_write})
+        .ok();
 }
 
 bool GameServicesSignIn::startSignIn() {
-    UrlParts parts;
-    if (!parseUrl(state_->backendUrl + "/", parts) || state_->profileDir.empty()) return false;
+    if (!parseHttpUrl(state_->backendUrl + "/") || state_->profileDir.empty()) return false;
     {
         std::lock_guard lock(state_->mutex);
         if (state_->signedIn || state_->running) return true;
@@ -125,9 +116,9 @@ void GameServicesSignIn::signInNow(const std::shared_ptr<State>& st) {
         dv::log::warning("signin", "the device account file was unreadable; kept as {}", aside.string());
     }
     if (!account) {
-        UrlParts parts;
-        parseUrl(st->backendUrl + "/", parts);
-        Http http(parts, st->timeout);
+        auto url = parseHttpUrl(st->backendUrl + "/");
+        if (!url) return finish(false);  // startSignIn checked it already
+        Http http(*url, st->timeout);
         std::string error;
         auto created = http.post("/signin/v1/accounts", Json{{"name", st->newAccountName}}, 201, error);
         if (!created || !(*created)["id"].is_string() || !(*created)["name"].is_string() || !(*created)["credential"].is_string()) {

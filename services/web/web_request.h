@@ -14,15 +14,6 @@ struct WebResponse {
     std::string error;    // why it failed, for the log
 };
 
-struct UrlParts {
-    std::string scheme;   // "http"
-    std::string host;
-    int port = 80;
-    std::string path = "/";
-};
-// "http://127.0.0.1:8080/time" → parts; false for anything else (only http is spoken here).
-bool parseUrl(const std::string& url, UrlParts& out);
-
 engine::Async<WebResponse> webGet(const std::string& url, double timeoutSeconds = 10.0);
 
 }  // namespace dv::services
