@@ -429,12 +429,12 @@ int main(int argc, char** argv) {
         dv::server::relay::RelayServiceSettings s;
         s.relay.ticketKey = key.publicKey;
         s.maxPeers = static_cast<std::size_t>(clientCount) + 100;  // ENet walks every slot each pass
-        std::string error;
-        relay = dv::server::relay::startService(s, &error);
-        if (!relay) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        auto started = dv::server::relay::startService(s);
+        if (!started) {
+            std::fprintf(stderr, "%s\n", started.error().c_str());
             return 1;
         }
+        relay = std::move(*started);
         address = relay->address();
         for (int i = 0; i < clientCount; ++i) {
             std::string user = "load-" + std::to_string(i);

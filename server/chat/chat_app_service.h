@@ -20,9 +20,9 @@ class ChatAppService final : public server::Service {
     dv::Expected<dv::Done, std::string> start(App& app) override {
         settings_.address = app.settings().get("chat");
         if (settings_.address.empty()) settings_.address = kDefaultChatAddress;
-        std::string error;
-        service_ = startService(settings_, &error);
-        if (!service_) return dv::unexpected(error);
+        auto started = startService(settings_);
+        if (!started) return dv::unexpected(started.error());
+        service_ = std::move(*started);
         app.announce("chat", service_->address());
         return dv::Done{};
     }

@@ -2,13 +2,10 @@
 
 namespace dv::server::chat {
 
-std::unique_ptr<ChatService> startService(const ChatServiceSettings& settings, std::string* error) {
+dv::Expected<std::unique_ptr<ChatService>, std::string> startService(const ChatServiceSettings& settings) {
     std::unique_ptr<ChatService> service(new ChatService(settings.chat));
-    std::string why;
-    if (!service->host_.bind(settings.address, settings.maxPeers, why)) {
-        if (error) *error = "chat: " + why;
-        return nullptr;
-    }
+    if (auto bound = service->host_.bind(settings.address, settings.maxPeers); !bound)
+        return dv::unexpected("chat: " + bound.error());
     ChatService* raw = service.get();
     raw->host_.start(
         raw->core_, [raw] { raw->core_.shutdown(); },

@@ -24,7 +24,7 @@ class ChatService {
     ChatStats stats() const;
 
   private:
-    friend std::unique_ptr<ChatService> startService(const ChatServiceSettings&, std::string*);
+    friend dv::Expected<std::unique_ptr<ChatService>, std::string> startService(const ChatServiceSettings&);
     explicit ChatService(const ChatSettings& settings) : core_(settings, host_) {}
 
     relay::EnetServiceHost host_;
@@ -33,6 +33,7 @@ class ChatService {
     ChatStats stats_;
 };
 
-std::unique_ptr<ChatService> startService(const ChatServiceSettings& settings, std::string* error = nullptr);
+// Binds and starts; the reason when the address cannot be bound.
+dv::Expected<std::unique_ptr<ChatService>, std::string> startService(const ChatServiceSettings& settings);
 
 }  // namespace dv::server::chat

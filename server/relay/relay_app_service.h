@@ -21,9 +21,9 @@ class RelayAppService final : public server::Service {
     dv::Expected<dv::Done, std::string> start(App& app) override {
         settings_.address = app.settings().get("relay");
         if (settings_.address.empty()) settings_.address = kDefaultRelayAddress;
-        std::string error;
-        service_ = startService(settings_, &error);
-        if (!service_) return dv::unexpected(error);
+        auto started = startService(settings_);
+        if (!started) return dv::unexpected(started.error());
+        service_ = std::move(*started);
         app.announce("relay", service_->address());
         return dv::Done{};
     }

@@ -2,13 +2,10 @@
 
 namespace dv::server::relay {
 
-std::unique_ptr<RelayService> startService(const RelayServiceSettings& settings, std::string* error) {
+dv::Expected<std::unique_ptr<RelayService>, std::string> startService(const RelayServiceSettings& settings) {
     std::unique_ptr<RelayService> service(new RelayService(settings.relay));
-    std::string why;
-    if (!service->host_.bind(settings.address, settings.maxPeers, why)) {
-        if (error) *error = "relay: " + why;
-        return nullptr;
-    }
+    if (auto bound = service->host_.bind(settings.address, settings.maxPeers); !bound)
+        return dv::unexpected("relay: " + bound.error());
     RelayService* raw = service.get();
     raw->host_.start(
         raw->core_, [raw] { raw->core_.shutdown(); },

@@ -35,7 +35,7 @@ class RelayService {
     Snapshot snapshot() const;
 
   private:
-    friend std::unique_ptr<RelayService> startService(const RelayServiceSettings&, std::string*);
+    friend dv::Expected<std::unique_ptr<RelayService>, std::string> startService(const RelayServiceSettings&);
     explicit RelayService(const RelaySettings& settings) : core_(settings, host_) {}
 
     EnetServiceHost host_;
@@ -44,8 +44,7 @@ class RelayService {
     Snapshot snapshot_;
 };
 
-// Binds and starts; nullptr (with the reason in *error) when the address cannot be bound.
-std::unique_ptr<RelayService> startService(const RelayServiceSettings& settings,
-                                           std::string* error = nullptr);
+// Binds and starts; the reason when the address cannot be bound.
+dv::Expected<std::unique_ptr<RelayService>, std::string> startService(const RelayServiceSettings& settings);
 
 }  // namespace dv::server::relay

@@ -314,31 +314,21 @@ void ProfanityFilter::addWords(std::string_view language, std::span<const std::s
     for (const auto& w : words) addEntry(lists_.size() - 1, w);
 }
 
-bool ProfanityFilter::addListJson(std::string_view language, std::string_view json, std::string& error) {
-    if (json.size() > kMaxListBytes) {
-        error = "list larger than " + std::to_string(kMaxListBytes) + " bytes";
-        return false;
-    }
+dv::Expected<dv::Done, std::string> ProfanityFilter::addListJson(std::string_view language, std::string_view json) {
+    if (json.size() > kMaxListBytes)
+        return dv::unexpected("list larger than " + std::to_string(kMaxListBytes) + " bytes");
     const auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        error = "not a JSON array of strings";
-        return false;
-    }
-    if (doc.size() > kMaxListEntries) {
-        error = "more than " + std::to_string(kMaxListEntries) + " entries";
-        return false;
-    }
+    if (doc.is_discarded() || !doc.is_array()) return dv::unexpected(std::string("not a JSON array of strings"));
+    if (doc.size() > kMaxListEntries)
+        return dv::unexpected("more than " + std::to_string(kMaxListEntries) + " entries");
     std::vector<std::string> words;
     words.reserve(doc.size());
     for (const auto& v : doc) {
-        if (!v.is_string()) {
-            error = "an entry is not a string";
-            return false;
-        }
+        if (!v.is_string()) return dv::unexpected(std::string("an entry is not a string"));
         words.push_back(v.get<std::string>());
     }
     addWords(language, words);
-    return true;
+    return dv::Done{};
 }
 
 ProfanityLoadReport ProfanityFilter::loadDirectory(const std::filesystem::path& dir,
@@ -359,11 +349,10 @@ ProfanityLoadReport ProfanityFilter::loadDirectory(const std::filesystem::path& 
         }
         std::ifstream in(file, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
         if (!in.good() && !in.eof()) {
             report.problems.push_back(file.string() + ": read failed");
-        } else if (!addListJson(language, text, error)) {
-            report.problems.push_back(file.string() + ": " + error);
+        } else if (auto added = addListJson(language, text); !added) {
+            report.problems.push_back(file.string() + ": " + added.error());
         } else {
             report.loaded.emplace_back(language);
         }

@@ -25,22 +25,13 @@ struct Http {
         client.set_connection_timeout(seconds, 0);
         client.set_read_timeout(seconds, 0);
     }
-    // The JSON object answered with `expected` status, else nullopt.
-    std::optional<Json> post(const std::string& path, const Json& body, int expected, std::string& error) {
+    // The JSON object answered with `expected` status, else why there is none.
+    dv::Expected<Json, std::string> post(const std::string& path, const Json& body, int expected) {
         auto res = client.Post(path.c_str(), body.dump(), "application/json");
-        if (!res) {
-            error = httplib::to_string(res.error());
-            return std::nullopt;
-        }
-        if (res->status != expected) {
-            error = "status " + std::to_string(res->status);
-            return std::nullopt;
-        }
+        if (!res) return dv::unexpected(httplib::to_string(res.error()));
+        if (res->status != expected) return dv::unexpected("status " + std::to_string(res->status));
         Json j = Json::parse(res->body, nullptr, false);
-        if (!j.is_object()) {
-            error = "unreadable answer";
-            return std::nullopt;
-        }
+        if (!j.is_object()) return dv::unexpected(std::string("unreadable answer"));
         return j;
     }
 };
@@ -49,9 +40,9 @@ ProofResult requestProof(const std::string& backendUrl, double timeout, const De
     auto url = parseHttpUrl(backendUrl + "/");
     if (!url) return {false, "", "not an http address"};
     Http http(*url, timeout);
-    std::string error;
-    auto answer = http.post("/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200, error);
-    if (!answer || !(*answer)["proof"].is_string()) return {false, "", error.empty() ? "no proof in the answer" : error};
+    auto answer = http.post("/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200);
+    if (!answer) return {false, "", answer.error()};
+    if (!(*answer)["proof"].is_string()) return {false, "", "no proof in the answer"};
     return {true, (*answer)["proof"].get<std::string>(), ""};
 }
 }  // namespace
@@ -78,13 +69,12 @@ std::optional<DeviceAccount> GameServicesSignIn::loadAccount(const fs::path& pro
     return DeviceAccount{j["id"], j["name"], j["credential"]};
 }
 
-bool GameServicesSignIn::saveAccount(const fs::path& profileDir, const DeviceAccount& a) {
+dv::Expected<dv::Done, std::string> GameServicesSignIn::saveAccount(const fs::path& profileDir, const DeviceAccount& a) {
     std::error_code ec;
     fs::create_directories(profileDir, ec);
     std::string text = Json{{"id", a.id}, {"name", a.name}, {"credential", a.credential}}.dump() + "\n";
     return dv::writeFileAtomically(profileDir / kAccountFile, text,
-                                   {.permissions = fs::perms::owner_read | fs::perms::owner_write})
-        .ok();
+                                   {.permissions = fs::perms::owner_read | fs::perms::owner_write});
 }
 
 bool GameServicesSignIn::startSignIn() {
@@ -119,15 +109,18 @@ void GameServicesSignIn::signInNow(const std::shared_ptr<State>& st) {
         auto url = parseHttpUrl(st->backendUrl + "/");
         if (!url) return finish(false);  // startSignIn checked it already
         Http http(*url, st->timeout);
-        std::string error;
-        auto created = http.post("/signin/v1/accounts", Json{{"name", st->newAccountName}}, 201, error);
-        if (!created || !(*created)["id"].is_string() || !(*created)["name"].is_string() || !(*created)["credential"].is_string()) {
-            dv::log::error("signin", "could not create the device account: {}", error);
+        auto created = http.post("/signin/v1/accounts", Json{{"name", st->newAccountName}}, 201);
+        if (!created) {
+            dv::log::error("signin", "could not create the device account: {}", created.error());
+            return finish(false);
+        }
+        if (!(*created)["id"].is_string() || !(*created)["name"].is_string() || !(*created)["credential"].is_string()) {
+            dv::log::error("signin", "could not create the device account: the answer has no account");
             return finish(false);
         }
         account = DeviceAccount{(*created)["id"], (*created)["name"], (*created)["credential"]};
-        if (!saveAccount(dir, *account)) {
-            dv::log::error("signin", "could not keep the device account in {}", dir.string());
+        if (auto saved = saveAccount(dir, *account); !saved) {
+            dv::log::error("signin", "could not keep the device account: {}", saved.error());
             return finish(false);
         }
         dv::log::info("signin", "created the device account {}", account->id);

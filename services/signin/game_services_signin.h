@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/expected.h"
 #include "engine/async.h"
 
 namespace dv::services {
@@ -45,7 +46,7 @@ public:
 
     // The device account kept in a profile directory, if one is there and readable.
     static std::optional<DeviceAccount> loadAccount(const std::filesystem::path& profileDir);
-    static bool saveAccount(const std::filesystem::path& profileDir, const DeviceAccount& account);
+    static dv::Expected<dv::Done, std::string> saveAccount(const std::filesystem::path& profileDir, const DeviceAccount& account);
 
 private:
     // Shared with the sign-in thread, which may outlive this object.
