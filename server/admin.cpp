@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "engine/log.h"
-#include "game/backend/operations.h"
+#include "server/facets/operations.h"
 #include "server/open_store.h"
 #include "server/operator_data.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "game/backend/queries.h"
+#include "server/facets/queries.h"
 
 namespace dv::server {
 

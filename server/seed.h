@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/backend/json.h"
+#include "contract/json.h"
 #include "server/store/store.h"
 
 namespace dv::server {

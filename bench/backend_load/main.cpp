@@ -26,8 +26,8 @@
 #include <httplib.h>
 
 #include "base/address.h"
+#include "contract/json.h"
 #include "dv/version.h"
-#include "game/backend/json.h"
 #include "server/store/postgres_store.h"
 
 extern char** environ;

@@ -1,5 +1,6 @@
 #include "game/account/login_manager.h"
 
+#include "contract/records.h"
 #include "engine/audio/music_manager.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/input_field.h"
@@ -10,7 +11,6 @@
 #include "game/account/login_status_texts.h"
 #include "game/account/player_save.h"
 #include "game/account/preference_keys.h"
-#include "game/backend/records.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/player_container.h"
 

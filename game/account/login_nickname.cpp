@@ -1,5 +1,6 @@
 // The nickname choice of a new player: the length rule and the profanity filter on the shown
 // text, the backend's check that nobody has the name, and the change of the profile's nickname.
+#include "contract/records.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -8,7 +9,6 @@
 #include "game/account/account_services.h"
 #include "game/account/login_manager.h"
 #include "game/account/nickname_filter.h"
-#include "game/backend/records.h"
 #include "game/containers/player_container.h"
 
 void LoginManager::SetUsername() {

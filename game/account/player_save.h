@@ -9,8 +9,8 @@
 // the next trigger sends the progress again instead of losing it.
 #include <string>
 
+#include "contract/records.h"
 #include "engine/component.h"
-#include "game/backend/records.h"
 
 class PlayerSave : public dv::engine::Component {
   public:

@@ -1,12 +1,12 @@
 #include "game/client/scene_bootstrap.h"
 
+#include "contract/records.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
 #include "game/account/language.h"
 #include "game/account/player_save.h"
 #include "game/account/preference_keys.h"
 #include "game/account/time_manager.h"
-#include "game/backend/records.h"
 #include "game/containers/player_container.h"
 
 namespace dv::game {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "contract/records.h"
 #include "engine/component.h"
-#include "game/backend/records.h"
 
 class PlayerContainer : public dv::engine::Component {
   public:

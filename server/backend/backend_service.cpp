@@ -1,7 +1,7 @@
 #include "server/backend/backend_service.h"
 
+#include "contract/date_time.h"
 #include "engine/log.h"
-#include "game/backend/date_time.h"
 #include "server/backend/time_line.h"
 #include "server/http/json_body.h"
 

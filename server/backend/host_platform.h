@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 #include "server/store/store.h"
 
 namespace dv::server::backend {

@@ -4,7 +4,7 @@
 #include <random>
 #include <thread>
 
-#include "game/backend/operations.h"
+#include "server/facets/operations.h"
 
 namespace dv::server::backend {
 

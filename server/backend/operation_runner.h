@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "game/backend/backend_platform.h"
 #include "server/backend/host_platform.h"
 #include "server/clock.h"
+#include "server/facets/backend_platform.h"
 #include "server/store/store.h"
 
 namespace dv::server::backend {

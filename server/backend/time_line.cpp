@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/backend/date_time.h"
+#include "contract/date_time.h"
 
 namespace dv::server::backend {
 

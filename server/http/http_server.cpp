@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "contract/json.h"
 #include "engine/log.h"
-#include "game/backend/json.h"
 
 namespace dv::server::http {
 

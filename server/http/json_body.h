@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/backend/json.h"
+#include "contract/json.h"
 
 namespace dv::server::http {
 

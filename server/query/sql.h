@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 #include "server/query/query.h"
 
 namespace dv::server::query {

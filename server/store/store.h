@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/backend/backend_platform.h"
 #include "base/expected.h"
+#include "server/facets/backend_platform.h"
 #include "server/query/query.h"
 
 namespace dv::server::store {

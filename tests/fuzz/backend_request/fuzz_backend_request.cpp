@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/backend/operations.h"
+#include "server/facets/operations.h"
 #include "server/http/json_body.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/backend/json.h"
+#include "contract/json.h"
 
 namespace dv::testing {
 

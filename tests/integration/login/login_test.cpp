@@ -15,10 +15,10 @@
 #include <regex>
 #include <thread>
 
+#include "contract/records.h"
 #include "dv/version.h"
 #include "engine/world.h"
 #include "game/account/time_manager.h"
-#include "game/backend/records.h"
 #include "integration/backend/server_process.h"
 #include "services/backend/backend_client.h"
 #include "services/endpoints.h"

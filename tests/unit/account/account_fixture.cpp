@@ -4,11 +4,11 @@
 
 #include "dv/version.h"
 #include "game/account/nickname_filter.h"
-#include "game/backend/backend_platform.h"
-#include "game/backend/operations.h"
-#include "game/backend/queries.h"
 #include "game/containers/game_texts.h"
 #include "game/scenes/scenes.h"
+#include "server/facets/backend_platform.h"
+#include "server/facets/operations.h"
+#include "server/facets/queries.h"
 
 namespace dv::testing {
 

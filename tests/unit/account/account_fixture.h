@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "contract/records.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
-#include "game/backend/records.h"
 #include "game/containers/text_tables.h"
 
 namespace dv::testing {

@@ -1,7 +1,7 @@
 // The query subset: what it accepts, what it refuses, and that values never reach SQL text.
 #include <gtest/gtest.h>
 
-#include "game/backend/queries.h"
+#include "server/facets/queries.h"
 #include "server/query/query.h"
 #include "server/query/sql.h"
 

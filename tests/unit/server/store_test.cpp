@@ -1,10 +1,10 @@
 // The store's contract on both engines: revisions, unique ids, path queries, persistence.
 #include <gtest/gtest.h>
 
-#include "game/backend/queries.h"
+#include "server/facets/queries.h"
 #include "server/operator_data.h"
 #include "server/query/sql.h"
-#include "unit/backend/store_fixture.h"
+#include "unit/facets/store_fixture.h"
 
 namespace dv::testing {
 namespace {

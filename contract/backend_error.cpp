@@ -1,4 +1,4 @@
-#include "game/backend/backend_error.h"
+#include "contract/backend_error.h"
 
 namespace dv::game {
 

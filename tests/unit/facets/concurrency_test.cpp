@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "unit/backend/backend_fixture.h"
+#include "unit/facets/backend_fixture.h"
 
 namespace dv::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 
 namespace dv::game {
 

@@ -1,4 +1,4 @@
-#include "game/backend/date_time.h"
+#include "contract/date_time.h"
 
 #include <cstdio>
 

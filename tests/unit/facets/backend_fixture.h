@@ -9,11 +9,11 @@
 #include <string>
 
 #include "dv/version.h"
-#include "game/backend/register_utils.h"
 #include "server/backend/host_platform.h"
 #include "server/backend/operation_runner.h"
+#include "server/facets/register_utils.h"
 #include "server/operator_data.h"
-#include "unit/backend/store_fixture.h"
+#include "unit/facets/store_fixture.h"
 
 namespace dv::testing {
 

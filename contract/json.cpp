@@ -1,4 +1,4 @@
-#include "game/backend/json.h"
+#include "contract/json.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 
 namespace dv::game {
 

@@ -2,7 +2,7 @@
 // Sells a store item for silver or premium coins at the price stored on the server.
 #include <string>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 
 namespace dv::game {
 

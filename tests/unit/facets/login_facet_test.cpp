@@ -1,5 +1,5 @@
 // Register, Login, the nickname checks and the calling player, over both store engines.
-#include "unit/backend/backend_fixture.h"
+#include "unit/facets/backend_fixture.h"
 
 namespace dv::testing {
 namespace {

@@ -2,7 +2,7 @@
 // date form.
 #include <gtest/gtest.h>
 
-#include "game/backend/records.h"
+#include "contract/records.h"
 
 namespace dv::game {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "game/backend/date_time.h"
-#include "game/backend/json.h"
+#include "contract/date_time.h"
+#include "contract/json.h"
 
 namespace dv::game {
 

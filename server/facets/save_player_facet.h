@@ -1,6 +1,6 @@
 #pragma once
 // Stores the progress the client computed after races.
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 
 namespace dv::game {
 

@@ -1,7 +1,7 @@
-#include "game/backend/login_facet.h"
+#include "server/facets/login_facet.h"
 
-#include "game/backend/queries.h"
-#include "game/backend/register_utils.h"
+#include "server/facets/queries.h"
+#include "server/facets/register_utils.h"
 
 namespace dv::game {
 

@@ -2,7 +2,7 @@
 // Setting the calling player's nickname, and the id lookup kept under the name IsUsernameTaken.
 #include <string>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 
 namespace dv::game {
 

@@ -1,5 +1,5 @@
 // SavePlayer, BuyPremium and AddReward over both store engines.
-#include "unit/backend/backend_fixture.h"
+#include "unit/facets/backend_fixture.h"
 
 namespace dv::testing {
 namespace {

@@ -1,11 +1,11 @@
-#include "game/backend/operations.h"
+#include "server/facets/operations.h"
 
-#include "game/backend/buy_facet.h"
-#include "game/backend/login_facet.h"
-#include "game/backend/reward_add_facet.h"
-#include "game/backend/save_player_facet.h"
-#include "game/backend/username_facet.h"
-#include "game/backend/who_logged_in_facet.h"
+#include "server/facets/buy_facet.h"
+#include "server/facets/login_facet.h"
+#include "server/facets/reward_add_facet.h"
+#include "server/facets/save_player_facet.h"
+#include "server/facets/username_facet.h"
+#include "server/facets/who_logged_in_facet.h"
 
 namespace dv::game {
 

@@ -1,8 +1,8 @@
-#include "game/backend/buy_facet.h"
+#include "server/facets/buy_facet.h"
 
 #include <cstdint>
 
-#include "game/backend/queries.h"
+#include "server/facets/queries.h"
 
 namespace dv::game {
 

@@ -1,4 +1,4 @@
-#include "game/backend/records.h"
+#include "contract/records.h"
 
 namespace dv::game {
 

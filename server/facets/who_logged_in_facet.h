@@ -1,6 +1,6 @@
 #pragma once
 // The calling player's stored profile.
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 
 namespace dv::game {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 
 namespace dv::game {
 

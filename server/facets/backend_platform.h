@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "game/backend/backend_error.h"
-#include "game/backend/date_time.h"
-#include "game/backend/json.h"
-#include "game/backend/records.h"
+#include "contract/backend_error.h"
+#include "contract/date_time.h"
+#include "contract/json.h"
+#include "contract/records.h"
 
 namespace dv::game {
 

@@ -1,6 +1,6 @@
-#include "game/backend/register_utils.h"
+#include "server/facets/register_utils.h"
 
-#include "game/backend/queries.h"
+#include "server/facets/queries.h"
 
 namespace dv::game {
 

@@ -1,6 +1,6 @@
-#include "game/backend/username_facet.h"
+#include "server/facets/username_facet.h"
 
-#include "game/backend/register_utils.h"
+#include "server/facets/register_utils.h"
 
 namespace dv::game {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 
 namespace dv::game {
 

@@ -1,4 +1,4 @@
-#include "game/backend/reward_add_facet.h"
+#include "server/facets/reward_add_facet.h"
 
 #include <limits>
 
