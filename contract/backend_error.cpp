@@ -1,6 +1,6 @@
 #include "contract/backend_error.h"
 
-namespace dv::game {
+namespace dv::contract {
 
 const char* kindName(BackendError::Kind kind) {
     switch (kind) {
@@ -15,4 +15,4 @@ const char* kindName(BackendError::Kind kind) {
     return "failed";
 }
 
-}  // namespace dv::game
+}  // namespace dv::contract

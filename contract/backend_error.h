@@ -5,7 +5,7 @@
 
 #include "base/expected.h"
 
-namespace dv::game {
+namespace dv::contract {
 
 struct BackendError {
     enum class Kind {
@@ -30,4 +30,4 @@ inline Unexpected<BackendError> fail(BackendError::Kind kind, std::string messag
 
 const char* kindName(BackendError::Kind kind);
 
-}  // namespace dv::game
+}  // namespace dv::contract

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace dv::game {
+namespace dv::contract {
 
 namespace {
 // Days since 1970-01-01 of a proleptic Gregorian date, and back.
@@ -85,4 +85,4 @@ std::optional<DateTime> DateTime::fromIso(std::string_view s) {
                     mi * 60 + sec};
 }
 
-}  // namespace dv::game
+}  // namespace dv::contract

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dv::game {
+namespace dv::contract {
 
 struct DateTime {
     static constexpr std::int64_t kZeroUnix = -62135596800;  // 0001-01-01T00:00:00Z
@@ -27,4 +27,4 @@ struct CivilTime {
 };
 CivilTime toCivil(std::int64_t unixSeconds);
 
-}  // namespace dv::game
+}  // namespace dv::contract

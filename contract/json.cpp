@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace dv::game {
+namespace dv::contract {
 
 namespace {
 const Json* member(const Json& object, std::string_view key) {
@@ -49,4 +49,4 @@ const Json* readObject(const Json& object, std::string_view key) {
     return v && v->is_object() ? v : nullptr;
 }
 
-}  // namespace dv::game
+}  // namespace dv::contract

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace dv::game {
+namespace dv::contract {
 
 using Json = nlohmann::ordered_json;
 
@@ -20,4 +20,4 @@ std::optional<bool> readBool(const Json& object, std::string_view key);
 const Json* readObject(const Json& object, std::string_view key);
 std::optional<std::int32_t> asInt32(const Json& value);
 
-}  // namespace dv::game
+}  // namespace dv::contract

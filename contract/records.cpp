@@ -1,6 +1,6 @@
 #include "contract/records.h"
 
-namespace dv::game {
+namespace dv::contract {
 
 namespace {
 Json mapJson(const IntMap& m) {
@@ -206,4 +206,4 @@ std::optional<PlayerSaveData> playerSaveDataFromJson(const Json& j) {
     return PlayerSaveData{*rank, *experience, *seasonRank, *inGameMn, *infoData};
 }
 
-}  // namespace dv::game
+}  // namespace dv::contract

@@ -10,7 +10,7 @@
 #include "contract/date_time.h"
 #include "contract/json.h"
 
-namespace dv::game {
+namespace dv::contract {
 
 enum class RegisterResponse : std::int32_t { Ok = 0, InvalidEmail = 1, WeakPassword = 2, EmailTaken = 3, WrongVersion = 4 };
 enum class PremiumBuyResponse : std::int32_t { Ok = 0, InsufficentMoney = 1, InvalidPrice = 2 };
@@ -100,4 +100,4 @@ std::optional<PlayerData> playerDataFromJson(const Json& j);
 std::optional<PlayerInfoData> playerInfoDataFromJson(const Json& j);
 std::optional<PlayerSaveData> playerSaveDataFromJson(const Json& j);
 
-}  // namespace dv::game
+}  // namespace dv::contract

@@ -34,7 +34,7 @@ extern char** environ;
 
 namespace {
 
-using dv::game::Json;
+using dv::contract::Json;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 

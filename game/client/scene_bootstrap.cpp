@@ -11,6 +11,10 @@
 
 namespace dv::game {
 
+using contract::GameInfo;
+using contract::gameInfoFromJson;
+using contract::Json;
+using contract::RegisterResponse;
 
 void startWithSignIn(engine::World& world, const std::string& scene) {
     if (!PlayerContainer::Shared(world)) world.createObject("Player").addComponent<PlayerContainer>();

@@ -10,7 +10,7 @@
 
 class PlayerContainer : public dv::engine::Component {
   public:
-    dv::game::PlayerProfile playerProfile;
+    dv::contract::PlayerProfile playerProfile;
     std::string partyLeaderUserID;
     bool isInParty = false;
     bool isPartyLeader = false;

@@ -7,7 +7,7 @@
 namespace dv::server::backend {
 
 std::string formatTimeLine(std::int64_t unixSeconds) {
-    game::CivilTime c = game::toCivil(unixSeconds);
+    contract::CivilTime c = contract::toCivil(unixSeconds);
     char buf[40];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d/%02d:%02d:%02d", c.day, c.month, c.year, c.hour, c.minute, c.second);
     return buf;

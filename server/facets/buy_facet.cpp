@@ -4,7 +4,17 @@
 
 #include "server/facets/queries.h"
 
-namespace dv::game {
+namespace dv::server::facets {
+
+using contract::asInt32;
+using contract::BackendError;
+using contract::BackendResult;
+using contract::BuyResponse;
+using contract::fail;
+using contract::IntMap;
+using contract::Json;
+using contract::PlayerProfile;
+using contract::PremiumBuyResponse;
 
 namespace {
 BackendResult<Done> addOnce(IntMap& map, const std::string& key) {
@@ -50,4 +60,4 @@ BackendResult<Done> BuyFacet::AddContentToPlayer(PlayerProfile& profile, const s
     return Done{};
 }
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

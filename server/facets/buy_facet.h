@@ -4,21 +4,23 @@
 
 #include "server/facets/backend_platform.h"
 
-namespace dv::game {
+namespace dv::server::facets {
 
 class BuyFacet {
 public:
     explicit BuyFacet(BackendPlatform& platform) : platform_(platform) {}
 
     // buyType "premium" pays in premium coins, any other text in silver coins.
-    BackendResult<BuyResponse> BuyPremium(const std::string& buyType, const std::string& itemType,
-                                          const std::string& itemName);
+    contract::BackendResult<contract::BuyResponse> BuyPremium(const std::string& buyType,
+                                                              const std::string& itemType,
+                                                              const std::string& itemName);
     // Internal step: gives the item; Refused when it is owned already (nothing is then saved).
-    static BackendResult<Done> AddContentToPlayer(PlayerProfile& profile, const std::string& itemType,
-                                                  const std::string& itemName);
+    static contract::BackendResult<Done> AddContentToPlayer(contract::PlayerProfile& profile,
+                                                            const std::string& itemType,
+                                                            const std::string& itemName);
 
 private:
     BackendPlatform& platform_;
 };
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

@@ -3,7 +3,17 @@
 #include "server/facets/queries.h"
 #include "server/facets/register_utils.h"
 
-namespace dv::game {
+namespace dv::server::facets {
+
+using contract::BackendError;
+using contract::BackendResult;
+using contract::fail;
+using contract::GameInfo;
+using contract::Json;
+using contract::LoginResponse;
+using contract::PlayerProfile;
+using contract::RegisterResponse;
+using contract::seasonKey;
 
 BackendResult<GameInfo> LoginFacet::Register(const std::string& id, const std::string& nickname,
                                              const std::string& gameVer) {
@@ -84,4 +94,4 @@ BackendResult<Done> LoginFacet::PlayerHasLoggedIn(PlayerProfile& profile) {
     return platform_.save(profile);
 }
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

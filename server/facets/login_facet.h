@@ -5,7 +5,7 @@
 
 #include "server/facets/backend_platform.h"
 
-namespace dv::game {
+namespace dv::server::facets {
 
 class LoginFacet {
 public:
@@ -13,17 +13,19 @@ public:
 
     // Logs an existing player in (EmailTaken, brought into the current season) or creates one
     // (Ok); WrongVersion for another client version. Refused unless the caller proved `id`.
-    BackendResult<GameInfo> Register(const std::string& id, const std::string& nickname, const std::string& gameVer);
-    BackendResult<LoginResponse> Login(const std::string& id);
+    contract::BackendResult<contract::GameInfo> Register(const std::string& id, const std::string& nickname,
+                                                         const std::string& gameVer);
+    contract::BackendResult<contract::LoginResponse> Login(const std::string& id);
     // The nickname itself when a profile already has it (exact comparison), else no text.
-    BackendResult<std::optional<std::string>> isUsernameGotTaken(const std::string& username);
+    contract::BackendResult<std::optional<std::string>> isUsernameGotTaken(const std::string& username);
 
     // Internal steps.
-    BackendResult<PlayerProfile> CreateNewPlayer(const std::string& id, const std::string& nickname);
-    BackendResult<Done> PlayerHasLoggedIn(PlayerProfile& profile);
+    contract::BackendResult<contract::PlayerProfile> CreateNewPlayer(const std::string& id,
+                                                                     const std::string& nickname);
+    contract::BackendResult<Done> PlayerHasLoggedIn(contract::PlayerProfile& profile);
 
 private:
     BackendPlatform& platform_;
 };
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

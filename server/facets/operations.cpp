@@ -7,7 +7,17 @@
 #include "server/facets/username_facet.h"
 #include "server/facets/who_logged_in_facet.h"
 
-namespace dv::game {
+namespace dv::server::facets {
+
+using contract::BackendError;
+using contract::BackendResult;
+using contract::fail;
+using contract::Json;
+using contract::playerSaveDataFromJson;
+using contract::readInt32;
+using contract::readObject;
+using contract::readText;
+using contract::toJson;
 
 namespace {
 using Kind = BackendError::Kind;
@@ -125,4 +135,4 @@ BackendResult<Json> callOperation(BackendPlatform& platform, std::string_view se
     return dispatch(platform, set, operation, args);
 }
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

@@ -7,7 +7,7 @@
 
 #include "server/facets/backend_platform.h"
 
-namespace dv::game {
+namespace dv::server::facets {
 
 // Longest text argument accepted (bytes); longer ones are bad arguments.
 inline constexpr size_t kMaxTextArgument = 256;
@@ -24,7 +24,7 @@ const std::vector<OperationInfo>& allOperations();
 
 // Reads the arguments, runs the operation and answers its result. BadArguments for missing or
 // ill-typed arguments, UnknownOperation for a set and name that are not callable.
-BackendResult<Json> callOperation(BackendPlatform& platform, std::string_view set, std::string_view operation,
-                                  const Json& args);
+contract::BackendResult<contract::Json> callOperation(BackendPlatform& platform, std::string_view set,
+                                                      std::string_view operation, const contract::Json& args);
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

@@ -1,7 +1,7 @@
 #pragma once
 // The fixed query texts the operations send, exactly as they are stored (two blanks before
 // RETURN in the first two).
-namespace dv::game {
+namespace dv::server::facets {
 
 inline constexpr const char* kGameVersionQuery = "FOR e IN e_GameVersion  RETURN e.gameVersion";
 inline constexpr const char* kSeasonQuery = "FOR e IN e_SeasonInfo  RETURN e.season";
@@ -12,4 +12,4 @@ inline constexpr const char* kPriceQuery = "FOR e IN e_CustomizePrice RETURN e[@
 inline constexpr const char* kFindPlayerQuery = "FOR e IN e_PlayerProfile FILTER e.id == @id RETURN e";
 inline constexpr const char* kFindNicknameQuery = "FOR e IN e_PlayerProfile FILTER e.nickname == @nickname RETURN e";
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

@@ -2,7 +2,17 @@
 
 #include "server/facets/queries.h"
 
-namespace dv::game {
+namespace dv::server::facets {
+
+using contract::asInt32;
+using contract::BackendError;
+using contract::BackendResult;
+using contract::EntityMeta;
+using contract::fail;
+using contract::Json;
+using contract::PlayerProfile;
+using contract::profileFromJson;
+using contract::readText;
 
 namespace {
 BackendResult<std::optional<PlayerProfile>> findBy(BackendPlatform& platform, const char* query, const char* param,
@@ -53,4 +63,4 @@ BackendResult<std::string> requiredGameVersion(BackendPlatform& platform) {
     return (*value)->get<std::string>();
 }
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

@@ -6,17 +6,19 @@
 
 #include "server/facets/backend_platform.h"
 
-namespace dv::game {
+namespace dv::server::facets {
 
 class RegisterUtils {
 public:
-    static BackendResult<std::optional<PlayerProfile>> FindPlayer(BackendPlatform& platform, std::string_view id);
-    static BackendResult<std::optional<PlayerProfile>> FindNickname(BackendPlatform& platform, std::string_view nickname);
+    static contract::BackendResult<std::optional<contract::PlayerProfile>> FindPlayer(
+        BackendPlatform& platform, std::string_view id);
+    static contract::BackendResult<std::optional<contract::PlayerProfile>> FindNickname(
+        BackendPlatform& platform, std::string_view nickname);
 };
 
 // The current season and the allowed client version, read by their fixed queries. A missing or
 // ill-typed operator document is a Storage failure.
-BackendResult<std::int32_t> currentSeason(BackendPlatform& platform);
-BackendResult<std::string> requiredGameVersion(BackendPlatform& platform);
+contract::BackendResult<std::int32_t> currentSeason(BackendPlatform& platform);
+contract::BackendResult<std::string> requiredGameVersion(BackendPlatform& platform);
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

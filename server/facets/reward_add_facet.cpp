@@ -2,7 +2,14 @@
 
 #include <limits>
 
-namespace dv::game {
+namespace dv::server::facets {
+
+using contract::BackendError;
+using contract::BackendResult;
+using contract::BuyResponse;
+using contract::fail;
+using contract::PlayerProfile;
+using contract::PremiumBuyResponse;
 
 BackendResult<BuyResponse> RewardAddFacet::AddReward(const std::string& rewardType, std::int32_t rewardCount) {
     if (rewardCount < 0) return fail(BackendError::Kind::Refused, "a reward count cannot be negative");
@@ -20,4 +27,4 @@ BackendResult<BuyResponse> RewardAddFacet::AddReward(const std::string& rewardTy
     return BuyResponse{PremiumBuyResponse::Ok, std::move(p)};
 }
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

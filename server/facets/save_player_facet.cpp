@@ -2,7 +2,14 @@
 
 #include "server/facets/register_utils.h"
 
-namespace dv::game {
+namespace dv::server::facets {
+
+using contract::BackendResult;
+using contract::PlayerData;
+using contract::PlayerProfile;
+using contract::PlayerSaveData;
+using contract::SavePlayerResponse;
+using contract::seasonKey;
 
 BackendResult<PlayerData> SavePlayerFacet::SavePlayer(const PlayerSaveData& data) {
     auto profile = platform_.loggedInPlayer();
@@ -26,4 +33,4 @@ BackendResult<PlayerData> SavePlayerFacet::SavePlayer(const PlayerSaveData& data
     return PlayerData{SavePlayerResponse::Ok, std::move(p)};
 }
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

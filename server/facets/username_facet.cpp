@@ -2,7 +2,10 @@
 
 #include "server/facets/register_utils.h"
 
-namespace dv::game {
+namespace dv::server::facets {
+
+using contract::BackendResult;
+using contract::PlayerProfile;
 
 BackendResult<PlayerProfile> UsernameFacet::ChangeUsername(const std::string& newUsername) {
     auto profile = platform_.loggedInPlayer();
@@ -18,4 +21,4 @@ BackendResult<bool> UsernameFacet::IsUsernameTaken(const std::string& username) 
     return found->has_value();
 }
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

@@ -4,19 +4,19 @@
 
 #include "server/facets/backend_platform.h"
 
-namespace dv::game {
+namespace dv::server::facets {
 
 class UsernameFacet {
 public:
     explicit UsernameFacet(BackendPlatform& platform) : platform_(platform) {}
 
     // No check of its own: the client checks length, wording and uniqueness first.
-    BackendResult<PlayerProfile> ChangeUsername(const std::string& newUsername);
+    contract::BackendResult<contract::PlayerProfile> ChangeUsername(const std::string& newUsername);
     // Whether a profile's id equals `username` (it looks the text up as an id).
-    BackendResult<bool> IsUsernameTaken(const std::string& username);
+    contract::BackendResult<bool> IsUsernameTaken(const std::string& username);
 
 private:
     BackendPlatform& platform_;
 };
 
-}  // namespace dv::game
+}  // namespace dv::server::facets

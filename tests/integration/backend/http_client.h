@@ -9,7 +9,7 @@
 
 namespace dv::testing {
 
-using game::Json;
+using contract::Json;
 
 struct Reply {
     int status = 0;  // 0: no answer

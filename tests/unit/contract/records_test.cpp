@@ -4,7 +4,7 @@
 
 #include "contract/records.h"
 
-namespace dv::game {
+namespace dv::contract {
 namespace {
 
 TEST(Records, ProfileGoesOutInFieldOrderAndReadsBack) {
@@ -64,4 +64,4 @@ TEST(DateTimes, IsoTextRoundTripsAndTheZeroDateIsYearOne) {
 }
 
 }  // namespace
-}  // namespace dv::game
+}  // namespace dv::contract

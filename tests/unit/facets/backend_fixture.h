@@ -17,7 +17,7 @@
 
 namespace dv::testing {
 
-using game::Json;
+using contract::Json;
 
 struct TestClient {
     std::optional<std::string> playerKey;  // what the session's login names
@@ -34,8 +34,8 @@ protected:
 
     server::store::Store& store() { return db_->store(); }
 
-    game::BackendResult<Json> call(TestClient& c, const std::string& set, const std::string& op,
-                                   Json args = Json::object()) {
+    contract::BackendResult<Json> call(TestClient& c, const std::string& set, const std::string& op,
+                                       Json args = Json::object()) {
         server::backend::CallRequest r;
         r.set = set;
         r.operation = op;
@@ -61,11 +61,11 @@ protected:
     }
 
     // The stored profile of an id, read outside any call.
-    std::optional<game::PlayerProfile> stored(const std::string& id) {
+    std::optional<contract::PlayerProfile> stored(const std::string& id) {
         auto tx = store().begin(server::store::TxMode::Read);
         EXPECT_TRUE(tx.ok());
         server::backend::HostPlatform platform(**tx, std::nullopt, nullptr, now.load());
-        auto found = game::RegisterUtils::FindPlayer(platform, id);
+        auto found = server::facets::RegisterUtils::FindPlayer(platform, id);
         EXPECT_TRUE(found.ok());
         return found ? *found : std::nullopt;
     }

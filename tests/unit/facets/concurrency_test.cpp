@@ -51,7 +51,7 @@ TEST_P(ConcurrencyTest, ConcurrentRewardsAndSavesLoseNoUpdate) {
         threads.emplace_back([&, t] {
             TestClient same = owner;
             for (int i = 0; i < kEach; ++i) {
-                game::BackendResult<Json> r = Json();
+                contract::BackendResult<Json> r = Json();
                 if (t % 3 == 2) {
                     // Saves set silver coins, so they only touch premium-independent fields here.
                     r = call(same, "SavePlayerFacet", "SavePlayer",

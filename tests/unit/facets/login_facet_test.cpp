@@ -4,7 +4,7 @@
 namespace dv::testing {
 namespace {
 
-using game::BackendError;
+using contract::BackendError;
 
 class LoginFacetTest : public BackendTest {};
 DV_INSTANTIATE_ENGINES(LoginFacetTest);
@@ -38,7 +38,7 @@ TEST_P(LoginFacetTest, NewPlayerGetsTheCreationValuesAndASecondRegisterLogsIn) {
     ASSERT_TRUE(second.ok());
     EXPECT_EQ((*second)["loginResponse"], 3);  // EmailTaken: an existing player, now logged in
     EXPECT_EQ((*second)["playerInfo"]["nickname"], "Ada");
-    EXPECT_EQ((*second)["playerInfo"]["lastLoginAt"], game::DateTime::fromUnix(now).toIso());
+    EXPECT_EQ((*second)["playerInfo"]["lastLoginAt"], contract::DateTime::fromUnix(now).toIso());
     EXPECT_EQ(again.playerKey, c.playerKey) << "the same stored profile";
 }
 
@@ -47,7 +47,7 @@ TEST_P(LoginFacetTest, AProfileCreatedInSeasonThreeHoldsSeason3) {
     TestClient c = signedIn("dev-s3", "Bo");
     auto p = stored("dev-s3");
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->seasonalRankings, (game::IntMap{{"season_3", 1}}));
+    EXPECT_EQ(p->seasonalRankings, (contract::IntMap{{"season_3", 1}}));
     EXPECT_EQ(p->playerCurrentSeason, 3);
 }
 
@@ -88,7 +88,7 @@ TEST_P(LoginFacetTest, LoginInANewSeasonAddsTheSeasonEntryAndKeepsTheOld) {
     EXPECT_EQ((*r)["loginResponse"], 3);
     EXPECT_EQ((*r)["playerInfo"]["playerCurrentSeason"], 3);
     EXPECT_EQ((*r)["playerInfo"]["seasonalRankings"], (Json{{"season_2", 7}, {"season_3", 1}}));
-    EXPECT_EQ(stored("dev-2")->seasonalRankings, (game::IntMap{{"season_2", 7}, {"season_3", 1}}));
+    EXPECT_EQ(stored("dev-2")->seasonalRankings, (contract::IntMap{{"season_2", 7}, {"season_3", 1}}));
 }
 
 TEST_P(LoginFacetTest, ASeasonSetBackAndForthDoesNotLockThePlayerOut) {

@@ -4,12 +4,12 @@
 namespace dv::testing {
 namespace {
 
-using game::BackendError;
+using contract::BackendError;
 
 class ProfileOperationsTest : public BackendTest {
 protected:
-    game::BackendResult<Json> buy(TestClient& c, const std::string& buyType, const std::string& type,
-                                  const std::string& name) {
+    contract::BackendResult<Json> buy(TestClient& c, const std::string& buyType, const std::string& type,
+                                      const std::string& name) {
         return call(c, "BuyFacet", "BuyPremium", Json{{"buyType", buyType}, {"itemType", type}, {"itemName", name}});
     }
     static Json saveData(int rank, int experience, int seasonRank, int coins, int wins, int fainted, int special) {
@@ -79,7 +79,7 @@ TEST_P(ProfileOperationsTest, MissingZeroOrNegativePricesAreInvalidEvenWithCoins
         auto tx = store().begin(server::store::TxMode::Write);
         auto doc = server::store::runQueryText(**tx, "FOR e IN e_CustomizePrice RETURN e", {}, 1);
         Json body = doc->front();
-        game::EntityMeta meta{body["_key"], body["_rev"]};
+        contract::EntityMeta meta{body["_key"], body["_rev"]};
         body.erase("_key");
         body.erase("_rev");
         body["skin"]["eva_1"]["normal"] = -500;
@@ -183,7 +183,7 @@ TEST_P(ProfileOperationsTest, SaveAddsAMissingSeasonEntryWithOneNotTheSentRank) 
         auto tx = store().begin(server::store::TxMode::Write);
         auto p = stored("dev-m");
         p->seasonalRankings.clear();
-        ASSERT_TRUE((*tx)->replace("e_PlayerProfile", p->entity, game::toJson(*p)).ok());
+        ASSERT_TRUE((*tx)->replace("e_PlayerProfile", p->entity, contract::toJson(*p)).ok());
         ASSERT_TRUE((*tx)->commit().ok());
     }
     auto r = call(c, "SavePlayerFacet", "SavePlayer", saveData(2, 0, 42, 0, 0, 0, 0));
