@@ -36,14 +36,18 @@ Expected<Done, std::string> writeFileAtomically(const std::filesystem::path& fil
     std::filesystem::path tmp = file;
     tmp += ".tmp";
     ::unlink(tmp.c_str());  // one left by a crash
-    auto mode = static_cast<mode_t>(options.permissions ? options.permissions.value() : std::filesystem::perms(0666));
+    auto mode =
+        static_cast<mode_t>(options.permissions ? options.permissions.value() : std::filesystem::perms(0666));
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return unexpected(fault("cannot create", tmp));
     std::string error;
-    if (!writeAll(fd, bytes)) error = fault("cannot write", tmp);
-    else if (::fsync(fd) != 0) error = fault("cannot sync", tmp);
+    if (!writeAll(fd, bytes))
+        error = fault("cannot write", tmp);
+    else if (::fsync(fd) != 0)
+        error = fault("cannot sync", tmp);
     if (::close(fd) != 0 && error.empty()) error = fault("cannot write", tmp);
-    if (error.empty() && options.stopBeforeRename) return unexpected(std::string("stopped before the rename, as asked"));
+    if (error.empty() && options.stopBeforeRename)
+        return unexpected(std::string("stopped before the rename, as asked"));
     if (error.empty() && ::rename(tmp.c_str(), file.c_str()) != 0) error = fault("cannot replace", file);
     if (!error.empty()) {
         ::unlink(tmp.c_str());

@@ -11,7 +11,8 @@ dv::Expected<std::string, std::string> readTextFile(const std::filesystem::path&
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
     if (ec) return dv::unexpected(dv::format("cannot read {}", file.string()));
-    if (size > maxBytes) return dv::unexpected(dv::format("{} is larger than {} bytes", file.string(), maxBytes));
+    if (size > maxBytes)
+        return dv::unexpected(dv::format("{} is larger than {} bytes", file.string(), maxBytes));
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();

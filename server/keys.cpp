@@ -27,7 +27,8 @@ std::optional<std::string> readFile(const fs::path& file) {
 }
 
 // A key file: one line of hex, replaced as a whole.
-dv::Expected<dv::Done, std::string> writeKeyFile(const fs::path& file, const std::string& hex, fs::perms permissions) {
+dv::Expected<dv::Done, std::string> writeKeyFile(const fs::path& file, const std::string& hex,
+                                                 fs::perms permissions) {
     return dv::writeFileAtomically(file, hex + "\n", {.permissions = permissions});
 }
 
@@ -49,9 +50,9 @@ dv::Expected<protocol::KeyPair, std::string> loadOrCreate(const fs::path& dir, c
     }
     protocol::KeyPair pair = protocol::generateKeyPair();
     if (auto written = writeKeyFile(secretFile, protocol::toHex(pair.secretKey), kSecretFile); !written)
-        return dv::unexpected("cannot write the key file " + secretFile.string() + " (" + written.error() + ")");
+        return dv::unexpected("cannot write a key file: " + written.error());
     if (auto written = writeKeyFile(publicFile, protocol::toHex(pair.publicKey), kPublicFile); !written)
-        return dv::unexpected("cannot write the key file " + publicFile.string() + " (" + written.error() + ")");
+        return dv::unexpected("cannot write a key file: " + written.error());
     dv::log::info("keys", "created the {} key in {}", name, dir.string());
     return pair;
 }

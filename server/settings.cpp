@@ -80,7 +80,9 @@ std::string Settings::databaseUrl() const {
     return url;
 }
 
-dv::HostPort Settings::httpAddress() const { return parseHostPort(get("http")).value_or(dv::HostPort{"127.0.0.1", 8080}); }
+dv::HostPort Settings::httpAddress() const {
+    return parseHostPort(get("http")).value_or(dv::HostPort{"127.0.0.1", 8080});
+}
 
 dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>& args) {
     Settings s;
@@ -112,7 +114,8 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
         if (auto r = readConfigFile(flags["config"], s, flags); !r) return dv::unexpected(r.error());
     for (const char* name : {"http", "relay", "chat"}) {
         std::string v = s.get(name);
-        if (!v.empty() && !parseHostPort(v)) return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
+        if (!v.empty() && !parseHostPort(v))
+            return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
     }
     int threads = 0;
     std::string t = s.get("http-threads");

@@ -314,11 +314,13 @@ void ProfanityFilter::addWords(std::string_view language, std::span<const std::s
     for (const auto& w : words) addEntry(lists_.size() - 1, w);
 }
 
-dv::Expected<dv::Done, std::string> ProfanityFilter::addListJson(std::string_view language, std::string_view json) {
+dv::Expected<dv::Done, std::string> ProfanityFilter::addListJson(std::string_view language,
+                                                                 std::string_view json) {
     if (json.size() > kMaxListBytes)
         return dv::unexpected("list larger than " + std::to_string(kMaxListBytes) + " bytes");
     const auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) return dv::unexpected(std::string("not a JSON array of strings"));
+    if (doc.is_discarded() || !doc.is_array())
+        return dv::unexpected(std::string("not a JSON array of strings"));
     if (doc.size() > kMaxListEntries)
         return dv::unexpected("more than " + std::to_string(kMaxListEntries) + " entries");
     std::vector<std::string> words;

@@ -40,7 +40,8 @@ ProofResult requestProof(const std::string& backendUrl, double timeout, const De
     auto url = parseHttpUrl(backendUrl + "/");
     if (!url) return {false, "", "not an http address"};
     Http http(*url, timeout);
-    auto answer = http.post("/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200);
+    auto answer =
+        http.post("/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200);
     if (!answer) return {false, "", answer.error()};
     if (!(*answer)["proof"].is_string()) return {false, "", "no proof in the answer"};
     return {true, (*answer)["proof"].get<std::string>(), ""};
@@ -69,7 +70,8 @@ std::optional<DeviceAccount> GameServicesSignIn::loadAccount(const fs::path& pro
     return DeviceAccount{j["id"], j["name"], j["credential"]};
 }
 
-dv::Expected<dv::Done, std::string> GameServicesSignIn::saveAccount(const fs::path& profileDir, const DeviceAccount& a) {
+dv::Expected<dv::Done, std::string> GameServicesSignIn::saveAccount(const fs::path& profileDir,
+                                                                    const DeviceAccount& a) {
     std::error_code ec;
     fs::create_directories(profileDir, ec);
     std::string text = Json{{"id", a.id}, {"name", a.name}, {"credential", a.credential}}.dump() + "\n";
@@ -114,7 +116,8 @@ void GameServicesSignIn::signInNow(const std::shared_ptr<State>& st) {
             dv::log::error("signin", "could not create the device account: {}", created.error());
             return finish(false);
         }
-        if (!(*created)["id"].is_string() || !(*created)["name"].is_string() || !(*created)["credential"].is_string()) {
+        if (!(*created)["id"].is_string() || !(*created)["name"].is_string() ||
+            !(*created)["credential"].is_string()) {
             dv::log::error("signin", "could not create the device account: the answer has no account");
             return finish(false);
         }

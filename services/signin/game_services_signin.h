@@ -46,7 +46,8 @@ public:
 
     // The device account kept in a profile directory, if one is there and readable.
     static std::optional<DeviceAccount> loadAccount(const std::filesystem::path& profileDir);
-    static dv::Expected<dv::Done, std::string> saveAccount(const std::filesystem::path& profileDir, const DeviceAccount& account);
+    static dv::Expected<dv::Done, std::string> saveAccount(const std::filesystem::path& profileDir,
+                                                           const DeviceAccount& account);
 
 private:
     // Shared with the sign-in thread, which may outlive this object.

@@ -37,7 +37,9 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    static void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    static void put(const fs::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
     // Every file in the folder, so a left-over temporary file shows.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -76,7 +78,9 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 TEST_F(AtomicFileTest, AStopBeforeTheRenameLeavesTheOldFileWhole) {
     fs::path file = dir_ / "prefs.txt";
     ASSERT_TRUE(writeFileAtomically(file, "old").ok());
-    EXPECT_FALSE(writeFileAtomically(file, "new", {.permissions = std::nullopt, .stopBeforeRename = true}).ok());
+    AtomicWriteOptions crash;
+    crash.stopBeforeRename = true;
+    EXPECT_FALSE(writeFileAtomically(file, "new", crash).ok());
     EXPECT_EQ(read(file), "old");
     EXPECT_EQ(read(file.string() + ".tmp"), "new");  // what a crash there leaves
 }
@@ -93,7 +97,8 @@ TEST_F(AtomicFileTest, TheNewFileHasThePermissionBitsAskedFor) {
         {"none asked: any new file", std::nullopt, ownerRw | P::group_read | P::others_read},
         {"owner only", ownerRw, ownerRw},
         {"owner and group", ownerRw | P::group_read, ownerRw | P::group_read},
-        {"the umask still applies", P::all, P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec},
+        {"the umask still applies", P::all,
+         P::owner_all | P::group_read | P::group_exec | P::others_read | P::others_exec},
     };
     for (const auto& c : cases) {
         fs::path file = dir_ / "secret";
