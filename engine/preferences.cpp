@@ -1,12 +1,9 @@
 #include "engine/preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "base/atomic_file.h"
 #include "engine/log.h"
 
 namespace dv::engine {
@@ -34,13 +31,6 @@ std::string unescape(std::string_view s) {
         }
     }
     return out;
-}
-bool syncFile(const std::filesystem::path& p) {
-    int fd = ::open(p.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 }  // namespace
 
@@ -124,30 +114,13 @@ bool Preferences::save() {
         if (auto* s = std::get_if<std::string>(&value)) text << "s\t" << escape(key) << '\t' << escape(*s) << '\n';
         else text << "i\t" << escape(key) << '\t' << std::get<int>(value) << '\n';
     }
-    auto tmp = file_;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc | std::ios::binary);
-        out << text.str();
-        out.flush();
-        if (!out) {
-            log::error("prefs", "cannot write {}", tmp.string());
-            return false;
-        }
-    }
-    if (!syncFile(tmp)) {
-        log::error("prefs", "cannot sync {}", tmp.string());
+    AtomicWriteOptions options;
+    options.stopBeforeRename = crashBeforeRename_;
+    crashBeforeRename_ = false;
+    if (auto written = writeFileAtomically(file_, text.str(), options); !written) {
+        if (!options.stopBeforeRename) log::error("prefs", "{}", written.error());
         return false;
     }
-    if (crashBeforeRename_) {
-        crashBeforeRename_ = false;
-        return false;
-    }
-    if (std::rename(tmp.c_str(), file_.c_str()) != 0) {
-        log::error("prefs", "cannot replace {}", file_.string());
-        return false;
-    }
-    syncFile(file_.parent_path());
     dirty_ = false;
     return true;
 }

@@ -7,26 +7,17 @@
 
 namespace dv::engine {
 
-bool readTextFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& error) {
+dv::Expected<std::string, std::string> readTextFile(const std::filesystem::path& file, std::size_t maxBytes) {
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = dv::format("cannot read {}", file.string());
-        return false;
-    }
-    if (size > maxBytes) {
-        error = dv::format("{} is larger than {} bytes", file.string(), maxBytes);
-        return false;
-    }
+    if (ec) return dv::unexpected(dv::format("cannot read {}", file.string()));
+    if (size > maxBytes)
+        return dv::unexpected(dv::format("{} is larger than {} bytes", file.string(), maxBytes));
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = dv::format("cannot read {}", file.string());
-        return false;
-    }
-    out = ss.str();
-    return true;
+    if (!in && !in.eof()) return dv::unexpected(dv::format("cannot read {}", file.string()));
+    return ss.str();
 }
 
 }  // namespace dv::engine

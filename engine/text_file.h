@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/expected.h"
+
 namespace dv::engine {
 
-// On failure returns false and says why in `error` (the file's path and the fault).
-bool readTextFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string& error);
+// The file's text, or why there is none (the file's path and the fault).
+dv::Expected<std::string, std::string> readTextFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 }  // namespace dv::engine

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace dv::protocol {
+#include "base/utf8.h"
 
-bool validUtf8(const char* data, std::size_t size);
+namespace dv::protocol {
 
 class WriteStream {
   public:
@@ -117,7 +117,7 @@ class ReadStream {
         std::uint16_t n;
         if (!u16(n) || n > maxBytes || n > remaining()) return false;
         const char* p = reinterpret_cast<const char*>(in_.data() + pos_);
-        if (!validUtf8(p, n)) return false;
+        if (!dv::isValidUtf8(std::string_view(p, n))) return false;
         v.assign(p, n);
         pos_ += n;
         return true;

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <charconv>
 
+#include "base/base64url.h"
+
 namespace dv::protocol {
 
 namespace {
@@ -15,23 +17,6 @@ struct SodiumInit {
     }
 };
 void ensureSodium() { static SodiumInit init; }
-
-std::string base64url(const unsigned char* data, size_t n) {
-    std::string out(sodium_base64_encoded_len(n, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-    sodium_bin2base64(out.data(), out.size(), data, n, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
-    out.resize(std::char_traits<char>::length(out.c_str()));
-    return out;
-}
-
-std::optional<std::string> unbase64url(std::string_view text) {
-    std::string out(text.size(), '\0');
-    size_t len = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
-                          &len, nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
-        return std::nullopt;
-    out.resize(len);
-    return out;
-}
 
 template <size_t N>
 std::string hexOf(const std::array<unsigned char, N>& bytes) {
@@ -110,8 +95,7 @@ std::string signToken(const TokenContents& contents, const SecretKey& key) {
     unsigned char sig[crypto_sign_BYTES];
     crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(payload.data()), payload.size(),
                          key.bytes.data());
-    return base64url(reinterpret_cast<const unsigned char*>(payload.data()), payload.size()) + "." +
-           base64url(sig, sizeof sig);
+    return encodeBase64Url(payload) + "." + encodeBase64Url(sig);
 }
 
 TokenCheck verifyToken(std::string_view token, std::string_view purpose, const PublicKey& key, std::int64_t nowUnix) {
@@ -120,8 +104,8 @@ TokenCheck verifyToken(std::string_view token, std::string_view purpose, const P
     if (token.empty() || token.size() > kMaxTokenBytes) return check;
     auto dot = token.find('.');
     if (dot == std::string_view::npos) return check;
-    auto payload = unbase64url(token.substr(0, dot));
-    auto sig = unbase64url(token.substr(dot + 1));
+    auto payload = decodeBase64Url(token.substr(0, dot));
+    auto sig = decodeBase64Url(token.substr(dot + 1));
     if (!payload || !sig || sig->size() != crypto_sign_BYTES) return check;
     auto lines = splitLines(*payload);
     if (lines.size() < 2) return check;

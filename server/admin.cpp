@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "engine/log.h"
-#include "game/backend/operations.h"
+#include "server/facets/operations.h"
 #include "server/open_store.h"
 #include "server/operator_data.h"
 
@@ -48,7 +48,8 @@ int runAdmin(const Settings& settings, std::ostream& out, std::ostream& err) {
     if (!known) return usage();
     if (sub == "set-price" || sub == "show-price") {
         if (!isItemType(p[2])) return err << "ITEMTYPE must be character, skin or dogtag\n", 2;
-        if (p[3].empty() || p[3].size() > game::kMaxTextArgument) return err << "ITEMNAME must have 1 to 256 bytes\n", 2;
+        if (p[3].empty() || p[3].size() > facets::kMaxTextArgument)
+            return err << "ITEMNAME must have 1 to 256 bytes\n", 2;
         if (!isCurrency(p[4])) return err << "CURRENCY must be normal or premium\n", 2;
     }
     std::optional<std::int32_t> number;

@@ -21,9 +21,9 @@ class HostedAppService final : public Service {
     dv::Expected<dv::Done, std::string> start(App& app) override {
         settings_.address = app.settings().get(Kind::kName);
         if (settings_.address.empty()) settings_.address = relay::kDefaultServiceAddress;
-        std::string error;
-        service_ = relay::startService(settings_, &error);
-        if (!service_) return dv::unexpected(error);
+        auto started = relay::startService(settings_);
+        if (!started) return dv::unexpected(started.error());
+        service_ = std::move(*started);
         app.announce(Kind::kName, service_->address());
         return dv::Done{};
     }

@@ -1,12 +1,11 @@
 #include "server/keys.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "base/atomic_file.h"
 #include "engine/log.h"
 
 namespace dv::server {
@@ -14,6 +13,9 @@ namespace dv::server {
 namespace fs = std::filesystem;
 
 namespace {
+constexpr fs::perms kSecretFile = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kPublicFile = kSecretFile | fs::perms::group_read | fs::perms::others_read;
+
 std::optional<std::string> readFile(const fs::path& file) {
     std::ifstream in(file);
     if (!in) return std::nullopt;
@@ -24,17 +26,10 @@ std::optional<std::string> readFile(const fs::path& file) {
     return s;
 }
 
-// Writes through a temporary file created with the wanted mode, then renames it in place.
-bool writeFile(const fs::path& file, const std::string& text, mode_t mode) {
-    fs::path tmp = file;
-    tmp += ".tmp";
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    std::string line = text + "\n";
-    bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+// A key file: one line of hex, replaced as a whole.
+dv::Expected<dv::Done, std::string> writeKeyFile(const fs::path& file, const std::string& hex,
+                                                 fs::perms permissions) {
+    return dv::writeFileAtomically(file, hex + "\n", {.permissions = permissions});
 }
 
 dv::Expected<protocol::KeyPair, std::string> loadOrCreate(const fs::path& dir, const std::string& name) {
@@ -50,14 +45,14 @@ dv::Expected<protocol::KeyPair, std::string> loadOrCreate(const fs::path& dir, c
         auto secret = text ? protocol::secretKeyFromHex(*text) : std::nullopt;
         if (!secret) return dv::unexpected("cannot read the key file " + secretFile.string());
         protocol::KeyPair pair{protocol::publicKeyOf(*secret), *secret};
-        if (!fs::exists(publicFile)) writeFile(publicFile, protocol::toHex(pair.publicKey), 0644);
+        if (!fs::exists(publicFile)) writeKeyFile(publicFile, protocol::toHex(pair.publicKey), kPublicFile);
         return pair;
     }
     protocol::KeyPair pair = protocol::generateKeyPair();
-    if (!writeFile(secretFile, protocol::toHex(pair.secretKey), 0600))
-        return dv::unexpected("cannot write the key file " + secretFile.string());
-    if (!writeFile(publicFile, protocol::toHex(pair.publicKey), 0644))
-        return dv::unexpected("cannot write the key file " + publicFile.string());
+    if (auto written = writeKeyFile(secretFile, protocol::toHex(pair.secretKey), kSecretFile); !written)
+        return dv::unexpected("cannot write a key file: " + written.error());
+    if (auto written = writeKeyFile(publicFile, protocol::toHex(pair.publicKey), kPublicFile); !written)
+        return dv::unexpected("cannot write a key file: " + written.error());
     dv::log::info("keys", "created the {} key in {}", name, dir.string());
     return pair;
 }

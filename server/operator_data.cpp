@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "game/backend/queries.h"
+#include "server/facets/queries.h"
 
 namespace dv::server {
 
-using game::Json;
+using contract::Json;
 using store::StoreError;
 
 namespace {
@@ -19,14 +19,14 @@ store::StoreResult<dv::Done> updateSingleton(store::Store& s, const char* collec
         if (!tx) return dv::unexpected(tx.error());
         auto rows = store::runQueryText(**tx, std::string("FOR e IN ") + collection + " RETURN e", {}, 1);
         if (!rows) return dv::unexpected(rows.error());
-        store::StoreResult<game::EntityMeta> written = game::EntityMeta{};
+        store::StoreResult<contract::EntityMeta> written = contract::EntityMeta{};
         if (rows->empty()) {
             Json doc = Json::object();
             change(doc);
             written = (*tx)->insert(collection, doc);
         } else {
             Json doc = rows->front();
-            game::EntityMeta meta{doc["_key"].get<std::string>(), doc["_rev"].get<std::int64_t>()};
+            contract::EntityMeta meta{doc["_key"].get<std::string>(), doc["_rev"].get<std::int64_t>()};
             doc.erase("_key");
             doc.erase("_rev");
             change(doc);
@@ -42,7 +42,7 @@ store::StoreResult<dv::Done> updateSingleton(store::Store& s, const char* collec
     return store::storeFail(StoreError::Kind::Conflict, "the document kept changing");
 }
 
-store::StoreResult<Json> firstValue(store::Store& s, const char* query, const game::QueryParams& params) {
+store::StoreResult<Json> firstValue(store::Store& s, const char* query, const facets::QueryParams& params) {
     auto tx = s.begin(store::TxMode::Read);
     if (!tx) return dv::unexpected(tx.error());
     auto rows = store::runQueryText(**tx, query, params, 1);
@@ -75,16 +75,17 @@ store::StoreResult<dv::Done> setPrice(store::Store& s, const std::string& itemTy
 
 store::StoreResult<std::int32_t> readPrice(store::Store& s, const std::string& itemType, const std::string& itemName,
                                            const std::string& currency) {
-    auto v = firstValue(s, game::kPriceQuery,
-                        {{"itemType", Json(itemType)}, {"itemName", Json(itemName)}, {"currency", Json(currency)}});
+    auto v = firstValue(
+        s, facets::kPriceQuery,
+        {{"itemType", Json(itemType)}, {"itemName", Json(itemName)}, {"currency", Json(currency)}});
     if (!v) return dv::unexpected(v.error());
-    return game::asInt32(*v).value_or(0);
+    return contract::asInt32(*v).value_or(0);
 }
 
 store::StoreResult<std::int32_t> readSeason(store::Store& s) {
-    auto v = firstValue(s, game::kSeasonQuery, {});
+    auto v = firstValue(s, facets::kSeasonQuery, {});
     if (!v) return dv::unexpected(v.error());
-    auto season = game::asInt32(*v);
+    auto season = contract::asInt32(*v);
     if (!season) return store::storeFail(StoreError::Kind::Corrupt, "no season is stored");
     return *season;
 }

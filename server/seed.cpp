@@ -2,7 +2,7 @@
 
 namespace dv::server {
 
-using game::Json;
+using contract::Json;
 
 dv::Expected<Json, std::string> priceDocumentFromCatalogue(const Json& catalogue) {
     using dv::unexpected;
@@ -11,9 +11,9 @@ dv::Expected<Json, std::string> priceDocumentFromCatalogue(const Json& catalogue
     doc["skin"] = Json::object();
     doc["dogtag"] = Json::object();
     auto put = [&](const char* type, const Json& item, const char* nameField) -> bool {
-        auto name = game::readText(item, nameField);
-        auto normal = game::readInt32(item, "priceNormal");
-        auto premium = game::readInt32(item, "pricePremium");
+        auto name = contract::readText(item, nameField);
+        auto normal = contract::readInt32(item, "priceNormal");
+        auto premium = contract::readInt32(item, "pricePremium");
         if (!name || !normal || !premium) return false;
         Json price = Json::object();
         price["normal"] = std::max(*normal, 0);

@@ -61,16 +61,6 @@ dv::Expected<dv::Done, std::string> readConfigFile(const std::string& path, Sett
 }
 }  // namespace
 
-std::optional<Address> parseAddress(std::string_view text) {
-    auto colon = text.rfind(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
-    Address a{std::string(text.substr(0, colon)), 0};
-    auto digits = text.substr(colon + 1);
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), a.port);
-    if (ec != std::errc() || end != digits.data() + digits.size() || a.port < 0 || a.port > 65535) return std::nullopt;
-    return a;
-}
-
 std::string Settings::get(const std::string& name) const {
     auto it = values_.find(name);
     if (it != values_.end()) return it->second;
@@ -90,7 +80,9 @@ std::string Settings::databaseUrl() const {
     return url;
 }
 
-Address Settings::httpAddress() const { return parseAddress(get("http")).value_or(Address{"127.0.0.1", 8080}); }
+dv::HostPort Settings::httpAddress() const {
+    return parseHostPort(get("http")).value_or(dv::HostPort{"127.0.0.1", 8080});
+}
 
 dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>& args) {
     Settings s;
@@ -122,7 +114,8 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
         if (auto r = readConfigFile(flags["config"], s, flags); !r) return dv::unexpected(r.error());
     for (const char* name : {"http", "relay", "chat"}) {
         std::string v = s.get(name);
-        if (!v.empty() && !parseAddress(v)) return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
+        if (!v.empty() && !parseHostPort(v))
+            return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
     }
     int threads = 0;
     std::string t = s.get("http-threads");

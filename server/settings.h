@@ -4,21 +4,13 @@
 // it owns; the table of known names is in settings.cpp.
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/address.h"
 #include "base/expected.h"
 
 namespace dv::server {
-
-struct Address {
-    std::string host;
-    int port = 0;
-    std::string text() const { return host + ":" + std::to_string(port); }
-};
-// "HOST:PORT" with a port from 0 to 65535.
-std::optional<Address> parseAddress(std::string_view text);
 
 class Settings {
 public:
@@ -32,7 +24,7 @@ public:
     // Empty: the SQLite file in the data dir. Also read from DASHVALE_DB_URL, which keeps a
     // password off the command line.
     std::string databaseUrl() const;
-    Address httpAddress() const;  // validated by parseSettings
+    dv::HostPort httpAddress() const;  // validated by parseSettings
 
     bool showVersion = false;
     bool showHelp = false;

@@ -25,15 +25,16 @@
 
 #include <httplib.h>
 
+#include "base/address.h"
+#include "contract/json.h"
 #include "dv/version.h"
-#include "game/backend/json.h"
 #include "server/store/postgres_store.h"
 
 extern char** environ;
 
 namespace {
 
-using dv::game::Json;
+using dv::contract::Json;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -242,9 +243,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%-12s %7s %7s %9s %10s %8s %8s %7s\n", "engine", "clients", "seconds", "ops", "ops/s", "p50 ms", "p99 ms", "errors");
     if (!o.url.empty()) {
-        auto colon = o.url.rfind(':');
-        std::string host = o.url.substr(7, colon - 7);
-        print(measure("server", host, std::stoi(o.url.substr(colon + 1)), o), o.clients);
+        auto url = dv::parseHttpUrl(o.url);
+        if (!url) {
+            std::cerr << "--url wants http://HOST:PORT, not " << o.url << "\n";
+            return 2;
+        }
+        print(measure("server", url->host, url->port, o), o.clients);
         return 0;
     }
     if (o.db.empty())

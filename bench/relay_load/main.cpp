@@ -32,9 +32,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/address.h"
 #include "dv/version.h"
 #include "engine/log.h"
-#include "protocol/address.h"
 #include "protocol/message.h"
 #include "protocol/signed_token.h"
 #include "protocol/stream_values.h"
@@ -67,11 +67,11 @@ class MuxTransport final : public dv::protocol::ClientTransport {
   public:
     explicit MuxTransport(ENetHost* host) : host_(host) {}
     bool connect(std::string_view address) override {
-        dv::protocol::HostPort hp;
-        if (!dv::protocol::parseHostPort(address, hp)) return false;
+        auto hp = dv::parseHostPort(address);
+        if (!hp) return false;
         ENetAddress addr{};
-        if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0) return false;
-        addr.port = hp.port;
+        if (enet_address_set_host_ip(&addr, hp->host.c_str()) != 0) return false;
+        addr.port = hp->port;
         peer_ = enet_host_connect(host_, &addr, dv::protocol::kChannelCount, 0);
         if (!peer_) return false;
         peer_->data = this;
@@ -429,12 +429,12 @@ int main(int argc, char** argv) {
         dv::server::relay::RelayServiceSettings s;
         s.core.ticketKey = key.publicKey;
         s.maxPeers = static_cast<std::size_t>(clientCount) + 100;  // ENet walks every slot each pass
-        std::string error;
-        relay = dv::server::relay::startService(s, &error);
-        if (!relay) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        auto started = dv::server::relay::startService(s);
+        if (!started) {
+            std::fprintf(stderr, "%s\n", started.error().c_str());
             return 1;
         }
+        relay = std::move(*started);
         address = relay->address();
         for (int i = 0; i < clientCount; ++i) {
             std::string user = "load-" + std::to_string(i);

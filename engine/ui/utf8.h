@@ -1,5 +1,6 @@
 #pragma once
-// The few UTF-8 operations typed text needs. Lengths count code points, not bytes.
+// The few UTF-8 operations typed text needs. Lengths count code points, not bytes; decoding
+// itself is base/utf8.h's.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,5 +1,6 @@
 #include "game/account/login_manager.h"
 
+#include "contract/records.h"
 #include "engine/audio/music_manager.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/input_field.h"
@@ -10,7 +11,6 @@
 #include "game/account/login_status_texts.h"
 #include "game/account/player_save.h"
 #include "game/containers/preference_keys.h"
-#include "game/backend/records.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/player_container.h"
 
@@ -82,15 +82,15 @@ dv::engine::Routine LoginManager::LoginPlayer() {
         showNotice(errorPopupObject, true);
         co_return;
     }
-    dv::game::Json args = dv::game::Json::object();
+    dv::contract::Json args = dv::contract::Json::object();
     args["id"] = signIn->localUserId();
     args["nickname"] = signIn->localUserName();
     args["gameVer"] = world().app().version;
     auto answer = co_await backend->call("LoginFacet", "Register", std::move(args), std::move(proof.proof));
-    std::optional<dv::game::GameInfo> info;
-    if (answer.ok) info = dv::game::gameInfoFromJson(answer.result);
+    std::optional<dv::contract::GameInfo> info;
+    if (answer.ok) info = dv::contract::gameInfoFromJson(answer.result);
     bool carriesProfile = info && info->playerInfo.has_value();
-    using R = dv::game::RegisterResponse;
+    using R = dv::contract::RegisterResponse;
     if (!answer.ok || !info ||
         ((info->loginResponse == R::Ok || info->loginResponse == R::EmailTaken) && !carriesProfile)) {
         log().error("login", "Register failed: {}",

@@ -1,5 +1,6 @@
 // The nickname choice of a new player: the length rule and the profanity filter on the shown
 // text, the backend's check that nobody has the name, and the change of the profile's nickname.
+#include "contract/records.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -8,7 +9,6 @@
 #include "game/account/account_services.h"
 #include "game/account/login_manager.h"
 #include "game/account/nickname_filter.h"
-#include "game/backend/records.h"
 #include "game/containers/player_container.h"
 
 void LoginManager::SetUsername() {
@@ -37,7 +37,7 @@ dv::engine::Routine LoginManager::CheckNickname(std::string nickname) {
         nicknameBusy_ = false;
         co_return;
     }
-    dv::game::Json args = dv::game::Json::object();
+    dv::contract::Json args = dv::contract::Json::object();
     args["username"] = nickname;
     auto answer = co_await backend->call("LoginFacet", "isUsernameGotTaken", std::move(args));
     if (!answer.ok) {
@@ -61,13 +61,13 @@ dv::engine::Routine LoginManager::RegisterUsername() {
     auto backend = world().system<dv::game::AccountServices>().backend;
     auto* field = usernameInputField.get();
     std::string nickname = field ? field->text() : std::string();
-    std::optional<dv::game::PlayerProfile> profile;
+    std::optional<dv::contract::PlayerProfile> profile;
     std::string why = "no backend";
     if (backend) {
-        dv::game::Json args = dv::game::Json::object();
+        dv::contract::Json args = dv::contract::Json::object();
         args["newUsername"] = nickname;
         auto answer = co_await backend->call("UsernameFacet", "ChangeUsername", std::move(args));
-        if (answer.ok) profile = dv::game::profileFromJson(answer.result);
+        if (answer.ok) profile = dv::contract::profileFromJson(answer.result);
         why = answer.ok ? "unreadable answer" : dv::game::describeFailure(answer);
     }
     if (!profile) {

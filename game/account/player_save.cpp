@@ -5,7 +5,7 @@
 #include "game/containers/player_container.h"
 
 namespace {
-std::int32_t entryOr0(const dv::game::IntMap& map, const std::string& key) {
+std::int32_t entryOr0(const dv::contract::IntMap& map, const std::string& key) {
     auto it = map.find(key);
     return it == map.end() ? 0 : it->second;
 }
@@ -20,8 +20,8 @@ void PlayerSave::onCreate() {
     gameObject().setKeepAcrossScenes(true);
 }
 
-dv::game::PlayerSaveData PlayerSave::GatherPlayerData() const {
-    dv::game::PlayerSaveData data;
+dv::contract::PlayerSaveData PlayerSave::GatherPlayerData() const {
+    dv::contract::PlayerSaveData data;
     auto* container = PlayerContainer::Shared(world());
     if (!container) return data;
     const auto& p = container->playerProfile;
@@ -31,7 +31,7 @@ dv::game::PlayerSaveData PlayerSave::GatherPlayerData() const {
     data.rank = p.playerRank;
     data.experience = p.playerExperience;
     data.inGameMn = p.inGameMoney;
-    data.seasonRank = entryOr0(p.seasonalRankings, dv::game::seasonKey(p.playerCurrentSeason));
+    data.seasonRank = entryOr0(p.seasonalRankings, dv::contract::seasonKey(p.playerCurrentSeason));
     return data;
 }
 
@@ -43,27 +43,27 @@ void PlayerSave::SaveOnCustomizationStart() {
     if (isPlayerChanged) SavePlayer();
 }
 
-dv::engine::Routine PlayerSave::SaveRoutine(dv::game::PlayerSaveData data) {
+dv::engine::Routine PlayerSave::SaveRoutine(dv::contract::PlayerSaveData data) {
     auto backend = world().system<dv::game::AccountServices>().backend;
     if (!backend) {
         log().error("save", "Save failed: no backend");
         co_return;
     }
     ++underWay_;
-    dv::game::Json args = dv::game::Json::object();
-    args["playerSaveData"] = dv::game::toJson(data);
+    dv::contract::Json args = dv::contract::Json::object();
+    args["playerSaveData"] = dv::contract::toJson(data);
     auto answer = co_await backend->call("SavePlayerFacet", "SavePlayer", std::move(args));
     --underWay_;
     if (!answer.ok) {
         log().error("save", "Save failed: {}", dv::game::describeFailure(answer));
         co_return;
     }
-    auto record = dv::game::playerDataFromJson(answer.result);
+    auto record = dv::contract::playerDataFromJson(answer.result);
     if (!record) {
         log().error("save", "Save failed: unreadable answer");
         co_return;
     }
-    if (record->response != dv::game::SavePlayerResponse::Ok) {
+    if (record->response != dv::contract::SavePlayerResponse::Ok) {
         log().info("save", "Save answered {}", static_cast<int>(record->response));
         co_return;
     }

@@ -9,8 +9,8 @@
 // the next trigger sends the progress again instead of losing it.
 #include <string>
 
+#include "contract/records.h"
 #include "engine/component.h"
-#include "game/backend/records.h"
 
 class PlayerSave : public dv::engine::Component {
   public:
@@ -21,7 +21,7 @@ class PlayerSave : public dv::engine::Component {
     void onCreate() override;
 
     // The record of the current player's progress (PlayerContainer.playerProfile).
-    dv::game::PlayerSaveData GatherPlayerData() const;
+    dv::contract::PlayerSaveData GatherPlayerData() const;
     // Starts one save and returns at once; the answer is handled when it arrives.
     void SavePlayer();
     // The customization menu's start: saves when the player has changed.
@@ -34,7 +34,7 @@ class PlayerSave : public dv::engine::Component {
     int savesUnderWay() const { return underWay_; }
 
   private:
-    dv::engine::Routine SaveRoutine(dv::game::PlayerSaveData data);
+    dv::engine::Routine SaveRoutine(dv::contract::PlayerSaveData data);
     void saveOnTrigger(const char* what);
     int underWay_ = 0;
 };

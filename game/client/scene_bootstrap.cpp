@@ -1,16 +1,20 @@
 #include "game/client/scene_bootstrap.h"
 
+#include "contract/records.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
 #include "game/containers/language.h"
 #include "game/account/player_save.h"
 #include "game/containers/preference_keys.h"
 #include "game/account/time_manager.h"
-#include "game/backend/records.h"
 #include "game/containers/player_container.h"
 
 namespace dv::game {
 
+using contract::GameInfo;
+using contract::gameInfoFromJson;
+using contract::Json;
+using contract::RegisterResponse;
 
 void startWithSignIn(engine::World& world, const std::string& scene) {
     if (!PlayerContainer::Shared(world)) world.createObject("Player").addComponent<PlayerContainer>();

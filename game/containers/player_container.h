@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "contract/records.h"
 #include "engine/component.h"
-#include "game/backend/records.h"
 
 class PlayerContainer : public dv::engine::Component {
   public:
-    dv::game::PlayerProfile playerProfile;
+    dv::contract::PlayerProfile playerProfile;
     std::string partyLeaderUserID;
     bool isInParty = false;
     bool isPartyLeader = false;

@@ -29,11 +29,17 @@ bool stringList(const Json& j, const char* name, std::vector<std::string>& out, 
 }  // namespace
 
 bool MatchData::load(const std::filesystem::path& dataDir, std::string& error) {
-    std::string match, catalogue;
-    if (!engine::readTextFile(dataDir / "match.json", MatchData::kMaxFileBytes, match, error) ||
-        !engine::readTextFile(dataDir / "catalogue.json", MatchData::kMaxFileBytes, catalogue, error))
+    auto match = engine::readTextFile(dataDir / "match.json", MatchData::kMaxFileBytes);
+    if (!match) {
+        error = match.error();
         return false;
-    return parse(match, catalogue, error);
+    }
+    auto catalogue = engine::readTextFile(dataDir / "catalogue.json", MatchData::kMaxFileBytes);
+    if (!catalogue) {
+        error = catalogue.error();
+        return false;
+    }
+    return parse(*match, *catalogue, error);
 }
 
 bool MatchData::parse(std::string_view matchJson, std::string_view catalogueJson, std::string& error) {

@@ -44,7 +44,7 @@ RpcTarget placeAnnouncementTarget() {
     return row ? row->target : RpcTarget::AllViaServer;
 }
 
-void addCounter(dv::game::IntMap& counters, const char* key, int amount) {
+void addCounter(dv::contract::IntMap& counters, const char* key, int amount) {
     counters[key] += amount;
 }
 

@@ -212,11 +212,17 @@ bool CourseData::parse(std::string_view blocksJson, std::string_view raceJson, s
 }
 
 bool CourseData::load(const std::filesystem::path& courseDir, std::string& error) {
-    std::string b, r, t;
-    if (!engine::readTextFile(courseDir / "blocks.json", CourseData::kMaxFileBytes, b, error) || !engine::readTextFile(courseDir / "race.json", CourseData::kMaxFileBytes, r, error) ||
-        !engine::readTextFile(courseDir / "tutorial.json", CourseData::kMaxFileBytes, t, error))
-        return false;
-    return parse(b, r, t, error);
+    std::string text[3];
+    const char* files[] = {"blocks.json", "race.json", "tutorial.json"};
+    for (int i = 0; i < 3; ++i) {
+        auto read = engine::readTextFile(courseDir / files[i], CourseData::kMaxFileBytes);
+        if (!read) {
+            error = read.error();
+            return false;
+        }
+        text[i] = std::move(*read);
+    }
+    return parse(text[0], text[1], text[2], error);
 }
 
 }  // namespace dv::game

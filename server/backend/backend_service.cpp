@@ -1,14 +1,14 @@
 #include "server/backend/backend_service.h"
 
+#include "contract/date_time.h"
 #include "engine/log.h"
-#include "game/backend/date_time.h"
 #include "server/backend/time_line.h"
 #include "server/http/json_body.h"
 
 namespace dv::server::backend {
 
 namespace {
-using game::Json;
+using contract::Json;
 using http::sendError;
 
 void sendJson(httplib::Response& res, int status, const Json& body) {
@@ -30,8 +30,8 @@ struct ErrorStatus {
     const char* code;
 };
 
-ErrorStatus statusOf(game::BackendError::Kind kind) {
-    using K = game::BackendError::Kind;
+ErrorStatus statusOf(contract::BackendError::Kind kind) {
+    using K = contract::BackendError::Kind;
     switch (kind) {
         case K::BadArguments: return {400, "bad-arguments"};
         case K::NotLoggedIn: return {403, "not-logged-in"};
@@ -60,7 +60,7 @@ BackendService::~BackendService() { stop(); }
 
 dv::Expected<dv::Done, std::string> BackendService::start(App& app) {
     app_ = &app;
-    Address address = app.settings().httpAddress();
+    dv::HostPort address = app.settings().httpAddress();
     auto port = http_.bind(address.host, address.port);
     if (!port) return dv::unexpected(port.error());
     http_.start();
@@ -91,7 +91,7 @@ void BackendService::addRoutes() {
 
     r.Post("/signin/v1/accounts", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = http::parseJsonObject(req.body);
-        auto name = body ? game::readText(*body, "name") : std::nullopt;
+        auto name = body ? contract::readText(*body, "name") : std::nullopt;
         if (!name) return sendError(res, 400, "bad-request", "send {\"name\": \"<display name>\"}");
         auto account = signin_.createAccount(*name);
         if (!account) {
@@ -109,8 +109,8 @@ void BackendService::addRoutes() {
 
     r.Post("/signin/v1/proofs", [this](const httplib::Request& req, httplib::Response& res) {
         auto body = http::parseJsonObject(req.body);
-        auto id = body ? game::readText(*body, "id") : std::nullopt;
-        auto credential = body ? game::readText(*body, "credential") : std::nullopt;
+        auto id = body ? contract::readText(*body, "id") : std::nullopt;
+        auto credential = body ? contract::readText(*body, "credential") : std::nullopt;
         if (!id || !credential) return sendError(res, 400, "bad-request", "send {\"id\": ..., \"credential\": ...}");
         auto proof = signin_.issueProof(*id, *credential);
         if (!proof) {
@@ -123,7 +123,7 @@ void BackendService::addRoutes() {
         }
         Json out = Json::object();
         out["proof"] = proof->proof;
-        out["expiresAt"] = game::DateTime::fromUnix(proof->expiresAtUnix).toIso();
+        out["expiresAt"] = contract::DateTime::fromUnix(proof->expiresAtUnix).toIso();
         sendJson(res, 200, out);
     });
 
@@ -154,8 +154,13 @@ void BackendService::addRoutes() {
             const auto& e = outcome.result.error();
             ErrorStatus st = statusOf(e.kind);
             if (st.status >= 500) dv::log::error("backend", "{}/{} failed: {}", call.set, call.operation, e.message);
-            else dv::log::info("backend", "{}/{} refused: {}", call.set, call.operation, game::kindName(e.kind));
-            return sendError(res, st.status, st.code, st.status >= 500 && e.kind == game::BackendError::Kind::Storage ? "the store failed; try again" : e.message);
+            else
+                dv::log::info("backend", "{}/{} refused: {}", call.set, call.operation,
+                              contract::kindName(e.kind));
+            return sendError(res, st.status, st.code,
+                             st.status >= 500 && e.kind == contract::BackendError::Kind::Storage
+                                 ? "the store failed; try again"
+                                 : e.message);
         }
         if (outcome.loggedInKey) sessions_.logIn(token, *outcome.loggedInKey);
         Json out = Json::object();
@@ -174,7 +179,7 @@ void BackendService::addRoutes() {
             dv::log::error("backend", "ticket: {}", doc.error().message);
             return sendError(res, 503, "storage", "the store failed; try again");
         }
-        auto nickname = doc->has_value() ? game::readText((*doc)->body, "nickname") : std::nullopt;
+        auto nickname = doc->has_value() ? contract::readText((*doc)->body, "nickname") : std::nullopt;
         if (!nickname) return sendError(res, 403, "not-logged-in", "the logged-in profile is gone");
         protocol::Ticket ticket{*nickname, *nickname, clock_() + kTicketLifetimeSeconds};
         std::string signed_ = protocol::signTicket(ticket, keys_.ticket.secretKey);

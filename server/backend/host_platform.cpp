@@ -2,23 +2,23 @@
 
 namespace dv::server::backend {
 
-using game::BackendError;
+using contract::BackendError;
 
-game::BackendError toBackendError(const store::StoreError& e) {
+contract::BackendError toBackendError(const store::StoreError& e) {
     using K = store::StoreError::Kind;
     return BackendError{e.kind == K::Conflict ? BackendError::Kind::Conflict : BackendError::Kind::Storage, e.message};
 }
 
-game::BackendResult<std::optional<game::Json>> HostPlatform::queryFirst(std::string_view queryText,
-                                                                        const game::QueryParams& params) {
+contract::BackendResult<std::optional<contract::Json>> HostPlatform::queryFirst(
+    std::string_view queryText, const facets::QueryParams& params) {
     auto rows = store::runQueryText(tx_, queryText, params, 1);
     if (!rows) return dv::unexpected(toBackendError(rows.error()));
-    if (rows->empty()) return std::optional<game::Json>{};
-    return std::optional<game::Json>(std::move(rows->front()));
+    if (rows->empty()) return std::optional<contract::Json>{};
+    return std::optional<contract::Json>(std::move(rows->front()));
 }
 
-game::BackendResult<dv::Done> HostPlatform::save(game::PlayerProfile& profile) {
-    game::Json body = game::toJson(profile);
+contract::BackendResult<dv::Done> HostPlatform::save(contract::PlayerProfile& profile) {
+    contract::Json body = contract::toJson(profile);
     auto meta = profile.entity.stored() ? tx_.replace("e_PlayerProfile", profile.entity, body)
                                         : tx_.insert("e_PlayerProfile", body);
     if (!meta) return dv::unexpected(toBackendError(meta.error()));
@@ -26,20 +26,21 @@ game::BackendResult<dv::Done> HostPlatform::save(game::PlayerProfile& profile) {
     return dv::Done{};
 }
 
-void HostPlatform::logIn(const game::PlayerProfile& profile) {
+void HostPlatform::logIn(const contract::PlayerProfile& profile) {
     if (profile.entity.stored()) {
         loggedIn_ = profile.entity.key;
         playerKey_ = profile.entity.key;
     }
 }
 
-game::BackendResult<game::PlayerProfile> HostPlatform::loggedInPlayer() {
-    if (!playerKey_) return game::fail(BackendError::Kind::NotLoggedIn, "no player is logged in");
+contract::BackendResult<contract::PlayerProfile> HostPlatform::loggedInPlayer() {
+    if (!playerKey_) return contract::fail(BackendError::Kind::NotLoggedIn, "no player is logged in");
     auto doc = tx_.get("e_PlayerProfile", *playerKey_);
     if (!doc) return dv::unexpected(toBackendError(doc.error()));
-    if (!doc->has_value()) return game::fail(BackendError::Kind::NotLoggedIn, "the logged-in profile is gone");
-    auto profile = game::profileFromJson((*doc)->body);
-    if (!profile) return game::fail(BackendError::Kind::Storage, "the stored profile is unreadable");
+    if (!doc->has_value())
+        return contract::fail(BackendError::Kind::NotLoggedIn, "the logged-in profile is gone");
+    auto profile = contract::profileFromJson((*doc)->body);
+    if (!profile) return contract::fail(BackendError::Kind::Storage, "the stored profile is unreadable");
     profile->entity = (*doc)->meta;
     return std::move(*profile);
 }

@@ -5,26 +5,26 @@
 #include <optional>
 #include <string>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 #include "server/store/store.h"
 
 namespace dv::server::backend {
 
 using ProofCheck = std::function<bool(std::string_view id)>;
 
-class HostPlatform : public game::BackendPlatform {
+class HostPlatform : public facets::BackendPlatform {
 public:
     HostPlatform(store::Transaction& tx, std::optional<std::string> playerKey, ProofCheck proofCheck,
                  std::int64_t nowUnix)
         : tx_(tx), playerKey_(std::move(playerKey)), proofCheck_(std::move(proofCheck)), now_(nowUnix) {}
 
-    game::BackendResult<std::optional<game::Json>> queryFirst(std::string_view queryText,
-                                                              const game::QueryParams& params) override;
-    game::BackendResult<dv::Done> save(game::PlayerProfile& profile) override;
-    void logIn(const game::PlayerProfile& profile) override;
-    game::BackendResult<game::PlayerProfile> loggedInPlayer() override;
+    contract::BackendResult<std::optional<contract::Json>> queryFirst(
+        std::string_view queryText, const facets::QueryParams& params) override;
+    contract::BackendResult<dv::Done> save(contract::PlayerProfile& profile) override;
+    void logIn(const contract::PlayerProfile& profile) override;
+    contract::BackendResult<contract::PlayerProfile> loggedInPlayer() override;
     bool verifyProof(std::string_view id) override { return proofCheck_ && proofCheck_(id); }
-    game::DateTime now() override { return game::DateTime::fromUnix(now_); }
+    contract::DateTime now() override { return contract::DateTime::fromUnix(now_); }
 
     // The profile key the call logged in, if it did.
     const std::optional<std::string>& loggedInKey() const { return loggedIn_; }
@@ -37,6 +37,6 @@ private:
     std::optional<std::string> loggedIn_;
 };
 
-game::BackendError toBackendError(const store::StoreError& e);
+contract::BackendError toBackendError(const store::StoreError& e);
 
 }  // namespace dv::server::backend

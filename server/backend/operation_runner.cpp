@@ -4,7 +4,7 @@
 #include <random>
 #include <thread>
 
-#include "game/backend/operations.h"
+#include "server/facets/operations.h"
 
 namespace dv::server::backend {
 
@@ -18,10 +18,10 @@ void backoff(int attempt) {
 
 CallOutcome OperationRunner::call(const CallRequest& request) {
     CallOutcome out;
-    const game::OperationInfo* info = game::findOperation(request.set, request.operation);
+    const facets::OperationInfo* info = facets::findOperation(request.set, request.operation);
     if (!info) {
-        out.result = game::fail(game::BackendError::Kind::UnknownOperation,
-                                "no operation " + request.set + "/" + request.operation);
+        out.result = contract::fail(contract::BackendError::Kind::UnknownOperation,
+                                    "no operation " + request.set + "/" + request.operation);
         return out;
     }
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
@@ -36,9 +36,9 @@ CallOutcome OperationRunner::call(const CallRequest& request) {
             return out;
         }
         HostPlatform platform(**tx, request.playerKey, request.proofCheck, clock_());
-        auto result = game::callOperation(platform, request.set, request.operation, request.args);
+        auto result = facets::callOperation(platform, request.set, request.operation, request.args);
         if (!result) {
-            if (result.error().kind == game::BackendError::Kind::Conflict) {
+            if (result.error().kind == contract::BackendError::Kind::Conflict) {
                 tx->reset();  // roll back before waiting
                 backoff(attempt);
                 continue;
@@ -59,7 +59,8 @@ CallOutcome OperationRunner::call(const CallRequest& request) {
         out.loggedInKey = platform.loggedInKey();
         return out;
     }
-    out.result = game::fail(game::BackendError::Kind::Conflict, "the profile kept changing; try again");
+    out.result =
+        contract::fail(contract::BackendError::Kind::Conflict, "the profile kept changing; try again");
     return out;
 }
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "game/backend/backend_platform.h"
 #include "server/backend/host_platform.h"
 #include "server/clock.h"
+#include "server/facets/backend_platform.h"
 #include "server/store/store.h"
 
 namespace dv::server::backend {
@@ -14,13 +14,13 @@ namespace dv::server::backend {
 struct CallRequest {
     std::string set;
     std::string operation;
-    game::Json args;
+    contract::Json args;
     std::optional<std::string> playerKey;  // the session's logged-in profile
     ProofCheck proofCheck;                 // checks the call's sign-in proof, if it carried one
 };
 
 struct CallOutcome {
-    game::BackendResult<game::Json> result = game::Json();
+    contract::BackendResult<contract::Json> result = contract::Json();
     std::optional<std::string> loggedInKey;  // set when the call logged a profile in
     int attempts = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "base/base64url.h"
+
 namespace dv::server::backend {
 
 namespace {
@@ -26,9 +28,7 @@ std::string SessionRegistry::hashOf(std::string_view token) {
 std::string SessionRegistry::create() {
     unsigned char bytes[kTokenBytes];
     randombytes_buf(bytes, sizeof bytes);
-    std::string token(sodium_base64_encoded_len(sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-    sodium_bin2base64(token.data(), token.size(), bytes, sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
-    token.resize(std::char_traits<char>::length(token.c_str()));
+    std::string token = encodeBase64Url(bytes);
 
     std::lock_guard lock(mutex_);
     if (sessions_.size() >= maxSessions_) makeRoom();

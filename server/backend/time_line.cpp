@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "game/backend/date_time.h"
+#include "contract/date_time.h"
 
 namespace dv::server::backend {
 
 std::string formatTimeLine(std::int64_t unixSeconds) {
-    game::CivilTime c = game::toCivil(unixSeconds);
+    contract::CivilTime c = contract::toCivil(unixSeconds);
     char buf[40];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d/%02d:%02d:%02d", c.day, c.month, c.year, c.hour, c.minute, c.second);
     return buf;

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "contract/json.h"
 #include "engine/log.h"
-#include "game/backend/json.h"
 
 namespace dv::server::http {
 
@@ -73,8 +73,8 @@ private:
 };
 
 void sendError(httplib::Response& res, int status, std::string_view code, std::string_view message) {
-    game::Json body = game::Json::object();
-    body["error"] = game::Json::object();
+    contract::Json body = contract::Json::object();
+    body["error"] = contract::Json::object();
     body["error"]["code"] = code;
     body["error"]["message"] = message;
     res.status = status;

@@ -22,10 +22,10 @@ bool nestingWithin(std::string_view text, int maxDepth) {
     return true;
 }
 
-std::optional<game::Json> parseJsonObject(std::string_view body) {
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return game::Json::object();
+std::optional<contract::Json> parseJsonObject(std::string_view body) {
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return contract::Json::object();
     if (!nestingWithin(body, kMaxJsonDepth)) return std::nullopt;
-    game::Json j = game::Json::parse(body.begin(), body.end(), nullptr, false);
+    contract::Json j = contract::Json::parse(body.begin(), body.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     return j;
 }

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/backend/backend_platform.h"
+#include "server/facets/backend_platform.h"
 #include "server/query/query.h"
 
 namespace dv::server::query {
@@ -35,8 +35,8 @@ const std::vector<std::string>& knownCollections();
 // The expression a FILTER on `path` compiles to; the stores index profiles on exactly these.
 std::string filterExpression(SqlDialect dialect, const std::vector<std::string>& path, std::string_view docColumn);
 
-dv::Expected<SqlQuery, std::string> toSql(const Query& query, const game::QueryParams& params, SqlDialect dialect,
-                                            size_t limit);
+dv::Expected<SqlQuery, std::string> toSql(const Query& query, const facets::QueryParams& params,
+                                          SqlDialect dialect, size_t limit);
 
 // Double-quoted SQL identifier (for validated names only).
 std::string quoteIdentifier(std::string_view name);

@@ -9,7 +9,7 @@ std::string placeholder(SqlDialect d, size_t n) { return (d == SqlDialect::Sqlit
 
 // A filter value as the engine compares it: SQLite compares SQL values (a text never equals an
 // integer), PostgreSQL compares JSONB values.
-dv::Expected<SqlValue, std::string> filterValue(SqlDialect d, const game::Json& v) {
+dv::Expected<SqlValue, std::string> filterValue(SqlDialect d, const contract::Json& v) {
     if (v.is_object() || v.is_array()) return dv::unexpected(std::string("a filter value must be a scalar"));
     if (d == SqlDialect::Postgres) return SqlValue{v.dump()};
     if (v.is_string()) return SqlValue{v.get<std::string>()};
@@ -57,8 +57,8 @@ std::string filterExpression(SqlDialect d, const std::vector<std::string>& path,
     return e + ")";
 }
 
-dv::Expected<SqlQuery, std::string> toSql(const Query& q, const game::QueryParams& params, SqlDialect d,
-                                            size_t limit) {
+dv::Expected<SqlQuery, std::string> toSql(const Query& q, const facets::QueryParams& params, SqlDialect d,
+                                          size_t limit) {
     using dv::unexpected;
     if (!isKnownCollection(q.collection)) return unexpected("unknown collection " + q.collection);
     auto needed = boundParameters(q);

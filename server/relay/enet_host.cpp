@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "engine/log.h"
-#include "protocol/address.h"
+#include "base/address.h"
 
 namespace dv::server::relay {
 
@@ -47,25 +47,17 @@ EnetServiceHost::~EnetServiceHost() {
     if (host_) enet_host_destroy(host_);
 }
 
-bool EnetServiceHost::bind(const std::string& address, std::size_t maxPeers, std::string& error) {
-    protocol::HostPort hp;
-    if (!protocol::parseHostPort(address, hp)) {
-        error = "address must be host:port, got '" + address + "'";
-        return false;
-    }
+dv::Expected<dv::Done, std::string> EnetServiceHost::bind(const std::string& address, std::size_t maxPeers) {
+    auto hp = parseHostPort(address);
+    if (!hp) return dv::unexpected("address must be host:port, got '" + address + "'");
     ENetAddress addr{};
-    if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0 &&
-        enet_address_set_host(&addr, hp.host.c_str()) != 0) {
-        error = "unknown host '" + hp.host + "'";
-        return false;
-    }
-    addr.port = hp.port;
+    if (enet_address_set_host_ip(&addr, hp->host.c_str()) != 0 &&
+        enet_address_set_host(&addr, hp->host.c_str()) != 0)
+        return dv::unexpected("unknown host '" + hp->host + "'");
+    addr.port = hp->port;
     if (maxPeers > ENET_PROTOCOL_MAXIMUM_PEER_ID) maxPeers = ENET_PROTOCOL_MAXIMUM_PEER_ID;
     host_ = enet_host_create(&addr, maxPeers, protocol::kChannelCount, 0, 0);
-    if (!host_) {
-        error = "cannot bind " + address + " (in use?)";
-        return false;
-    }
+    if (!host_) return dv::unexpected("cannot bind " + address + " (in use?)");
     // Room for bursts while a pass runs (the kernel caps this at net.core.rmem_max/wmem_max).
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
@@ -74,7 +66,7 @@ bool EnetServiceHost::bind(const std::string& address, std::size_t maxPeers, std
     boundHost_ = ip;
     port_ = host_->address.port;
     slotPassSeconds_ = static_cast<double>(maxPeers) * kPassSecondsPerSlot;
-    return true;
+    return dv::Done{};
 }
 
 std::string EnetServiceHost::boundAddress() const {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "base/expected.h"
 #include "protocol/transport.h"
 
 typedef struct _ENetHost ENetHost;
@@ -26,8 +27,8 @@ class EnetServiceHost final : public protocol::PeerLink {
     EnetServiceHost(const EnetServiceHost&) = delete;
     EnetServiceHost& operator=(const EnetServiceHost&) = delete;
 
-    // Binds the socket; false (with the reason) when the address is bad or taken.
-    bool bind(const std::string& address, std::size_t maxPeers, std::string& error);
+    // Binds the socket; the reason when the address is bad or taken.
+    dv::Expected<dv::Done, std::string> bind(const std::string& address, std::size_t maxPeers);
     // "127.0.0.1:PORT" as bound.
     std::string boundAddress() const;
     std::uint16_t port() const { return port_; }

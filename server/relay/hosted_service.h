@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/expected.h"
 #include "server/relay/enet_host.h"
 
 namespace dv::server::relay {
@@ -35,15 +36,11 @@ class HostedService {
   public:
     using Snapshot = typename Kind::Snapshot;
 
-    // Binds and starts; nullptr (with the reason in *error) when the address cannot be bound.
-    static std::unique_ptr<HostedService> start(const ServiceSettings<Kind>& settings,
-                                                std::string* error = nullptr) {
+    // Binds and starts; the reason when the address cannot be bound.
+    static dv::Expected<std::unique_ptr<HostedService>, std::string> start(const ServiceSettings<Kind>& settings) {
         std::unique_ptr<HostedService> service(new HostedService(settings.core));
-        std::string why;
-        if (!service->host_.bind(settings.address, settings.maxPeers, why)) {
-            if (error) *error = std::string(Kind::kName) + ": " + why;
-            return nullptr;
-        }
+        if (auto bound = service->host_.bind(settings.address, settings.maxPeers); !bound)
+            return dv::unexpected(std::string(Kind::kName) + ": " + bound.error());
         HostedService* raw = service.get();
         raw->host_.start(
             raw->core_, [raw] { raw->core_.shutdown(); },
@@ -78,9 +75,8 @@ class HostedService {
 };
 
 template <typename Kind>
-std::unique_ptr<HostedService<Kind>> startService(const ServiceSettings<Kind>& settings,
-                                                  std::string* error = nullptr) {
-    return HostedService<Kind>::start(settings, error);
+dv::Expected<std::unique_ptr<HostedService<Kind>>, std::string> startService(const ServiceSettings<Kind>& settings) {
+    return HostedService<Kind>::start(settings);
 }
 
 }  // namespace dv::server::relay

@@ -2,17 +2,15 @@
 
 #include <sodium.h>
 
+#include "base/base64url.h"
+
 namespace dv::server::signin {
 
 namespace {
 std::string randomText(size_t bytes) {
     std::string raw(bytes, '\0');
     randombytes_buf(raw.data(), raw.size());
-    std::string out(sodium_base64_encoded_len(bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
-                      sodium_base64_VARIANT_URLSAFE_NO_PADDING);
-    out.resize(std::char_traits<char>::length(out.c_str()));
-    return out;
+    return encodeBase64Url(raw);
 }
 
 std::string hashHex(std::string_view text) {

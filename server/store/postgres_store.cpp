@@ -107,7 +107,8 @@ public:
         store_.release(std::move(conn_));
     }
 
-    StoreResult<std::vector<Json>> run(const query::Query& q, const game::QueryParams& params, size_t limit) override {
+    StoreResult<std::vector<Json>> run(const query::Query& q, const facets::QueryParams& params,
+                                       size_t limit) override {
         auto sql = query::toSql(q, params, query::SqlDialect::Postgres, limit);
         if (!sql) return storeFail(Kind::BadQuery, sql.error());
         auto r = conn_->exec(sql->text, sql->params);
@@ -140,11 +141,11 @@ public:
         if (PQntuples(r->r) == 0) return std::optional<StoredDocument>{};
         Json doc = Json::parse(PQgetvalue(r->r, 0, 1), nullptr, false);
         if (doc.is_discarded()) return storeFail(Kind::Corrupt, "a stored document is unreadable");
-        return std::optional<StoredDocument>(
-            StoredDocument{game::EntityMeta{std::string(key), std::stoll(PQgetvalue(r->r, 0, 0))}, std::move(doc)});
+        return std::optional<StoredDocument>(StoredDocument{
+            contract::EntityMeta{std::string(key), std::stoll(PQgetvalue(r->r, 0, 0))}, std::move(doc)});
     }
 
-    StoreResult<game::EntityMeta> insert(std::string_view collection, const Json& body) override {
+    StoreResult<contract::EntityMeta> insert(std::string_view collection, const Json& body) override {
         if (!writable_) return storeFail(Kind::BadQuery, "insert in a read transaction");
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         std::string key = newDocumentKey();
@@ -152,11 +153,12 @@ public:
                                  " (key, rev, created_at, updated_at, doc) VALUES ($1, 1, $2, $2, $3::jsonb)",
                              {query::SqlValue{key}, query::SqlValue{unixNow()}, query::SqlValue{body.dump()}});
         if (!r) return dv::unexpected(r.error());
-        return game::EntityMeta{std::move(key), 1};
+        return contract::EntityMeta{std::move(key), 1};
     }
 
-    StoreResult<game::EntityMeta> replace(std::string_view collection, const game::EntityMeta& expected,
-                                          const Json& body) override {
+    StoreResult<contract::EntityMeta> replace(std::string_view collection,
+                                              const contract::EntityMeta& expected,
+                                              const Json& body) override {
         if (!writable_) return storeFail(Kind::BadQuery, "replace in a read transaction");
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         auto r = conn_->exec("UPDATE " + query::quoteIdentifier(collection) +
@@ -165,7 +167,7 @@ public:
                               query::SqlValue{expected.revision}});
         if (!r) return dv::unexpected(r.error());
         if (std::string(PQcmdTuples(r->r)) != "1") return storeFail(Kind::Conflict, "the document changed meanwhile");
-        return game::EntityMeta{expected.key, expected.revision + 1};
+        return contract::EntityMeta{expected.key, expected.revision + 1};
     }
 
     StoreResult<dv::Done> commit() override {

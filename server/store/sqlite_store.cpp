@@ -119,7 +119,8 @@ public:
         store_.release(std::move(conn_));
     }
 
-    StoreResult<std::vector<Json>> run(const query::Query& q, const game::QueryParams& params, size_t limit) override {
+    StoreResult<std::vector<Json>> run(const query::Query& q, const facets::QueryParams& params,
+                                       size_t limit) override {
         auto sql = query::toSql(q, params, query::SqlDialect::Sqlite, limit);
         if (!sql) return storeFail(Kind::BadQuery, sql.error());
         sqlite3_stmt* stmt = conn_->prepare(sql->text);
@@ -157,11 +158,11 @@ public:
         if (rc != SQLITE_ROW) return dv::unexpected(errorOf(conn_->db(), rc, "get"));
         auto doc = parseDoc(columnText(stmt, 1));
         if (!doc) return storeFail(Kind::Corrupt, "a stored document is unreadable");
-        return std::optional<StoredDocument>(
-            StoredDocument{game::EntityMeta{std::string(key), sqlite3_column_int64(stmt, 0)}, std::move(*doc)});
+        return std::optional<StoredDocument>(StoredDocument{
+            contract::EntityMeta{std::string(key), sqlite3_column_int64(stmt, 0)}, std::move(*doc)});
     }
 
-    StoreResult<game::EntityMeta> insert(std::string_view collection, const Json& body) override {
+    StoreResult<contract::EntityMeta> insert(std::string_view collection, const Json& body) override {
         if (!writeLock_.owns_lock()) return storeFail(Kind::BadQuery, "insert in a read transaction");
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         sqlite3_stmt* stmt = conn_->prepare("INSERT INTO " + query::quoteIdentifier(collection) +
@@ -175,11 +176,12 @@ public:
         sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn_->db(), rc, "insert"));
-        return game::EntityMeta{std::move(key), 1};
+        return contract::EntityMeta{std::move(key), 1};
     }
 
-    StoreResult<game::EntityMeta> replace(std::string_view collection, const game::EntityMeta& expected,
-                                          const Json& body) override {
+    StoreResult<contract::EntityMeta> replace(std::string_view collection,
+                                              const contract::EntityMeta& expected,
+                                              const Json& body) override {
         if (!writeLock_.owns_lock()) return storeFail(Kind::BadQuery, "replace in a read transaction");
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         sqlite3_stmt* stmt = conn_->prepare("UPDATE " + query::quoteIdentifier(collection) +
@@ -194,7 +196,7 @@ public:
         int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn_->db(), rc, "replace"));
         if (sqlite3_changes(conn_->db()) != 1) return storeFail(Kind::Conflict, "the document changed meanwhile");
-        return game::EntityMeta{expected.key, expected.revision + 1};
+        return contract::EntityMeta{expected.key, expected.revision + 1};
     }
 
     StoreResult<dv::Done> commit() override {

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "game/backend/backend_platform.h"
 #include "base/expected.h"
+#include "server/facets/backend_platform.h"
 #include "server/query/query.h"
 
 namespace dv::server::store {
 
-using game::Json;
+using contract::Json;
 
 struct StoreError {
     enum class Kind {
@@ -36,7 +36,7 @@ inline dv::Unexpected<StoreError> storeFail(StoreError::Kind kind, std::string m
 }
 
 struct StoredDocument {
-    game::EntityMeta meta;
+    contract::EntityMeta meta;
     Json body;
 };
 
@@ -49,14 +49,15 @@ public:
     virtual ~Transaction() = default;  // rolls back unless committed
 
     // Whole-document results carry "_key" and "_rev"; at most `limit` values.
-    virtual StoreResult<std::vector<Json>> run(const query::Query& query, const game::QueryParams& params,
+    virtual StoreResult<std::vector<Json>> run(const query::Query& query, const facets::QueryParams& params,
                                                size_t limit) = 0;
     virtual StoreResult<std::optional<StoredDocument>> get(std::string_view collection, std::string_view key) = 0;
     // A new document with a fresh key at revision 1; Conflict when a unique index refuses it.
-    virtual StoreResult<game::EntityMeta> insert(std::string_view collection, const Json& body) = 0;
+    virtual StoreResult<contract::EntityMeta> insert(std::string_view collection, const Json& body) = 0;
     // Replaces the document only if it still has `expected.revision`; Conflict otherwise.
-    virtual StoreResult<game::EntityMeta> replace(std::string_view collection, const game::EntityMeta& expected,
-                                                  const Json& body) = 0;
+    virtual StoreResult<contract::EntityMeta> replace(std::string_view collection,
+                                                      const contract::EntityMeta& expected,
+                                                      const Json& body) = 0;
     virtual StoreResult<dv::Done> commit() = 0;
 };
 
@@ -78,8 +79,8 @@ public:
 };
 
 // Parses the query text and runs it in `tx`: the path every query of the operations takes.
-StoreResult<std::vector<Json>> runQueryText(Transaction& tx, std::string_view text, const game::QueryParams& params,
-                                            size_t limit);
+StoreResult<std::vector<Json>> runQueryText(Transaction& tx, std::string_view text,
+                                            const facets::QueryParams& params, size_t limit);
 
 // A fresh random document key (32 hex digits).
 std::string newDocumentKey();

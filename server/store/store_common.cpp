@@ -4,8 +4,8 @@
 
 namespace dv::server::store {
 
-StoreResult<std::vector<Json>> runQueryText(Transaction& tx, std::string_view text, const game::QueryParams& params,
-                                            size_t limit) {
+StoreResult<std::vector<Json>> runQueryText(Transaction& tx, std::string_view text,
+                                            const facets::QueryParams& params, size_t limit) {
     auto parsed = query::parseQuery(text);
     if (!parsed) return storeFail(StoreError::Kind::BadQuery, parsed.error());
     return tx.run(*parsed, params, limit);

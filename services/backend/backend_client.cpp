@@ -1,7 +1,7 @@
 #include "services/backend/backend_client.h"
 
+#include "base/address.h"
 #include "engine/log.h"
-#include "services/web/web_request.h"
 
 namespace dv::services {
 
@@ -48,8 +48,7 @@ CallResult fromAnswer(HttpAnswer res, bool json) {
 }  // namespace
 
 BackendClient::BackendClient(std::string baseUrl, double timeoutSeconds) : baseUrl_(std::move(baseUrl)) {
-    UrlParts parts;
-    if (parseUrl(baseUrl_ + "/", parts)) target_ = HttpTarget{parts.host, parts.port, timeoutSeconds, true};
+    if (auto parts = parseHttpUrl(baseUrl_ + "/")) target_ = HttpTarget{parts->host, parts->port, timeoutSeconds, true};
     else dv::log::error("backend", "not an http address: {}", baseUrl_);
 }
 

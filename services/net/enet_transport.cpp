@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "protocol/address.h"
+#include "base/address.h"
 
 namespace dv::services::net {
 
@@ -32,13 +32,13 @@ class EnetClientTransport final : public protocol::ClientTransport {
 
     bool connect(std::string_view address) override {
         if (host_) return false;
-        protocol::HostPort hp;
-        if (!protocol::parseHostPort(address, hp) || hp.port == 0) return false;
+        auto hp = parseHostPort(address);
+        if (!hp || hp->port == 0) return false;
         ENetAddress addr{};
-        if (enet_address_set_host_ip(&addr, hp.host.c_str()) != 0 &&
-            enet_address_set_host(&addr, hp.host.c_str()) != 0)
+        if (enet_address_set_host_ip(&addr, hp->host.c_str()) != 0 &&
+            enet_address_set_host(&addr, hp->host.c_str()) != 0)
             return false;
-        addr.port = hp.port;
+        addr.port = hp->port;
         host_ = enet_host_create(nullptr, 1, protocol::kChannelCount, 0, 0);
         if (!host_) return false;
         peer_ = enet_host_connect(host_, &addr, protocol::kChannelCount, 0);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
 #include "services/profanity/unicode_fold.h"
 
 namespace dv::services {
@@ -41,7 +42,7 @@ struct Cp {
 // full-width forms.
 std::vector<Cp> prepare(std::string_view text) {
     std::vector<Cp> out;
-    for (char32_t c : u::decodeUtf8(text)) {
+    for (char32_t c : dv::decodeUtf8(text)) {
         if (u::isIgnorable(c)) continue;
         c = u::narrow(c);
         if (u::isCombiningMark(c)) {
@@ -283,7 +284,7 @@ void ProfanityFilter::addEntry(std::size_t list, std::string_view word) {
         } else if (isDigit(cp.raw)) {
             exact.push_back(cp.raw);
             folded.push_back(cp.raw);
-        } else if (cp.raw > 0x7F && cp.raw != u::kReplacement) {
+        } else if (cp.raw > 0x7F && cp.raw != dv::kReplacementCharacter) {
             symbols.push_back(cp.raw);  // an emoji or a letter of another script
         }
     }
@@ -313,31 +314,23 @@ void ProfanityFilter::addWords(std::string_view language, std::span<const std::s
     for (const auto& w : words) addEntry(lists_.size() - 1, w);
 }
 
-bool ProfanityFilter::addListJson(std::string_view language, std::string_view json, std::string& error) {
-    if (json.size() > kMaxListBytes) {
-        error = "list larger than " + std::to_string(kMaxListBytes) + " bytes";
-        return false;
-    }
+dv::Expected<dv::Done, std::string> ProfanityFilter::addListJson(std::string_view language,
+                                                                 std::string_view json) {
+    if (json.size() > kMaxListBytes)
+        return dv::unexpected("list larger than " + std::to_string(kMaxListBytes) + " bytes");
     const auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
-        error = "not a JSON array of strings";
-        return false;
-    }
-    if (doc.size() > kMaxListEntries) {
-        error = "more than " + std::to_string(kMaxListEntries) + " entries";
-        return false;
-    }
+    if (doc.is_discarded() || !doc.is_array())
+        return dv::unexpected(std::string("not a JSON array of strings"));
+    if (doc.size() > kMaxListEntries)
+        return dv::unexpected("more than " + std::to_string(kMaxListEntries) + " entries");
     std::vector<std::string> words;
     words.reserve(doc.size());
     for (const auto& v : doc) {
-        if (!v.is_string()) {
-            error = "an entry is not a string";
-            return false;
-        }
+        if (!v.is_string()) return dv::unexpected(std::string("an entry is not a string"));
         words.push_back(v.get<std::string>());
     }
     addWords(language, words);
-    return true;
+    return dv::Done{};
 }
 
 ProfanityLoadReport ProfanityFilter::loadDirectory(const std::filesystem::path& dir,
@@ -358,11 +351,10 @@ ProfanityLoadReport ProfanityFilter::loadDirectory(const std::filesystem::path& 
         }
         std::ifstream in(file, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
         if (!in.good() && !in.eof()) {
             report.problems.push_back(file.string() + ": read failed");
-        } else if (!addListJson(language, text, error)) {
-            report.problems.push_back(file.string() + ": " + error);
+        } else if (auto added = addListJson(language, text); !added) {
+            report.problems.push_back(file.string() + ": " + added.error());
         } else {
             report.loaded.emplace_back(language);
         }

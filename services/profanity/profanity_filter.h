@@ -30,6 +30,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/expected.h"
+
 namespace dv::services {
 
 // What a refused nickname matched: the list entry as the list writes it and the list's language.
@@ -58,8 +60,8 @@ class ProfanityFilter {
     // skipped, the others are still added.
     ProfanityLoadReport loadDirectory(const std::filesystem::path& dir,
                                       std::span<const std::string_view> languages = kLanguages);
-    // One list from JSON text (an array of strings); false with the reason in `error` when malformed.
-    bool addListJson(std::string_view language, std::string_view json, std::string& error);
+    // One list from JSON text (an array of strings); the reason when it is malformed.
+    dv::Expected<dv::Done, std::string> addListJson(std::string_view language, std::string_view json);
     void addWords(std::string_view language, std::span<const std::string> words);
 
     bool isClean(std::string_view nickname) const { return !findMatch(nickname).has_value(); }

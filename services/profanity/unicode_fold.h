@@ -1,17 +1,12 @@
 #pragma once
-// The small part of Unicode a nickname check needs: UTF-8 decoding, lower case and accent
-// folding for the Latin letters of Dashvale's seven languages (Turkish İ/ı included), invisible
-// characters, combining accents and full-width forms. Other scripts pass through unchanged.
+// The small part of Unicode a nickname check needs beyond decoding (base/utf8.h): lower case and
+// accent folding for the Latin letters of Dashvale's seven languages (Turkish İ/ı included),
+// invisible characters, combining accents and full-width forms. Other scripts pass through
+// unchanged.
 #include <string>
 #include <string_view>
 
 namespace dv::services::unicode {
-
-inline constexpr char32_t kReplacement = 0xFFFD;
-
-// Decodes UTF-8; every malformed, overlong or surrogate sequence becomes one U+FFFD.
-std::u32string decodeUtf8(std::string_view text);
-std::string encodeUtf8(std::u32string_view text);
 
 // Characters that draw nothing and only hide letters from a check: zero-width spaces and joiners,
 // direction marks, the soft hyphen, variation selectors, the byte-order mark.

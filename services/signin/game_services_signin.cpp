@@ -1,15 +1,13 @@
 #include "services/signin/game_services_signin.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "base/address.h"
+#include "base/atomic_file.h"
 #include "engine/log.h"
-#include "services/web/web_request.h"
 
 namespace dv::services {
 
@@ -18,30 +16,22 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 constexpr size_t kMaxAccountFile = 4096;
 
-// The JSON object answered with `expected` status, else nullopt.
-std::optional<Json> postJson(HttpWorker::Exchange& http, const HttpTarget& target, const std::string& path,
-                             const Json& body, int expected, std::string& error) {
+// The JSON object answered with `expected` status, else why there is none.
+dv::Expected<Json, std::string> postJson(HttpWorker::Exchange& http, const HttpTarget& target,
+                                         const std::string& path, const Json& body, int expected) {
     HttpAnswer res = http.send(target, HttpRequest{"POST", path, body.dump(), "application/json", {}});
-    if (res.status == 0) {
-        error = res.error;
-        return std::nullopt;
-    }
-    if (res.status != expected) {
-        error = "status " + std::to_string(res.status);
-        return std::nullopt;
-    }
+    if (res.status == 0) return dv::unexpected(res.error);
+    if (res.status != expected) return dv::unexpected("status " + std::to_string(res.status));
     Json j = Json::parse(res.body, nullptr, false);
-    if (!j.is_object()) {
-        error = "unreadable answer";
-        return std::nullopt;
-    }
+    if (!j.is_object()) return dv::unexpected(std::string("unreadable answer"));
     return j;
 }
 
 ProofResult requestProof(HttpWorker::Exchange& http, const HttpTarget& target, const DeviceAccount& account) {
-    std::string error;
-    auto answer = postJson(http, target, "/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200, error);
-    if (!answer || !(*answer)["proof"].is_string()) return {false, "", error.empty() ? "no proof in the answer" : error};
+    auto answer =
+        postJson(http, target, "/signin/v1/proofs", Json{{"id", account.id}, {"credential", account.credential}}, 200);
+    if (!answer) return {false, "", answer.error()};
+    if (!(*answer)["proof"].is_string()) return {false, "", "no proof in the answer"};
     return {true, (*answer)["proof"].get<std::string>(), ""};
 }
 }  // namespace
@@ -49,8 +39,7 @@ ProofResult requestProof(HttpWorker::Exchange& http, const HttpTarget& target, c
 GameServicesSignIn::GameServicesSignIn(std::string backendUrl, fs::path profileDir, std::string newAccountName,
                                        double timeoutSeconds)
     : profileDir_(std::move(profileDir)), newAccountName_(std::move(newAccountName)) {
-    UrlParts parts;
-    if (parseUrl(backendUrl + "/", parts)) target_ = HttpTarget{parts.host, parts.port, timeoutSeconds, false};
+    if (auto parts = parseHttpUrl(backendUrl + "/")) target_ = HttpTarget{parts->host, parts->port, timeoutSeconds, false};
 }
 
 std::optional<DeviceAccount> GameServicesSignIn::loadAccount(const fs::path& profileDir) {
@@ -66,19 +55,13 @@ std::optional<DeviceAccount> GameServicesSignIn::loadAccount(const fs::path& pro
     return DeviceAccount{j["id"], j["name"], j["credential"]};
 }
 
-bool GameServicesSignIn::saveAccount(const fs::path& profileDir, const DeviceAccount& a) {
+dv::Expected<dv::Done, std::string> GameServicesSignIn::saveAccount(const fs::path& profileDir,
+                                                                    const DeviceAccount& a) {
     std::error_code ec;
     fs::create_directories(profileDir, ec);
-    fs::path file = profileDir / kAccountFile;
-    fs::path tmp = file;
-    tmp += ".tmp";
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
     std::string text = Json{{"id", a.id}, {"name", a.name}, {"credential", a.credential}}.dump() + "\n";
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+    return dv::writeFileAtomically(profileDir / kAccountFile, text,
+                                   {.permissions = fs::perms::owner_read | fs::perms::owner_write});
 }
 
 bool GameServicesSignIn::startSignIn() {
@@ -111,15 +94,18 @@ void GameServicesSignIn::signInNow(HttpWorker::Exchange& http) {
         dv::log::warning("signin", "the device account file was unreadable; kept as {}", aside.string());
     }
     if (!account) {
-        std::string error;
-        auto created = postJson(http, *target_, "/signin/v1/accounts", Json{{"name", newAccountName_}}, 201, error);
-        if (!created || !(*created)["id"].is_string() || !(*created)["name"].is_string() || !(*created)["credential"].is_string()) {
-            dv::log::error("signin", "could not create the device account: {}", error);
+        auto created = postJson(http, *target_, "/signin/v1/accounts", Json{{"name", newAccountName_}}, 201);
+        if (!created) {
+            dv::log::error("signin", "could not create the device account: {}", created.error());
+            return finish(false);
+        }
+        if (!(*created)["id"].is_string() || !(*created)["name"].is_string() || !(*created)["credential"].is_string()) {
+            dv::log::error("signin", "could not create the device account: the answer has no account");
             return finish(false);
         }
         account = DeviceAccount{(*created)["id"], (*created)["name"], (*created)["credential"]};
-        if (!saveAccount(dir, *account)) {
-            dv::log::error("signin", "could not keep the device account in {}", dir.string());
+        if (auto saved = saveAccount(dir, *account); !saved) {
+            dv::log::error("signin", "could not keep the device account: {}", saved.error());
             return finish(false);
         }
         dv::log::info("signin", "created the device account {}", account->id);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/expected.h"
 #include "engine/async.h"
 #include "services/web/http_worker.h"
 
@@ -45,7 +46,8 @@ public:
 
     // The device account kept in a profile directory, if one is there and readable.
     static std::optional<DeviceAccount> loadAccount(const std::filesystem::path& profileDir);
-    static bool saveAccount(const std::filesystem::path& profileDir, const DeviceAccount& account);
+    static dv::Expected<dv::Done, std::string> saveAccount(const std::filesystem::path& profileDir,
+                                                           const DeviceAccount& account);
 
 private:
     void signInNow(HttpWorker::Exchange& http);

@@ -17,15 +17,6 @@ struct WebResponse {
     std::string error;    // why it failed, for the log
 };
 
-struct UrlParts {
-    std::string scheme;   // "http"
-    std::string host;
-    int port = 80;
-    std::string path = "/";
-};
-// "http://127.0.0.1:8080/time" → parts; false for anything else (only http is spoken here).
-bool parseUrl(const std::string& url, UrlParts& out);
-
 // A world subsystem: `world.system<WebRequests>().get(url)`. Requests still out when the world
 // ends resolve as failed.
 class WebRequests : public engine::WorldSystem {

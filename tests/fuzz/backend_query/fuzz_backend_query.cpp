@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto q = parseQuery(text);
     if (!q) return 0;
     const std::string marker = "'marker\"value";
-    dv::game::QueryParams params;
+    dv::server::facets::QueryParams params;
     for (const auto& name : boundParameters(*q)) params[name] = marker;
     for (SqlDialect d : {SqlDialect::Sqlite, SqlDialect::Postgres}) {
         auto sql = toSql(*q, params, d, 1);

@@ -12,7 +12,7 @@
 #include "protocol/signed_token.h"
 #include "server/clock.h"
 #include "server/keys.h"
-#include "unit/backend/store_fixture.h"
+#include "unit/facets/store_fixture.h"
 
 namespace dv::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "integration/backend/server_process.h"
 #include "services/backend/backend_client.h"
 #include "services/signin/game_services_signin.h"
-#include "unit/backend/store_fixture.h"
+#include "unit/facets/store_fixture.h"
 
 namespace dv::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "game/backend/json.h"
+#include "contract/json.h"
 
 namespace dv::testing {
 
-using game::Json;
+using contract::Json;
 
 struct Reply {
     int status = 0;  // 0: no answer

@@ -11,7 +11,7 @@
 #include "dv/version.h"
 #include "integration/backend/http_client.h"
 #include "integration/backend/server_process.h"
-#include "unit/backend/store_fixture.h"
+#include "unit/facets/store_fixture.h"
 
 namespace dv::testing {
 namespace {

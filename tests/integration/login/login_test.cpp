@@ -15,10 +15,10 @@
 #include <regex>
 #include <thread>
 
+#include "contract/records.h"
 #include "dv/version.h"
 #include "engine/world.h"
 #include "game/account/time_manager.h"
-#include "game/backend/records.h"
 #include "integration/backend/server_process.h"
 #include "services/backend/backend_client.h"
 #include "services/endpoints.h"
@@ -103,7 +103,8 @@ class HeadlessLogin : public ::testing::Test {
     }
     // The profile the server keeps for the device account of `profileDir`, read as that device
     // would: a proof of sign-in, a session, and Register answering the known player.
-    std::optional<game::PlayerProfile> storedProfile(const fs::path& profileDir, int* response = nullptr) {
+    std::optional<contract::PlayerProfile> storedProfile(const fs::path& profileDir,
+                                                         int* response = nullptr) {
         auto account = services::GameServicesSignIn::loadAccount(profileDir);
         if (!account) return std::nullopt;
         httplib::Client http(server->address());
@@ -118,7 +119,7 @@ class HeadlessLogin : public ::testing::Test {
             Json::parse(proof->body)["proof"].get<std::string>());
         while (!answer.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!answer.value().ok) return std::nullopt;
-        auto info = game::gameInfoFromJson(answer.value().result);
+        auto info = contract::gameInfoFromJson(answer.value().result);
         if (!info) return std::nullopt;
         if (response) *response = static_cast<int>(info->loginResponse);
         return info->playerInfo;
@@ -167,7 +168,7 @@ TEST_F(HeadlessLogin, ANewPlayerReachesTheTutorialAndComesBackToTheMenu) {
     EXPECT_EQ(stored->nickname, nickname);
     EXPECT_EQ(stored->playerRank, 1);
     EXPECT_EQ(stored->inGameMoney, 0);
-    EXPECT_EQ(stored->obtainedCharacters, (game::IntMap{{"eva", 1}, {"igor", 1}}));
+    EXPECT_EQ(stored->obtainedCharacters, (contract::IntMap{{"eva", 1}, {"igor", 1}}));
     EXPECT_FALSE(stored->lastLoginAt.isZero());  // the second start logged in
     EXPECT_EQ(call("LoginFacet", "isUsernameGotTaken", Json{{"username", nickname}}), Json(nickname));
     EXPECT_TRUE(call("LoginFacet", "isUsernameGotTaken", Json{{"username", account->name}}).is_null());

@@ -65,9 +65,9 @@ class Loopback : public ::testing::Test {
         server::relay::RelayServiceSettings s;
         s.address = "127.0.0.1:0";
         s.core.ticketKey = key.publicKey;
-        std::string error;
-        relay = server::relay::startService(s, &error);
-        ASSERT_TRUE(relay) << error;
+        auto started = server::relay::startService(s);
+        ASSERT_TRUE(started) << started.error();
+        relay = std::move(*started);
     }
 
     std::string ticket(const std::string& user) const {
@@ -219,9 +219,9 @@ TEST(LoopbackChat, APrivateMessageAndItsCopy) {
     protocol::KeyPair key = protocol::generateKeyPair();
     server::chat::ChatServiceSettings s;
     s.core.ticketKey = key.publicKey;
-    std::string error;
-    auto chat = server::chat::startService(s, &error);
-    ASSERT_TRUE(chat) << error;
+    auto started = server::chat::startService(s);
+    ASSERT_TRUE(started) << started.error();
+    auto chat = std::move(*started);
 
     struct Inbox : services::chat::ChatListener {
         std::vector<std::string> got;

@@ -4,40 +4,42 @@
 
 #include "dv/version.h"
 #include "game/account/nickname_filter.h"
-#include "game/backend/backend_platform.h"
-#include "game/backend/operations.h"
-#include "game/backend/queries.h"
 #include "game/containers/game_texts.h"
 #include "game/scenes/scenes.h"
+#include "server/facets/backend_platform.h"
+#include "server/facets/operations.h"
+#include "server/facets/queries.h"
 
 namespace dv::testing {
 
 namespace {
-using game::BackendError;
+using contract::BackendError;
 
-class CallPlatform : public game::BackendPlatform {
+class CallPlatform : public server::facets::BackendPlatform {
   public:
     CallPlatform(MemoryStore& store, std::optional<std::string> session, std::optional<std::string> proof)
         : store_(store), session_(std::move(session)), proof_(std::move(proof)) {}
 
-    game::BackendResult<std::optional<Json>> queryFirst(std::string_view text,
-                                                        const game::QueryParams& params) override {
+    contract::BackendResult<std::optional<Json>> queryFirst(
+        std::string_view text, const server::facets::QueryParams& params) override {
         using R = std::optional<Json>;
         auto param = [&](const char* name) { return params.count(name) ? params.at(name) : Json(); };
-        if (text == game::kGameVersionQuery) return R(Json(store_.version));
-        if (text == game::kSeasonQuery) return R(Json(store_.season));
+        if (text == server::facets::kGameVersionQuery) return R(Json(store_.version));
+        if (text == server::facets::kSeasonQuery) return R(Json(store_.season));
         for (auto& [key, doc] : store_.documents) {
-            if (text == game::kNicknameQuery && doc["nickname"] == param("un")) return R(doc["nickname"]);
-            if (text == game::kFindPlayerQuery && doc["id"] == param("id")) return R(doc);
-            if (text == game::kFindNicknameQuery && doc["nickname"] == param("nickname")) return R(doc);
+            if (text == server::facets::kNicknameQuery && doc["nickname"] == param("un"))
+                return R(doc["nickname"]);
+            if (text == server::facets::kFindPlayerQuery && doc["id"] == param("id")) return R(doc);
+            if (text == server::facets::kFindNicknameQuery && doc["nickname"] == param("nickname"))
+                return R(doc);
         }
-        if (text == game::kNicknameQuery || text == game::kFindPlayerQuery ||
-            text == game::kFindNicknameQuery)
+        if (text == server::facets::kNicknameQuery || text == server::facets::kFindPlayerQuery ||
+            text == server::facets::kFindNicknameQuery)
             return R(std::nullopt);
-        return game::fail(BackendError::Kind::Storage, "query not known to the memory store");
+        return contract::fail(BackendError::Kind::Storage, "query not known to the memory store");
     }
 
-    game::BackendResult<dv::Done> save(game::PlayerProfile& profile) override {
+    contract::BackendResult<dv::Done> save(contract::PlayerProfile& profile) override {
         std::string key = profile.entity.key;
         if (key.empty()) {
             key = "p" + std::to_string(store_.nextKey++);
@@ -46,27 +48,27 @@ class CallPlatform : public game::BackendPlatform {
             auto it = store_.documents.find(key);
             if (it == store_.documents.end() ||
                 it->second["_rev"].get<std::int64_t>() != profile.entity.revision)
-                return game::fail(BackendError::Kind::Conflict, "revision moved on");
+                return contract::fail(BackendError::Kind::Conflict, "revision moved on");
             profile.entity.revision += 1;
         }
-        Json doc = game::toJson(profile);
+        Json doc = contract::toJson(profile);
         doc["_key"] = key;
         doc["_rev"] = profile.entity.revision;
         store_.documents[key] = doc;
         return dv::Done{};
     }
 
-    void logIn(const game::PlayerProfile& profile) override { loggedIn = profile.entity.key; }
+    void logIn(const contract::PlayerProfile& profile) override { loggedIn = profile.entity.key; }
 
-    game::BackendResult<game::PlayerProfile> loggedInPlayer() override {
+    contract::BackendResult<contract::PlayerProfile> loggedInPlayer() override {
         auto key = loggedIn ? loggedIn : session_;
         if (!key || !store_.documents.count(*key))
-            return game::fail(BackendError::Kind::NotLoggedIn, "no player");
-        return *game::profileFromStored(store_.documents[*key]);
+            return contract::fail(BackendError::Kind::NotLoggedIn, "no player");
+        return *server::facets::profileFromStored(store_.documents[*key]);
     }
 
     bool verifyProof(std::string_view id) override { return proof_ && *proof_ == "proof:" + std::string(id); }
-    game::DateTime now() override { return game::DateTime::fromUnix(1767225600); }
+    contract::DateTime now() override { return contract::DateTime::fromUnix(1767225600); }
 
     std::optional<std::string> loggedIn;
 
@@ -77,13 +79,13 @@ class CallPlatform : public game::BackendPlatform {
 };
 }  // namespace
 
-std::vector<game::PlayerProfile> MemoryStore::profiles() const {
-    std::vector<game::PlayerProfile> out;
-    for (auto& [key, doc] : documents) out.push_back(*game::profileFromStored(doc));
+std::vector<contract::PlayerProfile> MemoryStore::profiles() const {
+    std::vector<contract::PlayerProfile> out;
+    for (auto& [key, doc] : documents) out.push_back(*server::facets::profileFromStored(doc));
     return out;
 }
 
-std::optional<game::PlayerProfile> MemoryStore::byId(const std::string& id) const {
+std::optional<contract::PlayerProfile> MemoryStore::byId(const std::string& id) const {
     for (auto& p : profiles())
         if (p.id == id) return p;
     return std::nullopt;
@@ -102,8 +104,8 @@ game::CallResult MemoryBackend::run(const std::string& set, const std::string& o
         return {true, result, 200, "", ""};
     }
     CallPlatform platform(*store_, sessionPlayer, proof);
-    auto result = game::callOperation(platform, set, operation, args);
-    if (!result) return {false, Json(), 403, game::kindName(result.error().kind), result.error().message};
+    auto result = server::facets::callOperation(platform, set, operation, args);
+    if (!result) return {false, Json(), 403, contract::kindName(result.error().kind), result.error().message};
     if (platform.loggedIn) sessionPlayer = platform.loggedIn;
     return {true, *result, 200, "", ""};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // In-process stand-ins for the account scenes' platform: a device sign-in that tests steer, and
-// a backend that runs the real operation sets (game/backend) over profiles kept in memory, one
+// a backend that runs the real operation sets (server/facets) over profiles kept in memory, one
 // session per client world. Answers arrive at once unless a test holds them.
 #include <deque>
 #include <functional>
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "contract/records.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
-#include "game/backend/records.h"
 #include "game/containers/text_tables.h"
 
 namespace dv::testing {
 
-using game::Json;
+using contract::Json;
 
 class FakeSignIn : public game::GameServicesSignIn {
   public:
@@ -60,8 +60,8 @@ struct MemoryStore {
     std::map<std::string, Json> documents;  // key → profile JSON with "_key" and "_rev"
     int nextKey = 1;
 
-    std::vector<game::PlayerProfile> profiles() const;
-    std::optional<game::PlayerProfile> byId(const std::string& id) const;
+    std::vector<contract::PlayerProfile> profiles() const;
+    std::optional<contract::PlayerProfile> byId(const std::string& id) const;
 };
 
 // One client's backend: its own session (the player its Register logged in).

@@ -1,1 +1,1 @@
-set(deps dv_game)
+set(deps dv_game dv_facets)

@@ -141,7 +141,7 @@ TEST_F(NicknamePanel, AFreeNameReplacesTheProfileAndLeavesForTheTutorial) {
     answer.nickname = "MapleComet31";
     answer.premiumMoney = 12;
     answer.obtainedSkins["eva_2"] = 1;
-    c->backend->answerNext("UsernameFacet/ChangeUsername", game::toJson(answer));
+    c->backend->answerNext("UsernameFacet/ChangeUsername", contract::toJson(answer));
     PlayerContainer::Shared(c->w())->playerProfile.inGameMoney = 999;  // a local change the answer overrides
     std::vector<std::string> scenes;
     c->w().scenes().onActivated([&](const std::string& s) { scenes.push_back(s); });
@@ -149,7 +149,7 @@ TEST_F(NicknamePanel, AFreeNameReplacesTheProfileAndLeavesForTheTutorial) {
     confirm();
     ASSERT_EQ(changes(), 1);
     auto& profile = PlayerContainer::Shared(c->w())->playerProfile;
-    EXPECT_EQ(game::toJson(profile), game::toJson(answer));
+    EXPECT_EQ(contract::toJson(profile), contract::toJson(answer));
     EXPECT_FALSE(m().usernameFader->interactable);  // closed at once, faded out over 1 s
     EXPECT_FALSE(m().usernameFader->blocksInput);
     c->run(1.0);

@@ -25,7 +25,7 @@ class PlayerSaveTest : public ::testing::Test {
             "proof:" + c.signIn->id);
         ASSERT_TRUE(answer.ready() && answer.value().ok);
         player = &c.w().createObject("Player").addComponent<PlayerContainer>();
-        player->playerProfile = *game::gameInfoFromJson(answer.value().result)->playerInfo;
+        player->playerProfile = *contract::gameInfoFromJson(answer.value().result)->playerInfo;
         save = &c.w().createObject("PlayerSave").addComponent<PlayerSave>();
         c.run(1.0 / 60);  // started, so it hears application events
     }
@@ -51,7 +51,7 @@ TEST_F(PlayerSaveTest, GatherPlayerDataTakesEachFieldFromTheProfile) {
     p.playerCurrentSeason = 3;
     p.seasonalRankings = {{"season_2", 9}, {"season_3", 6}};
     auto d = save->GatherPlayerData();
-    EXPECT_EQ(game::toJson(d), game::toJson(game::PlayerSaveData{5, 120, 6, 330, {4, 7, 2}}));
+    EXPECT_EQ(contract::toJson(d), contract::toJson(contract::PlayerSaveData{5, 120, 6, 330, {4, 7, 2}}));
     p.seasonalRankings.erase("season_3");  // no entry for the current season
     p.playerData.erase("total_special");
     EXPECT_EQ(save->GatherPlayerData().seasonRank, 0);
@@ -129,25 +129,25 @@ TEST_F(PlayerSaveTest, TheAnswerReplacesTheWholeProfile) {
     answer.premiumMoney = 50;  // only the server changes these
     answer.obtainedCharacters["taiga"] = 1;
     answer.nickname = "ServerSide";
-    game::PlayerData data{game::SavePlayerResponse::Ok, answer};
-    c.backend->answerNext("SavePlayerFacet/SavePlayer", game::toJson(data));
+    contract::PlayerData data{contract::SavePlayerResponse::Ok, answer};
+    c.backend->answerNext("SavePlayerFacet/SavePlayer", contract::toJson(data));
     player->playerProfile.usedPlayerCard = 4;  // changed locally after the save started
     save->SavePlayer();
-    EXPECT_EQ(game::toJson(player->playerProfile), game::toJson(answer));
+    EXPECT_EQ(contract::toJson(player->playerProfile), contract::toJson(answer));
 }
 
 TEST_F(PlayerSaveTest, AnAnswerOtherThanOkOrUnreadableChangesNothing) {
     const Json answers[] = {
-        game::toJson(game::PlayerData{game::SavePlayerResponse::Error, {}}),
-        game::toJson(game::PlayerData{game::SavePlayerResponse::WrongSeason, {}}),
+        contract::toJson(contract::PlayerData{contract::SavePlayerResponse::Error, {}}),
+        contract::toJson(contract::PlayerData{contract::SavePlayerResponse::WrongSeason, {}}),
         Json{{"response", 0}},
     };
     for (const auto& a : answers) {
         finishRace();
-        auto before = game::toJson(player->playerProfile);
+        auto before = contract::toJson(player->playerProfile);
         c.backend->answerNext("SavePlayerFacet/SavePlayer", a);
         save->SaveOnCustomizationStart();
-        EXPECT_EQ(game::toJson(player->playerProfile), before) << a.dump();
+        EXPECT_EQ(contract::toJson(player->playerProfile), before) << a.dump();
         EXPECT_TRUE(save->isPlayerChanged) << a.dump();
     }
 }

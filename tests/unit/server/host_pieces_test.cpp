@@ -11,7 +11,7 @@
 #include "server/http/json_body.h"
 #include "server/keys.h"
 #include "server/settings.h"
-#include "unit/backend/store_fixture.h"
+#include "unit/facets/store_fixture.h"
 
 namespace dv::server {
 namespace {

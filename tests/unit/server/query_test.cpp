@@ -1,29 +1,29 @@
 // The query subset: what it accepts, what it refuses, and that values never reach SQL text.
 #include <gtest/gtest.h>
 
-#include "game/backend/queries.h"
+#include "server/facets/queries.h"
 #include "server/query/query.h"
 #include "server/query/sql.h"
 
 namespace dv::server::query {
 namespace {
 
-using game::Json;
+using contract::Json;
 
 TEST(QueryParser, ReadsTheOperationsFixedQueries) {
-    auto version = parseQuery(game::kGameVersionQuery);
+    auto version = parseQuery(server::facets::kGameVersionQuery);
     ASSERT_TRUE(version.ok()) << version.error();
     EXPECT_EQ(version->collection, "e_GameVersion");
     EXPECT_FALSE(version->filter);
     EXPECT_EQ(version->returnPath, (std::vector<PathSegment>{{PathSegment::Kind::Name, "gameVersion"}}));
 
-    auto nickname = parseQuery(game::kNicknameQuery);
+    auto nickname = parseQuery(server::facets::kNicknameQuery);
     ASSERT_TRUE(nickname.ok());
     ASSERT_TRUE(nickname->filter);
     EXPECT_EQ(nickname->filter->path, std::vector<std::string>{"nickname"});
     EXPECT_EQ(nickname->filter->param, "un");
 
-    auto price = parseQuery(game::kPriceQuery);
+    auto price = parseQuery(server::facets::kPriceQuery);
     ASSERT_TRUE(price.ok());
     EXPECT_EQ(boundParameters(*price), (std::vector<std::string>{"itemType", "itemName", "currency"}));
 
@@ -54,13 +54,14 @@ TEST(QueryParser, RefusesEverythingOutsideTheSubset) {
         "FOR e IN e_SeasonInfo RETURN e.a.b.c.d.e.f.g.h.i",                   // path too long
     };
     for (const char* q : refused) EXPECT_FALSE(parseQuery(q).ok()) << q;
-    EXPECT_FALSE(parseQuery(std::string(2000, ' ') + game::kSeasonQuery).ok()) << "over the length limit";
+    EXPECT_FALSE(parseQuery(std::string(2000, ' ') + server::facets::kSeasonQuery).ok())
+        << "over the length limit";
 }
 
 TEST(SqlTranslation, BindsEveryValueAndNamesOnlyKnownCollections) {
     const std::string hostile = "x' OR '1'='1\"; DROP TABLE \"e_PlayerProfile\"; --";
     for (SqlDialect d : {SqlDialect::Sqlite, SqlDialect::Postgres}) {
-        auto q = parseQuery(game::kNicknameQuery);
+        auto q = parseQuery(server::facets::kNicknameQuery);
         auto sql = toSql(*q, {{"un", Json(hostile)}}, d, 1);
         ASSERT_TRUE(sql.ok()) << sql.error();
         EXPECT_EQ(sql->text.find("DROP"), std::string::npos) << sql->text;
@@ -74,7 +75,7 @@ TEST(SqlTranslation, BindsEveryValueAndNamesOnlyKnownCollections) {
         }
         EXPECT_TRUE(bound);
 
-        auto price = parseQuery(game::kPriceQuery);
+        auto price = parseQuery(server::facets::kPriceQuery);
         auto priceSql = toSql(*price, {{"itemType", Json("skin")}, {"itemName", Json(hostile)}, {"currency", Json("normal")}}, d, 1);
         ASSERT_TRUE(priceSql.ok());
         EXPECT_EQ(priceSql->text.find("DROP"), std::string::npos);
@@ -86,11 +87,11 @@ TEST(SqlTranslation, BindsEveryValueAndNamesOnlyKnownCollections) {
 }
 
 TEST(SqlTranslation, ParametersMustMatchTheQuery) {
-    auto q = parseQuery(game::kNicknameQuery);
+    auto q = parseQuery(server::facets::kNicknameQuery);
     EXPECT_FALSE(toSql(*q, {}, SqlDialect::Sqlite, 1).ok()) << "unbound";
     EXPECT_FALSE(toSql(*q, {{"un", Json("a")}, {"extra", Json(1)}}, SqlDialect::Sqlite, 1).ok()) << "unused";
     EXPECT_FALSE(toSql(*q, {{"un", Json::array({1})}}, SqlDialect::Sqlite, 1).ok()) << "not a scalar";
-    auto price = parseQuery(game::kPriceQuery);
+    auto price = parseQuery(server::facets::kPriceQuery);
     EXPECT_FALSE(toSql(*price, {{"itemType", Json(1)}, {"itemName", Json("a")}, {"currency", Json("normal")}},
                        SqlDialect::Postgres, 1)
                      .ok())

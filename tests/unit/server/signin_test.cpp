@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "server/signin/signin_provider.h"
-#include "unit/backend/store_fixture.h"
+#include "unit/facets/store_fixture.h"
 
 namespace dv::testing {
 namespace {

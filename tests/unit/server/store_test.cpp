@@ -1,15 +1,15 @@
 // The store's contract on both engines: revisions, unique ids, path queries, persistence.
 #include <gtest/gtest.h>
 
-#include "game/backend/queries.h"
+#include "server/facets/queries.h"
 #include "server/operator_data.h"
 #include "server/query/sql.h"
-#include "unit/backend/store_fixture.h"
+#include "unit/facets/store_fixture.h"
 
 namespace dv::testing {
 namespace {
 
-using game::Json;
+using contract::Json;
 using server::store::runQueryText;
 using server::store::StoreError;
 using server::store::TxMode;
@@ -21,7 +21,7 @@ protected:
         DV_SKIP_UNLESS_ENGINE(db_);
     }
     server::store::Store& store() { return db_->store(); }
-    game::EntityMeta insertProfile(const std::string& id, const std::string& nickname) {
+    contract::EntityMeta insertProfile(const std::string& id, const std::string& nickname) {
         auto tx = store().begin(TxMode::Write);
         auto meta = (*tx)->insert("e_PlayerProfile", Json{{"id", id}, {"nickname", nickname}});
         EXPECT_TRUE(meta.ok()) << (meta ? "" : meta.error().message);
@@ -67,7 +67,7 @@ TEST_P(StoreTest, AnUncommittedTransactionChangesNothing) {
         ASSERT_TRUE((*tx)->insert("e_PlayerProfile", Json{{"id", "ghost"}, {"nickname", "G"}}).ok());
     }
     auto tx = store().begin(TxMode::Read);
-    auto rows = runQueryText(**tx, game::kFindPlayerQuery, {{"id", Json("ghost")}}, 1);
+    auto rows = runQueryText(**tx, server::facets::kFindPlayerQuery, {{"id", Json("ghost")}}, 1);
     ASSERT_TRUE(rows.ok());
     EXPECT_TRUE(rows->empty());
 }
@@ -75,7 +75,7 @@ TEST_P(StoreTest, AnUncommittedTransactionChangesNothing) {
 TEST_P(StoreTest, QueriesReturnPathsDocumentsAndNothingForMissingPaths) {
     auto meta = insertProfile("q1", "Quinn");
     auto tx = store().begin(TxMode::Read);
-    auto whole = runQueryText(**tx, game::kFindPlayerQuery, {{"id", Json("q1")}}, 1);
+    auto whole = runQueryText(**tx, server::facets::kFindPlayerQuery, {{"id", Json("q1")}}, 1);
     ASSERT_TRUE(whole.ok() && whole->size() == 1);
     EXPECT_EQ((*whole)[0]["_key"], meta.key);
     EXPECT_EQ((*whole)[0]["_rev"], 1);
@@ -98,13 +98,14 @@ TEST_P(StoreTest, QueriesReturnPathsDocumentsAndNothingForMissingPaths) {
         {"$", "taiga", "normal", nullptr},         // path syntax in a name is only a name
     };
     for (const auto& c : cases) {
-        auto v = runQueryText(**tx, game::kPriceQuery,
-                              {{"itemType", Json(c.type)}, {"itemName", Json(c.name)}, {"currency", Json(c.currency)}}, 1);
+        auto v = runQueryText(
+            **tx, server::facets::kPriceQuery,
+            {{"itemType", Json(c.type)}, {"itemName", Json(c.name)}, {"currency", Json(c.currency)}}, 1);
         ASSERT_TRUE(v.ok()) << c.name << ": " << v.error().message;
         ASSERT_EQ(v->size(), 1u) << "one price document";
         EXPECT_EQ((*v)[0], c.expected) << c.type << "/" << c.name << "/" << c.currency;
     }
-    auto season = runQueryText(**tx, game::kSeasonQuery, {}, 1);
+    auto season = runQueryText(**tx, server::facets::kSeasonQuery, {}, 1);
     ASSERT_TRUE(season.ok());
     EXPECT_EQ(season->at(0), 1);
 }
@@ -119,7 +120,7 @@ TEST_P(StoreTest, OperatorEditsAreVisibleToTheFixedQueries) {
     EXPECT_FALSE(server::setPrice(store(), "dogtag", "comet", "gems", 5).ok());
     EXPECT_FALSE(server::setPrice(store(), "dogtag", "comet", "normal", -1).ok());
     auto tx = store().begin(TxMode::Read);
-    EXPECT_EQ(runQueryText(**tx, game::kGameVersionQuery, {}, 1)->at(0), "2.0.0");
+    EXPECT_EQ(runQueryText(**tx, server::facets::kGameVersionQuery, {}, 1)->at(0), "2.0.0");
 }
 
 TEST_P(StoreTest, SeedingTwiceKeepsTheOperatorsEdits) {
@@ -136,7 +137,7 @@ TEST(SqliteStore, ProfileLookupsUseTheirIndexesAndSurviveReopening) {
     {
         auto s = server::store::SqliteStore::open(file);
         ASSERT_TRUE(s.ok());
-        for (const char* q : {game::kFindPlayerQuery, game::kNicknameQuery}) {
+        for (const char* q : {server::facets::kFindPlayerQuery, server::facets::kNicknameQuery}) {
             auto parsed = server::query::parseQuery(q);
             std::string param = parsed->filter->param;
             auto sql = server::query::toSql(*parsed, {{param, Json("x")}}, server::query::SqlDialect::Sqlite, 1);
@@ -151,7 +152,7 @@ TEST(SqliteStore, ProfileLookupsUseTheirIndexesAndSurviveReopening) {
     auto reopened = server::store::SqliteStore::open(file);
     ASSERT_TRUE(reopened.ok());
     auto tx = (*reopened)->begin(TxMode::Read);
-    auto rows = runQueryText(**tx, game::kFindPlayerQuery, {{"id", Json("kept")}}, 1);
+    auto rows = runQueryText(**tx, server::facets::kFindPlayerQuery, {{"id", Json("kept")}}, 1);
     ASSERT_TRUE(rows.ok());
     EXPECT_EQ(rows->size(), 1u);
 }

@@ -28,7 +28,7 @@ Results resultsOf(RaceClient& c) {
     r.save = &w.createObject("PlayerSave").addComponent<PlayerSave>();
     return r;
 }
-game::PlayerProfile& profileOf(RaceClient& c) {
+contract::PlayerProfile& profileOf(RaceClient& c) {
     return PlayerContainer::Shared(*c.world)->playerProfile;
 }
 EndManager& podium(RaceClient& c) {

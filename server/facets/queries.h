@@ -1,0 +1,15 @@
+#pragma once
+// The fixed query texts the operations send, exactly as they are stored (two blanks before
+// RETURN in the first two).
+namespace dv::server::facets {
+
+inline constexpr const char* kGameVersionQuery = "FOR e IN e_GameVersion  RETURN e.gameVersion";
+inline constexpr const char* kSeasonQuery = "FOR e IN e_SeasonInfo  RETURN e.season";
+inline constexpr const char* kNicknameQuery = "FOR e IN e_PlayerProfile FILTER e.nickname == @un RETURN e.nickname";
+// The price under item type, item name and currency, all three bound.
+inline constexpr const char* kPriceQuery = "FOR e IN e_CustomizePrice RETURN e[@itemType][@itemName][@currency]";
+// RegisterUtils' lookups of whole profiles.
+inline constexpr const char* kFindPlayerQuery = "FOR e IN e_PlayerProfile FILTER e.id == @id RETURN e";
+inline constexpr const char* kFindNicknameQuery = "FOR e IN e_PlayerProfile FILTER e.nickname == @nickname RETURN e";
+
+}  // namespace dv::server::facets

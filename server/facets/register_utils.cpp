@@ -1,0 +1,66 @@
+#include "server/facets/register_utils.h"
+
+#include "server/facets/queries.h"
+
+namespace dv::server::facets {
+
+using contract::asInt32;
+using contract::BackendError;
+using contract::BackendResult;
+using contract::EntityMeta;
+using contract::fail;
+using contract::Json;
+using contract::PlayerProfile;
+using contract::profileFromJson;
+using contract::readText;
+
+namespace {
+BackendResult<std::optional<PlayerProfile>> findBy(BackendPlatform& platform, const char* query, const char* param,
+                                                   std::string_view value) {
+    auto found = platform.queryFirst(query, {{param, Json(std::string(value))}});
+    if (!found) return unexpected(found.error());
+    if (!found->has_value()) return std::optional<PlayerProfile>{};
+    auto profile = profileFromStored(**found);
+    if (!profile) return fail(BackendError::Kind::Storage, "stored profile is unreadable");
+    return std::optional<PlayerProfile>(std::move(*profile));
+}
+}  // namespace
+
+std::optional<PlayerProfile> profileFromStored(const Json& document) {
+    auto profile = profileFromJson(document);
+    auto key = readText(document, "_key");
+    auto rev = document.is_object() && document.contains("_rev") && document["_rev"].is_number_integer()
+                   ? std::optional<std::int64_t>(document["_rev"].get<std::int64_t>())
+                   : std::nullopt;
+    if (!profile || !key || !rev) return std::nullopt;
+    profile->entity = EntityMeta{*key, *rev};
+    return profile;
+}
+
+BackendResult<std::optional<PlayerProfile>> RegisterUtils::FindPlayer(BackendPlatform& platform, std::string_view id) {
+    return findBy(platform, kFindPlayerQuery, "id", id);
+}
+
+BackendResult<std::optional<PlayerProfile>> RegisterUtils::FindNickname(BackendPlatform& platform,
+                                                                        std::string_view nickname) {
+    return findBy(platform, kFindNicknameQuery, "nickname", nickname);
+}
+
+BackendResult<std::int32_t> currentSeason(BackendPlatform& platform) {
+    auto value = platform.queryFirst(kSeasonQuery, {});
+    if (!value) return unexpected(value.error());
+    if (!value->has_value()) return fail(BackendError::Kind::Storage, "no season is stored");
+    auto season = asInt32(**value);
+    if (!season) return fail(BackendError::Kind::Storage, "the stored season is not an integer");
+    return *season;
+}
+
+BackendResult<std::string> requiredGameVersion(BackendPlatform& platform) {
+    auto value = platform.queryFirst(kGameVersionQuery, {});
+    if (!value) return unexpected(value.error());
+    if (!value->has_value()) return fail(BackendError::Kind::Storage, "no game version is stored");
+    if (!(*value)->is_string()) return fail(BackendError::Kind::Storage, "the stored game version is not text");
+    return (*value)->get<std::string>();
+}
+
+}  // namespace dv::server::facets
