@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace dv::protocol {
@@ -221,6 +223,35 @@ inline auto stringOf(std::size_t maxBytes) {
 }
 inline auto int32Of() {
     return [](auto& s, std::int32_t& v) { return s.i32(v); };
+}
+
+// Callables as one overload set; the most specific takes the call:
+// `Overloaded{[](auto& s, auto& v) {...}, [](auto& s, std::string& v) {...}}`.
+template <typename... Fns>
+struct Overloaded : Fns... {
+    using Fns::operator()...;
+};
+template <typename... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
+
+// Makes `v` hold a value-initialised alternative number `index`.
+template <typename... Ts, std::size_t... I>
+void emplaceAlternative(std::variant<Ts...>& v, std::size_t index, std::index_sequence<I...>) {
+    (void)((index == I && (v.template emplace<I>(), true)) || ...);
+}
+
+// A variant: a u8 tag, `FirstTag` + the index of the alternative, then the alternative through
+// `each(stream, value)`. A reader makes the alternative its tag names and refuses unknown tags.
+template <std::uint8_t FirstTag, typename S, typename... Ts, typename Fn>
+bool variantOf(S& s, std::variant<Ts...>& v, Fn&& each) {
+    std::uint8_t tag = static_cast<std::uint8_t>(v.index() + FirstTag);
+    if (!s.u8(tag)) return false;
+    if constexpr (S::kReading) {
+        int index = tag - FirstTag;
+        if (index < 0 || index >= static_cast<int>(sizeof...(Ts))) return false;
+        emplaceAlternative(v, static_cast<std::size_t>(index), std::index_sequence_for<Ts...>{});
+    }
+    return std::visit([&](auto& value) { return each(s, value); }, v);
 }
 
 }  // namespace dv::protocol
