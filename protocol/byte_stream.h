@@ -4,18 +4,30 @@
 // layout can never differ between the two directions. All numbers are little-endian; strings and
 // byte blocks carry a u16 length; lists a u16 count. Reads are bounded: every length is checked
 // against the field's limit and the bytes left before anything is copied, floats must be finite,
-// booleans 0 or 1, strings valid UTF-8. A failed read returns false and never throws.
+// booleans 0 or 1, strings valid UTF-8. A failed read returns false and never throws; a write
+// fails the same way on a value its reader would refuse.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/utf8.h"
 
 namespace dv::protocol {
+
+// The rules a reader holds a length and a string to; the writer and the measure hold them too,
+// so nothing is written that its reader would refuse: a failed write is the writer's report.
+inline bool fitsLength(std::size_t n, std::size_t max) {
+    return n <= max && n <= 0xFFFF;
+}
+inline bool fitsString(const char* data, std::size_t size, std::size_t maxBytes) {
+    return fitsLength(size, maxBytes) && dv::isValidUtf8(std::string_view(data, size));
+}
 
 class WriteStream {
   public:
@@ -37,13 +49,13 @@ class WriteStream {
     }
     bool boolean(const bool& v) { return u8(v ? 1 : 0); }
     bool string(const std::string& v, std::size_t maxBytes) {
-        if (v.size() > maxBytes || v.size() > 0xFFFF) return false;
+        if (!fitsString(v.data(), v.size(), maxBytes)) return false;
         u16(static_cast<std::uint16_t>(v.size()));
         out_.insert(out_.end(), v.begin(), v.end());
         return true;
     }
     bool bytes(const std::vector<std::uint8_t>& v, std::size_t maxBytes) {
-        if (v.size() > maxBytes || v.size() > 0xFFFF) return false;
+        if (!fitsLength(v.size(), maxBytes)) return false;
         u16(static_cast<std::uint16_t>(v.size()));
         out_.insert(out_.end(), v.begin(), v.end());
         return true;
@@ -51,7 +63,7 @@ class WriteStream {
     // A u16 count, then each element through `each(stream, element)`.
     template <typename T, typename Fn>
     bool list(std::vector<T>& v, std::size_t maxCount, Fn&& each) {
-        if (v.size() > maxCount || v.size() > 0xFFFF) return false;
+        if (!fitsLength(v.size(), maxCount)) return false;
         u16(static_cast<std::uint16_t>(v.size()));
         for (auto& e : v)
             if (!each(*this, e)) return false;
@@ -115,16 +127,16 @@ class ReadStream {
     }
     bool string(std::string& v, std::size_t maxBytes) {
         std::uint16_t n;
-        if (!u16(n) || n > maxBytes || n > remaining()) return false;
+        if (!u16(n) || n > remaining()) return false;
         const char* p = reinterpret_cast<const char*>(in_.data() + pos_);
-        if (!dv::isValidUtf8(std::string_view(p, n))) return false;
+        if (!fitsString(p, n, maxBytes)) return false;
         v.assign(p, n);
         pos_ += n;
         return true;
     }
     bool bytes(std::vector<std::uint8_t>& v, std::size_t maxBytes) {
         std::uint16_t n;
-        if (!u16(n) || n > maxBytes || n > remaining()) return false;
+        if (!u16(n) || !fitsLength(n, maxBytes) || n > remaining()) return false;
         v.assign(in_.begin() + static_cast<std::ptrdiff_t>(pos_),
                  in_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
         pos_ += n;
@@ -134,7 +146,7 @@ class ReadStream {
     bool list(std::vector<T>& v, std::size_t maxCount, Fn&& each) {
         std::uint16_t n;
         // Every element takes at least one byte, so a count beyond the bytes left is a lie.
-        if (!u16(n) || n > maxCount || n > remaining()) return false;
+        if (!u16(n) || !fitsLength(n, maxCount) || n > remaining()) return false;
         v.clear();
         v.resize(n);
         for (auto& e : v)
@@ -165,7 +177,7 @@ class ReadStream {
     std::size_t pos_ = 0;
 };
 
-// Counts the bytes a message takes without writing them (limits are checked as when writing).
+// Counts the bytes a message takes without writing them (every rule is checked as when writing).
 class MeasureStream {
   public:
     static constexpr bool kReading = false;
@@ -178,14 +190,14 @@ class MeasureStream {
     bool f32(const float& v) { return std::isfinite(v) && add(4); }
     bool boolean(const bool&) { return add(1); }
     bool string(const std::string& v, std::size_t maxBytes) {
-        return v.size() <= maxBytes && add(2 + v.size());
+        return fitsString(v.data(), v.size(), maxBytes) && add(2 + v.size());
     }
     bool bytes(const std::vector<std::uint8_t>& v, std::size_t maxBytes) {
-        return v.size() <= maxBytes && add(2 + v.size());
+        return fitsLength(v.size(), maxBytes) && add(2 + v.size());
     }
     template <typename T, typename Fn>
     bool list(std::vector<T>& v, std::size_t maxCount, Fn&& each) {
-        if (v.size() > maxCount) return false;
+        if (!fitsLength(v.size(), maxCount)) return false;
         add(2);
         for (auto& e : v)
             if (!each(*this, e)) return false;
@@ -211,6 +223,35 @@ inline auto stringOf(std::size_t maxBytes) {
 }
 inline auto int32Of() {
     return [](auto& s, std::int32_t& v) { return s.i32(v); };
+}
+
+// Callables as one overload set; the most specific takes the call:
+// `Overloaded{[](auto& s, auto& v) {...}, [](auto& s, std::string& v) {...}}`.
+template <typename... Fns>
+struct Overloaded : Fns... {
+    using Fns::operator()...;
+};
+template <typename... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
+
+// Makes `v` hold a value-initialised alternative number `index`.
+template <typename... Ts, std::size_t... I>
+void emplaceAlternative(std::variant<Ts...>& v, std::size_t index, std::index_sequence<I...>) {
+    (void)((index == I && (v.template emplace<I>(), true)) || ...);
+}
+
+// A variant: a u8 tag, `FirstTag` + the index of the alternative, then the alternative through
+// `each(stream, value)`. A reader makes the alternative its tag names and refuses unknown tags.
+template <std::uint8_t FirstTag, typename S, typename... Ts, typename Fn>
+bool variantOf(S& s, std::variant<Ts...>& v, Fn&& each) {
+    std::uint8_t tag = static_cast<std::uint8_t>(v.index() + FirstTag);
+    if (!s.u8(tag)) return false;
+    if constexpr (S::kReading) {
+        int index = tag - FirstTag;
+        if (index < 0 || index >= static_cast<int>(sizeof...(Ts))) return false;
+        emplaceAlternative(v, static_cast<std::size_t>(index), std::index_sequence_for<Ts...>{});
+    }
+    return std::visit([&](auto& value) { return each(s, value); }, v);
 }
 
 }  // namespace dv::protocol

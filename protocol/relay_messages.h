@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -151,76 +152,51 @@ bool enumU8(S& s, E& e, std::uint8_t first, std::uint8_t last) {
 }
 
 template <typename S>
-bool serialize(S& s, RpcArg& a) {
-    std::uint8_t tag = static_cast<std::uint8_t>(a.index() + 1);
-    if (!s.u8(tag)) return false;
-    if constexpr (S::kReading) {
-        switch (tag) {
-            case 1:
-                a.template emplace<std::string>();
-                break;
-            case 2:
-                a.template emplace<std::int32_t>(0);
-                break;
-            case 3:
-                a.template emplace<float>(0.0f);
-                break;
-            case 4:
-                a.template emplace<bool>(false);
-                break;
-            default:
-                return false;
-        }
-    }
-    switch (a.index()) {
-        case 0:
-            return s.string(std::get<std::string>(a), kMaxStringArg);
-        case 1:
-            return s.i32(std::get<std::int32_t>(a));
-        case 2:
-            return s.f32(std::get<float>(a));
-        default:
-            return s.boolean(std::get<bool>(a));
-    }
+bool returnCode(S& s, ReturnCode& code) {
+    std::uint16_t v = static_cast<std::uint16_t>(code);
+    if (!s.u16(v) || v > kLastReturnCode) return false;
+    code = static_cast<ReturnCode>(v);
+    return true;
 }
 
+template <typename S, std::size_t N>
+bool floats(S& s, std::array<float, N>& a) {
+    for (auto& f : a)
+        if (!s.f32(f)) return false;
+    return true;
+}
+
+// An alternative of a tagged value (call argument, property value, stream value) that reads
+// and writes the same wherever it stands; each variant adds its own strings and lists.
+inline constexpr auto kPlainValue = [](auto& s, auto& v) -> bool {
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, std::monostate>)
+        return true;
+    else if constexpr (std::is_same_v<T, bool>)
+        return s.boolean(v);
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return s.u8(v);
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return s.i32(v);
+    else if constexpr (std::is_same_v<T, float>)
+        return s.f32(v);
+    else
+        return floats(s, v);  // vector or rotation
+};
+
+// Tags 1 string, 2 int, 3 float, 4 bool.
+template <typename S>
+bool serialize(S& s, RpcArg& a) {
+    return variantOf<1>(
+        s, a, Overloaded{kPlainValue, [](auto& st, std::string& v) { return st.string(v, kMaxStringArg); }});
+}
+
+// Tags 0 null, 1 bool, 2 u8, 3 int, 4 user list.
 template <typename S>
 bool serialize(S& s, PropertyValue& v) {
-    std::uint8_t tag = static_cast<std::uint8_t>(v.index());
-    if (!s.u8(tag)) return false;
-    if constexpr (S::kReading) {
-        switch (tag) {
-            case 0:
-                v.template emplace<std::monostate>();
-                break;
-            case 1:
-                v.template emplace<bool>(false);
-                break;
-            case 2:
-                v.template emplace<std::uint8_t>(0);
-                break;
-            case 3:
-                v.template emplace<std::int32_t>(0);
-                break;
-            case 4:
-                v.template emplace<std::vector<std::string>>();
-                break;
-            default:
-                return false;
-        }
-    }
-    switch (v.index()) {
-        case 0:
-            return true;
-        case 1:
-            return s.boolean(std::get<bool>(v));
-        case 2:
-            return s.u8(std::get<std::uint8_t>(v));
-        case 3:
-            return s.i32(std::get<std::int32_t>(v));
-        default:
-            return s.list(std::get<std::vector<std::string>>(v), kMaxExpectedUsers, stringOf(kMaxUserId));
-    }
+    return variantOf<0>(s, v, Overloaded{kPlainValue, [](auto& st, std::vector<std::string>& l) {
+                                             return st.list(l, kMaxExpectedUsers, stringOf(kMaxUserId));
+                                         }});
 }
 
 template <typename S>
@@ -258,11 +234,35 @@ bool serializeArgs(S& s, std::vector<RpcArg>& args) {
     return s.list(args, kMaxArgs, [](auto& st, RpcArg& a) { return serialize(st, a); });
 }
 
-template <typename S, std::size_t N>
-bool floats(S& s, std::array<float, N>& a) {
-    for (auto& f : a)
-        if (!s.f32(f)) return false;
+// ---- messages of one shape, told apart by their type ----
+
+template <Type K>
+struct EmptyMessage {
+    static constexpr Type kType = K;
+};
+template <typename S, Type K>
+bool serialize(S&, EmptyMessage<K>&) {
     return true;
+}
+
+template <Type K>
+struct ActorMessage {
+    static constexpr Type kType = K;
+    std::int32_t actor = 0;
+};
+template <typename S, Type K>
+bool serialize(S& s, ActorMessage<K>& m) {
+    return s.i32(m.actor);
+}
+
+template <Type K>
+struct ViewMessage {
+    static constexpr Type kType = K;
+    std::int32_t viewId = 0;  // an object's: its first view
+};
+template <typename S, Type K>
+bool serialize(S& s, ViewMessage<K>& m) {
+    return s.i32(m.viewId);
 }
 
 // ---- client → relay ----
@@ -284,13 +284,7 @@ bool serialize(S& s, JoinRequest& m) {
            serializeUserList(s, m.expectedUsers);
 }
 
-struct LeaveRoom {
-    static constexpr Type kType = Type::LeaveRoom;
-};
-template <typename S>
-bool serialize(S&, LeaveRoom&) {
-    return true;
-}
+using LeaveRoom = EmptyMessage<Type::LeaveRoom>;
 
 // New values, applied only if every key of `expected` still has that value.
 struct SetProperties {
@@ -330,14 +324,7 @@ bool serialize(S& s, Instantiate& m) {
            s.list(m.viewIds, kMaxViewsPerObject, int32Of());
 }
 
-struct Destroy {
-    static constexpr Type kType = Type::Destroy;
-    std::int32_t viewId = 0;  // the object's first view
-};
-template <typename S>
-bool serialize(S& s, Destroy& m) {
-    return s.i32(m.viewId);
-}
+using Destroy = ViewMessage<Type::Destroy>;
 
 struct FindFriends {
     static constexpr Type kType = Type::FindFriends;
@@ -391,20 +378,11 @@ struct JoinResult {
 };
 template <typename S>
 bool serialize(S& s, JoinResult& m) {
-    std::uint16_t code = static_cast<std::uint16_t>(m.code);
-    if (!enumU8(s, m.kind, 1, 4) || !s.u16(code) || code > kLastReturnCode) return false;
-    m.code = static_cast<ReturnCode>(code);
-    return s.boolean(m.created) &&
+    return enumU8(s, m.kind, 1, 4) && returnCode(s, m.code) && s.boolean(m.created) &&
            s.optional(m.room, [](auto& st, RoomState& r) { return serialize(st, r); });
 }
 
-struct LeftRoom {
-    static constexpr Type kType = Type::LeftRoom;
-};
-template <typename S>
-bool serialize(S&, LeftRoom&) {
-    return true;
-}
+using LeftRoom = EmptyMessage<Type::LeftRoom>;
 
 struct PlayerJoined {
     static constexpr Type kType = Type::PlayerJoined;
@@ -416,23 +394,9 @@ bool serialize(S& s, PlayerJoined& m) {
 }
 
 // The actor's objects are destroyed by every client when this arrives.
-struct PlayerLeft {
-    static constexpr Type kType = Type::PlayerLeft;
-    std::int32_t actor = 0;
-};
-template <typename S>
-bool serialize(S& s, PlayerLeft& m) {
-    return s.i32(m.actor);
-}
+using PlayerLeft = ActorMessage<Type::PlayerLeft>;
 
-struct MasterChanged {
-    static constexpr Type kType = Type::MasterChanged;
-    std::int32_t actor = 0;
-};
-template <typename S>
-bool serialize(S& s, MasterChanged& m) {
-    return s.i32(m.actor);
-}
+using MasterChanged = ActorMessage<Type::MasterChanged>;
 
 struct PropertiesResult {
     static constexpr Type kType = Type::PropertiesResult;
@@ -441,10 +405,7 @@ struct PropertiesResult {
 };
 template <typename S>
 bool serialize(S& s, PropertiesResult& m) {
-    std::uint16_t code = static_cast<std::uint16_t>(m.code);
-    if (!s.u32(m.requestId) || !s.u16(code) || code > kLastReturnCode) return false;
-    m.code = static_cast<ReturnCode>(code);
-    return true;
+    return s.u32(m.requestId) && returnCode(s, m.code);
 }
 
 struct PropertiesChanged {
@@ -480,14 +441,7 @@ bool serialize(S& s, InstantiateEvent& m) {
     return s.i32(m.owner) && serialize(s, m.object);
 }
 
-struct DestroyEvent {
-    static constexpr Type kType = Type::DestroyEvent;
-    std::int32_t viewId = 0;
-};
-template <typename S>
-bool serialize(S& s, DestroyEvent& m) {
-    return s.i32(m.viewId);
-}
+using DestroyEvent = ViewMessage<Type::DestroyEvent>;
 
 struct FriendEntry {
     std::string userId;

@@ -21,48 +21,12 @@ using StreamValue =
     std::variant<std::string, std::int32_t, float, bool, std::array<float, 3>, std::array<float, 4>>;
 using StreamSegment = std::vector<StreamValue>;
 
+// Tags 1 string, 2 int, 3 float, 4 bool, 5 vector, 6 rotation.
 template <typename S>
 bool serialize(S& s, StreamValue& v) {
-    std::uint8_t tag = static_cast<std::uint8_t>(v.index() + 1);
-    if (!s.u8(tag)) return false;
-    if constexpr (S::kReading) {
-        switch (tag) {
-            case 1:
-                v.template emplace<std::string>();
-                break;
-            case 2:
-                v.template emplace<std::int32_t>(0);
-                break;
-            case 3:
-                v.template emplace<float>(0.0f);
-                break;
-            case 4:
-                v.template emplace<bool>(false);
-                break;
-            case 5:
-                v.template emplace<std::array<float, 3>>();
-                break;
-            case 6:
-                v.template emplace<std::array<float, 4>>();
-                break;
-            default:
-                return false;
-        }
-    }
-    switch (v.index()) {
-        case 0:
-            return s.string(std::get<0>(v), kMaxStreamString);
-        case 1:
-            return s.i32(std::get<1>(v));
-        case 2:
-            return s.f32(std::get<2>(v));
-        case 3:
-            return s.boolean(std::get<3>(v));
-        case 4:
-            return floats(s, std::get<4>(v));
-        default:
-            return floats(s, std::get<5>(v));
-    }
+    return variantOf<1>(s, v, Overloaded{kPlainValue, [](auto& st, std::string& x) {
+                                             return st.string(x, kMaxStreamString);
+                                         }});
 }
 
 template <typename S>

@@ -118,13 +118,11 @@ void ChatCore::authenticate(Peer& peer, std::span<const std::uint8_t> bytes) {
     peer.userId = ticket->userId;
     byUser_.emplace(peer.userId, peer.id);
     dv::log::info("chat", "{} connected", peer.userId);
-    auto bytesOut = protocol::encode(msg::Welcome{peer.userId});
-    link_.send(peer.id, Channel::Reliable, bytesOut);
+    sendTo(std::span(&peer.id, 1), msg::Welcome{peer.userId});
 }
 
 void ChatCore::sendPrivate(Peer& peer, const msg::SendPrivate& m) {
     if (m.recipient.empty()) return badInput(peer, "message without a recipient");
-    auto bytes = protocol::encode(msg::PrivateMessage{peer.userId, m.recipient, m.content});
     std::vector<PeerId> to;
     auto range = byUser_.equal_range(m.recipient);
     for (auto it = range.first; it != range.second; ++it) to.push_back(it->second);
@@ -134,6 +132,18 @@ void ChatCore::sendPrivate(Peer& peer, const msg::SendPrivate& m) {
         ++stats_.delivered;
     // The sender's own copy, unless it is one of the recipient's connections already.
     if (std::find(to.begin(), to.end(), peer.id) == to.end()) to.push_back(peer.id);
+    sendTo(to, msg::PrivateMessage{peer.userId, m.recipient, m.content});
+}
+
+// Every field the chat sends it has read off the wire, so a message that does not encode is a
+// fault of ours: one line, and nothing sent.
+template <typename Msg>
+void ChatCore::sendTo(std::span<const PeerId> to, const Msg& m) {
+    auto bytes = protocol::encode(m);
+    if (bytes.empty()) {
+        dv::log::error("chat", "message {} could not be encoded, not sent", static_cast<int>(Msg::kType));
+        return;
+    }
     link_.sendMany(to, Channel::Reliable, bytes);
 }
 

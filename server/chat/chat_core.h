@@ -56,6 +56,8 @@ class ChatCore final : public protocol::PeerHandler {
     };
     void authenticate(Peer& peer, std::span<const std::uint8_t> bytes);
     void sendPrivate(Peer& peer, const protocol::chat::SendPrivate& msg);
+    template <typename Msg>
+    void sendTo(std::span<const protocol::PeerId> to, const Msg& m);
     void close(protocol::PeerId id, protocol::CloseCause cause);
     void badInput(Peer& peer, const char* what);
 

@@ -149,7 +149,11 @@ void RelayCore::authenticate(Peer& peer, std::span<const std::uint8_t> bytes) {
     }
     peer.authenticated = true;
     peer.userId = ticket->userId;
-    peer.nickname = ticket->nickname.size() <= wire::kMaxNickname ? ticket->nickname : std::string{};
+    // A nickname the wire cannot carry (too long, not UTF-8) is left out: every message that
+    // names this player would fail to encode otherwise.
+    const std::string& nickname = ticket->nickname;
+    peer.nickname =
+        protocol::fitsString(nickname.data(), nickname.size(), wire::kMaxNickname) ? nickname : std::string{};
     peersByUser_.emplace(peer.userId, peer.id);
     sendTo(peer, wire::Welcome{peer.userId, peer.nickname});
 }
@@ -368,6 +372,7 @@ void RelayCore::handleInstantiate(Peer& peer, const wire::Instantiate& req) {
         return badInput(peer, "instantiation with view ids not its own");
     wire::InstantiateEvent ev{peer.actor, req};
     auto bytes = protocol::encode(ev);
+    if (bytes.empty()) return badInput(peer, "instantiation too large");
     sendToRoom(room, Channel::Reliable, bytes, peer.actor);
     // Instantiations are always kept: a later joiner must see every live object.
     if (!room.buffer({peer.actor, req.viewIds.front(), true, std::move(bytes)}, settings_.maxBufferedPerRoom))
@@ -437,12 +442,20 @@ void RelayCore::sendTo(const Peer& peer, const Msg& msg) {
 }
 
 void RelayCore::sendRaw(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        dv::log::error("relay", "a message to peer {} could not be encoded, not sent", peer);
+        return;
+    }
     ++stats_.datagramsOut;
     link_.send(peer, channel, bytes);
 }
 
 void RelayCore::sendToRoom(const Room& room, Channel channel, std::span<const std::uint8_t> bytes,
                            std::int32_t except) {
+    if (bytes.empty()) {
+        dv::log::error("relay", "room {}: a message could not be encoded, not sent", room.name());
+        return;
+    }
     scratchPeers_.clear();
     for (auto& [number, a] : room.actors())
         if (number != except) scratchPeers_.push_back(a.peer);

@@ -70,7 +70,8 @@ void ChatClient::handle(const TransportEvent& e) {
             state_ = ChatState::Authenticating;
             auto bytes = protocol::encode(msg::Hello{msg::kVersion, userId_, nickname_, ticket_});
             if (bytes.empty()) {
-                dv::log::error("chat", "user id, nickname or ticket too long for the chat service");
+                dv::log::error("chat",
+                               "user id, nickname or ticket too long or not UTF-8 for the chat service");
                 return;
             }
             transport_->send(protocol::Channel::Reliable, bytes);

@@ -48,8 +48,8 @@ class ChatClient {
     bool connect(const std::string& address);
     void disconnect();
     void service();
-    // False when not connected or the text is too long; a message to a user who is not
-    // connected is dropped by the service without a word.
+    // False when not connected or the text is too long or not UTF-8; a message to a user who is
+    // not connected is dropped by the service without a word.
     bool sendPrivateMessage(const std::string& target, const std::string& message);
     ChatState state() const { return state_; }
     bool canChat() const { return state_ == ChatState::Connected; }

@@ -175,7 +175,7 @@ bool Network::join(wire::JoinKind kind, const std::string& name, const RoomOptio
     if (!expectedUsers.empty()) r.expectedUsers = expectedUsers;
     if (!client_.join(r)) {
         log().warning("net", "room request not sent: {}",
-                      client_.isReady() ? "name or users too long" : "not connected");
+                      client_.isReady() ? "name or users too long or not UTF-8" : "not connected");
         return false;
     }
     return true;
@@ -224,7 +224,7 @@ std::uint32_t Network::setRoomProperties(const PropertyTable& values, const Prop
     std::uint32_t id = client_.setProperties(values, expected);
     if (id == 0)
         log().warning("net", "room properties not sent: {}",
-                      client_.inRoom() ? "too large" : "not in a room");
+                      client_.inRoom() ? "too large, or a text not UTF-8" : "not in a room");
     return id;
 }
 
@@ -243,7 +243,7 @@ std::uint32_t Network::setMaxPlayers(int maxPlayers) {
 bool Network::findFriends(const std::vector<std::string>& userIds) {
     if (client_.findFriends(userIds) == 0) {
         log().warning("net", "friend lookup not sent: {}",
-                      client_.isReady() ? "too many ids" : "not connected");
+                      client_.isReady() ? "too many ids, or one too long or not UTF-8" : "not connected");
         return false;
     }
     return true;
@@ -263,7 +263,8 @@ void Network::sendRpc(NetworkView& view, std::string_view method, RpcTarget targ
     }
     // Sent before it runs here, so calls the handler makes follow it everywhere.
     if (!client_.sendRpc(view.viewId, target, std::string(method), args)) {
-        log().error("net", "call {} on view {} dropped: too large for the relay", method, view.viewId);
+        log().error("net", "call {} on view {} dropped: too large for the relay, or a text not UTF-8", method,
+                    view.viewId);
         return;
     }
     if (wire::runsLocallyAtOnce(target)) {
@@ -503,7 +504,7 @@ void Network::writeStreams() {
         if (!any) continue;
         auto data = protocol::relay::encodeSegments(segments);
         if (data.empty() || data.size() > wire::kMaxStreamEntryBytes) {
-            log().error("net", "stream of view {} too large, not sent", view->viewId);
+            log().error("net", "stream of view {} too large or a text not UTF-8, not sent", view->viewId);
             continue;
         }
         std::size_t entryBytes = 6 + data.size();

@@ -113,7 +113,8 @@ void RelayClient::handle(const TransportEvent& e) {
             hello.userId = credentials_.userId;
             hello.nickname = credentials_.nickname;
             hello.ticket = credentials_.ticket;
-            if (!send(hello)) dv::log::error("net", "user id, nickname or ticket too long for the relay");
+            if (!send(hello))
+                dv::log::error("net", "user id, nickname or ticket too long or not UTF-8 for the relay");
             break;
         }
         case TransportEvent::Kind::Disconnected:

@@ -193,3 +193,26 @@ TEST(RemoteCalls, DispatchNeedsTheNameAndTheExactArgumentList) {
     EXPECT_TRUE(runner.hits.empty()) << "a call goes only to the view it is sent on";
     EXPECT_TRUE(b.errors.empty());
 }
+
+// A call with text its readers would refuse never leaves the sender: it says why, runs nowhere
+// (not even on the sender for "all"), and nothing malformed reaches the relay.
+TEST(RemoteCalls, ACallWithTextNoReaderAcceptsIsNotSentAndSaysWhy) {
+    Cluster cl;
+    Client& a = cl.add("ana");
+    Client& b = cl.add("bo");
+    cl.gather({&a, &b}, "r");
+    auto droppedBefore = cl.relay.core().stats().dropped;
+    for (const char* text : {"bad\xFF", "\xC0\x80", "cut\xE2\x82"}) {
+        a.errors.clear();
+        a.view->RPC("Say", RpcTarget::All, std::string(text));
+        cl.run(0.1);
+        ASSERT_EQ(a.errors.size(), 1u) << text;
+        EXPECT_NE(a.errors[0].find("not UTF-8"), std::string::npos) << a.errors[0];
+        EXPECT_TRUE(a.rec->lines("Say").empty()) << text;
+        EXPECT_TRUE(b.rec->lines("Say").empty()) << text;
+    }
+    EXPECT_EQ(cl.relay.core().stats().dropped, droppedBefore) << "the relay was sent what it refuses";
+    a.view->RPC("Say", RpcTarget::All, "Çiğdem");
+    cl.run(0.1);
+    EXPECT_EQ(b.rec->lines("Say"), std::vector<std::string>{"Say Çiğdem"});
+}

@@ -108,6 +108,37 @@ TEST(RelayDoor, AcceptsTheTicketAndClosesSilentPeers) {
     EXPECT_EQ(f.core.peerCount(), 1u);
 }
 
+// The ticket's nickname is what the relay tells the room; one the wire cannot carry is left out
+// rather than breaking every message that names the player.
+TEST(RelayDoor, ATicketNicknameTheWireCannotCarryIsLeftOut) {
+    struct Case {
+        const char* what;
+        std::string ticketNickname;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"at the limit", std::string(w::kMaxNickname, 'N'), std::string(w::kMaxNickname, 'N')},
+        {"past the limit", std::string(w::kMaxNickname + 1, 'N'), ""},
+        {"not UTF-8", "Ana\xFF", ""},
+    };
+    for (const auto& c : cases) {
+        CoreFixture f;
+        auto ticketText = protocol::signTicket(
+            {"ana", c.ticketNickname, static_cast<std::int64_t>(std::time(nullptr)) + 600}, f.key.secretKey);
+        f.core.onPeerConnected(1);
+        f.core.onPeerData(1, Channel::Reliable,
+                          protocol::encode(w::Hello{w::kVersion, "ana", "", ticketText}));
+        f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
+        auto welcome = f.link.received<w::Welcome>(1);
+        ASSERT_EQ(welcome.size(), 1u) << c.what;
+        EXPECT_EQ(welcome[0].nickname, c.told) << c.what;
+        auto joined = f.link.received<w::JoinResult>(1);
+        ASSERT_EQ(joined.size(), 1u) << c.what;
+        ASSERT_TRUE(joined[0].room) << c.what;
+        EXPECT_EQ(joined[0].room->players.at(0).nickname, c.told) << c.what;
+    }
+}
+
 TEST(RelayDoor, AFloodIsThrottledThenDisconnected) {
     CoreFixture f;
     f.hello(1, "ana");
