@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/format.h"
+#include <fmt/format.h>
 
 namespace dv::engine {
 
@@ -11,18 +11,18 @@ bool readTextFile(const std::filesystem::path& file, std::size_t maxBytes, std::
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
     if (ec) {
-        error = dv::format("cannot read {}", file.string());
+        error = fmt::format("cannot read {}", file.string());
         return false;
     }
     if (size > maxBytes) {
-        error = dv::format("{} is larger than {} bytes", file.string(), maxBytes);
+        error = fmt::format("{} is larger than {} bytes", file.string(), maxBytes);
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     if (!in && !in.eof()) {
-        error = dv::format("cannot read {}", file.string());
+        error = fmt::format("cannot read {}", file.string());
         return false;
     }
     out = ss.str();
