@@ -6,7 +6,7 @@ namespace dv::engine {
 
 void AudioClips::add(std::string name, float seconds) {
     if (name.empty() || !(seconds > 0)) {
-        log::warning("audio", "clip '{}' not registered: its length {} is not positive", name, seconds);
+        log::warning("audio", "clip '{}' not registered: its length {:g} is not positive", name, seconds);
         return;
     }
     lengths_[std::move(name)] = seconds;

@@ -190,7 +190,7 @@ int ClientApp::run() {
     if (reached) return 0;
     if (until.empty() && w.app().quitRequested()) return 0;
     if (w.app().quitRequested()) log::error("client", "stopped before {}: the game quit", until);
-    else log::error("client", "stopped before {}: {} seconds passed", until, options_.maxSeconds);
+    else log::error("client", "stopped before {}: {:g} seconds passed", until, options_.maxSeconds);
     return 1;
 }
 

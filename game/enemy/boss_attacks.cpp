@@ -100,7 +100,7 @@ void BossController::RemoteSpawnProjectile(std::string direction, float time, in
     bool left = direction == "left";
     if ((!left && direction != "right") || !std::isfinite(time) || time < 0 || time > kMaxBoltDelay ||
         projectileNum < 0 || projectileNum >= kSkills) {
-        log().warning("boss", "RemoteSpawnProjectile({}, {}, {}, {}) dropped: not a throw of the boss", direction,
+        log().warning("boss", "RemoteSpawnProjectile({}, {:g}, {}, {}) dropped: not a throw of the boss", direction,
                       time, playerToSend, projectileNum);
         return;
     }

@@ -101,7 +101,7 @@ void BossController::enter() {
     bool tutorial = networkHandler && networkHandler->isTutorial;
     bossHealth = maxBossHealth = tutorial ? kTutorialHealth : kRaceHealth;
     isAbleToAttack = true;
-    log().info("boss", "The boss enters the course with {} health", bossHealth);
+    log().info("boss", "The boss enters the course with {:g} health", bossHealth);
     if (!tutorial) AttackCooldown();
 }
 

@@ -164,7 +164,7 @@ void NetworkInitiate::SpawnLocalPlayer() {
                 hud->localPlayer = runner->getComponentInChildren<Player_Controller>();
         runner->setParent(nullptr);
         auto p = runner->transform.position();
-        log().info("match", "Local runner spawned in place {} at ({}, {}, {})",
+        log().info("match", "Local runner spawned in place {} at ({:g}, {:g}, {:g})",
                    IntroController::placeOfSlot(n.localActorNumber()), p.x, p.y, p.z);
     }
     if (auto* canvas = mainCanvas.get()) canvas->setActive(true);
@@ -196,7 +196,7 @@ void NetworkInitiate::SpawnBotPlayer() {
         }
         bot->setParent(nullptr);
         auto p = bot->transform.position();
-        log().info("match", "Bot spawned in place {} at ({}, {}, {})", place, p.x, p.y, p.z);
+        log().info("match", "Bot spawned in place {} at ({:g}, {:g}, {:g})", place, p.x, p.y, p.z);
     }
 }
 

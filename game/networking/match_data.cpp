@@ -1,8 +1,8 @@
 #include "game/networking/match_data.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/format.h"
 #include "engine/text_file.h"
 #include "game/networking/characters.h"
 
@@ -14,12 +14,12 @@ using Json = nlohmann::json;
 bool stringList(const Json& j, const char* name, std::vector<std::string>& out, std::string& error) {
     out.clear();
     if (!j.contains(name) || !j[name].is_array() || j[name].empty()) {
-        error = dv::format("match.json: bots.{} must be a list of texts", name);
+        error = fmt::format("match.json: bots.{} must be a list of texts", name);
         return false;
     }
     for (auto& v : j[name]) {
         if (!v.is_string() || v.get<std::string>().empty()) {
-            error = dv::format("match.json: bots.{} holds an empty or non-text entry", name);
+            error = fmt::format("match.json: bots.{} holds an empty or non-text entry", name);
             return false;
         }
         out.push_back(v.get<std::string>());
@@ -70,7 +70,7 @@ bool MatchData::parse(std::string_view matchJson, std::string_view catalogueJson
         return false;
     for (auto& key : botCharacters)
         if (!characterIndex(key)) {
-            error = dv::format("match.json: bot character {} is not one of the six", key);
+            error = fmt::format("match.json: bot character {} is not one of the six", key);
             return false;
         }
 
@@ -94,12 +94,12 @@ bool MatchData::parse(std::string_view matchJson, std::string_view catalogueJson
     }
     for (auto& c : characters) {
         if (c.skins.empty()) {
-            error = dv::format("catalogue.json: character {} has no skins", c.key);
+            error = fmt::format("catalogue.json: character {} has no skins", c.key);
             return false;
         }
         for (std::size_t i = 0; i < c.skins.size(); ++i)
             if (c.skins[i].empty()) {
-                error = dv::format("catalogue.json: character {} has no skin number {}", c.key, i);
+                error = fmt::format("catalogue.json: character {} has no skin number {}", c.key, i);
                 return false;
             }
     }

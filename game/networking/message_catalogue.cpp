@@ -1,6 +1,6 @@
 #include "game/networking/message_catalogue.h"
 
-#include "engine/format.h"
+#include <fmt/format.h>
 
 namespace dv::game {
 
@@ -161,11 +161,11 @@ const RemoteCall* findCallFor(std::string_view method, std::string_view receiver
 std::optional<std::string> checkOutgoing(std::string_view method, ViewKind kind, RpcTarget target,
                                          const std::vector<RpcArg>& args) {
     const RemoteCall* row = findCall(method, kind);
-    if (!row) return dv::format("{} is not a call of the {} view", method, viewKindName(kind));
+    if (!row) return fmt::format("{} is not a call of the {} view", method, viewKindName(kind));
     if (row->target != target)
-        return dv::format("{} goes to {}, not {}", method, targetName(row->target), targetName(target));
+        return fmt::format("{} goes to {}, not {}", method, targetName(row->target), targetName(target));
     if (!row->args.matches(args))
-        return dv::format("{} takes {}, not {}", method, row->args.describe(),
+        return fmt::format("{} takes {}, not {}", method, row->args.describe(),
                           services::net::describeArgs(args));
     return std::nullopt;
 }

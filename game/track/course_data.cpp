@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/format.h"
 #include "engine/text_file.h"
 
 namespace dv::game {
@@ -17,7 +17,7 @@ bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 bool number(const Json& j, const char* key, float& out, std::string& error, const std::string& where) {
     if (!j.contains(key)) return true;  // keeps the default
     if (!j[key].is_number() || !std::isfinite(j[key].get<double>())) {
-        error = dv::format("{}: {} must be a number", where, key);
+        error = fmt::format("{}: {} must be a number", where, key);
         return false;
     }
     out = j[key].get<float>();
@@ -29,16 +29,16 @@ bool numberList(const Json& j, const char* key, std::vector<float>& out, std::st
     out.clear();
     if (!j.contains(key)) {
         if (!required) return true;
-        error = dv::format("{}: {} is missing", where, key);
+        error = fmt::format("{}: {} is missing", where, key);
         return false;
     }
     if (!j[key].is_array() || j[key].size() > CourseData::kMaxPieces) {
-        error = dv::format("{}: {} must be a list of at most {} numbers", where, key, CourseData::kMaxPieces);
+        error = fmt::format("{}: {} must be a list of at most {} numbers", where, key, CourseData::kMaxPieces);
         return false;
     }
     for (auto& v : j[key]) {
         if (!v.is_number() || !std::isfinite(v.get<double>())) {
-            error = dv::format("{}: {} must hold numbers only", where, key);
+            error = fmt::format("{}: {} must hold numbers only", where, key);
             return false;
         }
         out.push_back(v.get<float>());
@@ -49,7 +49,7 @@ bool numberList(const Json& j, const char* key, std::vector<float>& out, std::st
 bool text(const Json& j, const char* key, std::string& out, std::string& error, const std::string& where) {
     if (!j.contains(key)) return true;
     if (!j[key].is_string()) {
-        error = dv::format("{}: {} must be a text", where, key);
+        error = fmt::format("{}: {} must be a text", where, key);
         return false;
     }
     out = j[key].get<std::string>();
@@ -68,7 +68,7 @@ bool parsePiece(const Json& j, const std::vector<float>& lanes, CoursePiece& p, 
         return false;
     if (kind == "mysteryBox") p.kind = CoursePiece::Kind::MysteryBox;
     else if (kind != "volume") {
-        error = dv::format("{}: unknown kind \"{}\"", where, kind);
+        error = fmt::format("{}: unknown kind \"{}\"", where, kind);
         return false;
     }
     if (p.name.empty()) p.name = p.kind == CoursePiece::Kind::MysteryBox ? "MysteryBox" : p.tag;
@@ -117,13 +117,13 @@ bool parsePieces(const Json& j, const std::vector<float>& lanes, std::vector<Cou
     out.clear();
     if (!j.contains("pieces")) return true;
     if (!j["pieces"].is_array() || j["pieces"].size() > CourseData::kMaxPieces) {
-        error = dv::format("{}: pieces must be a list of at most {}", where, CourseData::kMaxPieces);
+        error = fmt::format("{}: pieces must be a list of at most {}", where, CourseData::kMaxPieces);
         return false;
     }
     int i = 0;
     for (auto& pj : j["pieces"]) {
         CoursePiece p;
-        if (!parsePiece(pj, lanes, p, error, dv::format("{} piece {}", where, i++))) return false;
+        if (!parsePiece(pj, lanes, p, error, fmt::format("{} piece {}", where, i++))) return false;
         out.push_back(std::move(p));
     }
     return true;
@@ -132,7 +132,7 @@ bool parsePieces(const Json& j, const std::vector<float>& lanes, std::vector<Cou
 bool parseLayout(std::string_view textJson, const char* file, CourseLayout& c, std::string& error) {
     Json j = Json::parse(textJson, nullptr, false);
     if (!j.is_object()) {
-        error = dv::format("{} is not a JSON object", file);
+        error = fmt::format("{} is not a JSON object", file);
         return false;
     }
     std::string where = file;
@@ -197,7 +197,7 @@ bool CourseData::parse(std::string_view blocksJson, std::string_view raceJson, s
     int i = 0;
     for (auto& bj : j["blocks"]) {
         auto b = std::make_shared<BlockData>();
-        std::string where = dv::format("blocks.json block {}", i++);
+        std::string where = fmt::format("blocks.json block {}", i++);
         if (!bj.is_object() || !text(bj, "name", b->name, error, where) ||
             !number(bj, "length", b->length, error, where))
             return false;

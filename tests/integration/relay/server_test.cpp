@@ -27,7 +27,7 @@ class Listener : public engine::Component, public net::NetworkCallbacks, public 
     }
     void RegisterIncomingPlayer(std::string cName, std::string pName, int cNumber, int dNumber, int rNumber,
                                 int mNumber, int slotNumber, bool isBot) {
-        log.push_back(dv::format("{} {} {} {} {} {} {} {}", cName, pName, cNumber, dNumber, rNumber, mNumber,
+        log.push_back(fmt::format("{} {} {} {} {} {} {} {}", cName, pName, cNumber, dNumber, rNumber, mNumber,
                                  slotNumber, isBot));
     }
     void onDisconnected(net::DisconnectCause c) override {

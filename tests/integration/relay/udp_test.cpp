@@ -43,7 +43,7 @@ class Recorder : public engine::Component, public net::NetworkCallbacks, public 
         log.push_back("random failed " + m);
     }
     void onPlayerEnteredRoom(const net::Player& p) override {
-        log.push_back(dv::format("entered {}", p.actorNumber));
+        log.push_back(fmt::format("entered {}", p.actorNumber));
     }
     bool saw(const std::string& s) const { return std::find(log.begin(), log.end(), s) != log.end(); }
 };

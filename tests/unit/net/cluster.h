@@ -27,9 +27,9 @@ class Recorder : public engine::Component, public net::NetworkCallbacks, public 
         rpc("Mixed", &Recorder::Mixed);
     }
     void Say(std::string text) { log.push_back("Say " + text); }
-    void Score(int points, float factor) { log.push_back(dv::format("Score {} {}", points, factor)); }
+    void Score(int points, float factor) { log.push_back(fmt::format("Score {} {}", points, factor)); }
     void Mixed(std::string s, int i, float f, bool b) {
-        log.push_back(dv::format("Mixed {} {} {} {}", s, i, f, b));
+        log.push_back(fmt::format("Mixed {} {} {} {}", s, i, f, b));
     }
 
     void onConnectedToMaster() override { log.push_back("connected"); }
@@ -49,20 +49,20 @@ class Recorder : public engine::Component, public net::NetworkCallbacks, public 
     }
     void onLeftRoom() override { log.push_back("left"); }
     void onPlayerEnteredRoom(const net::Player& p) override {
-        log.push_back(dv::format("entered {}", p.actorNumber));
+        log.push_back(fmt::format("entered {}", p.actorNumber));
     }
     void onPlayerLeftRoom(const net::Player& p) override {
-        log.push_back(dv::format("player left {}", p.actorNumber));
+        log.push_back(fmt::format("player left {}", p.actorNumber));
     }
     void onMasterClientSwitched(const net::Player& p) override {
-        log.push_back(dv::format("master {}", p.actorNumber));
+        log.push_back(fmt::format("master {}", p.actorNumber));
     }
     void onRoomPropertiesResult(std::uint32_t, net::ReturnCode c) override {
         log.push_back(std::string("properties ") + protocol::relay::returnCodeName(c));
     }
     void onFriendListUpdate(const std::vector<net::FriendInfo>& list) override {
         for (auto& f : list)
-            log.push_back(dv::format("friend {} {} {} {}", f.userId, f.isOnline, f.isInRoom, f.room));
+            log.push_back(fmt::format("friend {} {} {} {}", f.userId, f.isOnline, f.isInRoom, f.room));
     }
 
     bool saw(const std::string& line) const {

@@ -22,7 +22,7 @@ class RunnerLike : public engine::Component, public net::RpcReceiver {
   public:
     std::vector<std::string> hits;
     void onCreate() override { rpc("TakeDamage", &RunnerLike::TakeDamage); }
-    void TakeDamage(std::string from, int skill) { hits.push_back(dv::format("{} {}", from, skill)); }
+    void TakeDamage(std::string from, int skill) { hits.push_back(fmt::format("{} {}", from, skill)); }
 };
 class BossLike : public engine::Component, public net::RpcReceiver {
   public:
@@ -59,7 +59,7 @@ TEST(RemoteCalls, BufferedCallsReachALateJoinerInOrderBeforeAnythingNewer) {
     b.net->joinRoom("r");
     bool greeted = false;
     for (int i = 0; i < 40; ++i) {
-        a.view->RPC("Say", RpcTarget::AllViaServer, dv::format("tick{}", i));
+        a.view->RPC("Say", RpcTarget::AllViaServer, fmt::format("tick{}", i));
         if (b.net->inRoom() && !greeted) {
             b.view->RPC("Say", RpcTarget::AllBufferedViaServer, "hiB");
             greeted = true;
@@ -100,10 +100,10 @@ TEST(RemoteCalls, AllRunsOnTheSenderAtOnceViaServerRunsEverywhereInOneOrder) {
     EXPECT_EQ(a.rec->log.back(), "Say now") << "ran before any step";
     b.view->RPC("Say", RpcTarget::Others, "not on bo");
     for (int round = 0; round < 5; ++round) {
-        a.view->RPC("Say", RpcTarget::AllViaServer, dv::format("a{}", round));
-        b.view->RPC("Say", RpcTarget::AllViaServer, dv::format("b{}", round));
-        c.view->RPC("Say", RpcTarget::AllViaServer, dv::format("c{}", round));
-        EXPECT_NE(a.rec->log.back(), dv::format("Say a{}", round)) << "via server waits for the relay";
+        a.view->RPC("Say", RpcTarget::AllViaServer, fmt::format("a{}", round));
+        b.view->RPC("Say", RpcTarget::AllViaServer, fmt::format("b{}", round));
+        c.view->RPC("Say", RpcTarget::AllViaServer, fmt::format("c{}", round));
+        EXPECT_NE(a.rec->log.back(), fmt::format("Say a{}", round)) << "via server waits for the relay";
         cl.step();
     }
     cl.run(0.5);
@@ -133,7 +133,7 @@ TEST(RemoteCalls, CallsFromOneSenderKeepTheirOrderThroughLossAndJitter) {
     cl.run(2.0);
     auto got = b.rec->lines("Score");
     ASSERT_EQ(got.size(), 200u);
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(got[i], dv::format("Score {} 1", i));
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(got[i], fmt::format("Score {} 1", i));
 }
 
 TEST(RemoteCalls, DispatchNeedsTheNameAndTheExactArgumentList) {

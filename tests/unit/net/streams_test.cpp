@@ -163,15 +163,15 @@ TEST(Streams, TheSameSeedRunsTheSameWay) {
         a.net->instantiate("Mover", {}, {});
         a.net->instantiate("Ball", {}, {});
         for (int i = 0; i < 60; ++i) {
-            b.view->RPC("Say", net::RpcTarget::AllViaServer, dv::format("b{}", i));
-            c.view->RPC("Say", net::RpcTarget::AllViaServer, dv::format("c{}", i));
+            b.view->RPC("Say", net::RpcTarget::AllViaServer, fmt::format("b{}", i));
+            c.view->RPC("Say", net::RpcTarget::AllViaServer, fmt::format("c{}", i));
             cl.step();
         }
         cl.run(0.5);
         std::string trace;
         for (auto& l : a.rec->log) trace += l + "\n";
         for (int v : copyOf<Counter>(c, 1002)->read) trace += std::to_string(v) + ",";
-        trace += dv::format("\n{}", copyOf<net::TransformSync>(b, 1001)->transform().position().z);
+        trace += fmt::format("\n{}", copyOf<net::TransformSync>(b, 1001)->transform().position().z);
         return trace;
     };
     EXPECT_EQ(scenario(9), scenario(9));
