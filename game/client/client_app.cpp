@@ -19,6 +19,7 @@
 #include "game/containers/game_texts.h"
 #include "game/networking/match_data.h"
 #include "game/scenes/scenes.h"
+#include "game/track/course_data.h"
 #include "services/endpoints.h"
 #include "services/web/web_request.h"
 
@@ -71,23 +72,34 @@ bool ClientApp::fetchEndpoints() {
     return true;
 }
 
+// Everything the game reads from its data folder, read once here: a folder that lacks a part
+// stops the client at the start rather than in the middle of a race.
 bool ClientApp::loadData() {
-    auto texts = findAbove(programDir(), "data/texts");
+    auto data = findDataDir(options_.dataDir);
+    if (!data) {
+        log::error("client", "{}", data.error());
+        return false;
+    }
+    const std::filesystem::path& dir = data->path;
+    log::info("client", "data {} (from {})", dir.string(), describe(data->origin));
     std::string error;
-    if (!texts || !world_->system<GameTexts>().load(*texts, error)) {
-        log::error("client", "cannot read the text tables: {}", texts ? error : "no data/texts above the program");
+    if (!world_->system<GameTexts>().load(dir / "texts", error)) {
+        log::error("client", "cannot read the text tables: {}", error);
         return false;
     }
     auto& match = world_->system<MatchData>();
-    if (!match.load(texts->parent_path(), error)) {
+    if (!match.load(dir, error)) {
         log::error("client", "cannot read the match data: {}", error);
         return false;
     }
     if (options_.botCountdown) match.spawnBotCountdown = *options_.botCountdown;
-    auto lists = findAbove(programDir(), "data/profanity");
-    if (!lists || !world_->system<NicknameFilter>().load(*lists, error)) {
+    if (!world_->system<CourseData>().load(dir / "course", error)) {
+        log::error("client", "cannot read the course: {}", error);
+        return false;
+    }
+    if (!world_->system<NicknameFilter>().load(dir / "profanity", error)) {
         log::error("client", "cannot read the nickname filter's word lists ({}); the data folder is incomplete",
-                   lists ? error : "no data/profanity above the program");
+                   error);
         return false;
     }
     return true;

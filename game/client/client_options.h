@@ -11,6 +11,7 @@ struct ClientOptions {
     bool headless = false;
     std::string server = "http://127.0.0.1:8080";  // the backend; the rest from /v1/endpoints
     std::string profileDir;                          // preferences and device account of one player
+    std::string dataDir;                             // the data folder (empty: base/data_paths.h's lookup)
     std::string deviceLanguage = "English";          // as the device reports it
     std::uint64_t seed = 0;                          // 0: from the time of day
     std::string until;                               // stop when this event happens
