@@ -1,5 +1,6 @@
 #include "game/client/client_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -192,16 +193,18 @@ int ClientApp::run() {
     else if (!options_.realtime)
         loop.setBetweenFrames([this, &loop] { holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds); });
     const std::string& until = options_.until;
+    const std::vector<std::string> untilAny = untilEvents(until);
     // With a screenshot asked for, --until waits for it too.
     auto done = [&] {
-        if (until.empty() || !milestones.reached(until)) return false;
-        return options_.screenshot.empty() || screenshotTaken_;
+        bool any = std::any_of(untilAny.begin(), untilAny.end(), [&](auto& e) { return milestones.reached(e); });
+        return any && (options_.screenshot.empty() || screenshotTaken_);
     };
     bool reached = loop.runUntil(done, options_.maxSeconds);
+    bool quit = w.app().quitRequested();  // before w.quit(), which asks for it too
     w.quit();
     if (reached) return 0;
-    if (until.empty() && w.app().quitRequested()) return 0;
-    if (w.app().quitRequested()) log::error("client", "stopped before {}: the game quit", until);
+    if (until.empty() && quit) return 0;
+    if (quit) log::error("client", "stopped before {}: the game quit", until);
     else log::error("client", "stopped before {}: {} seconds passed", until, options_.maxSeconds);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "game/client/client_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/containers/language.h"
@@ -41,9 +42,20 @@ const char* clientUsage() {
            "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]]\n"
            "                [--bot-countdown S] [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, race-start,\n"
-           "         finish or results; EVENT+S is S game seconds after it\n"
+           "         finish, results or tutorial-end; EVENT+S is S game seconds after it; --until A,B\n"
+           "         stops at whichever comes first\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n";
+}
+
+std::vector<std::string> untilEvents(const std::string& until) {
+    std::vector<std::string> events;
+    for (size_t from = 0; from <= until.size();) {
+        size_t comma = std::min(until.find(',', from), until.size());
+        if (comma > from) events.push_back(until.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return events;
 }
 
 std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& args, std::string& error) {
