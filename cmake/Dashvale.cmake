@@ -7,6 +7,12 @@ if(DV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Where `cmake --install` puts the programs (bin/) and the data folder (share/dashvale); the
+# full path of the data folder is compiled in, so an installed program finds it (base/data_paths.h).
+include(GNUInstallDirs)
+set(DV_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/dashvale)
+set(DV_INSTALLED_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/dashvale)
+
 # The application's version text, generated from the project version.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/version.h.in ${CMAKE_BINARY_DIR}/generated/dv/version.h @ONLY)
 

@@ -1,6 +1,6 @@
 #pragma once
 // The nickname profanity filter of one world, loaded once from the word lists the build ships
-// (build/data/profanity). Until lists are loaded it refuses every nickname: a filter without
+// (data/profanity). Until lists are loaded it refuses every nickname: a filter without
 // its words must not wave names through.
 #include <filesystem>
 #include <string>

@@ -1,5 +1,6 @@
 #include "game/client/client_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "game/containers/game_texts.h"
 #include "game/networking/match_data.h"
 #include "game/scenes/scenes.h"
+#include "game/track/course_data.h"
 #include "services/endpoints.h"
 #include "services/web/web_request.h"
 
@@ -71,23 +73,34 @@ bool ClientApp::fetchEndpoints() {
     return true;
 }
 
+// Everything the game reads from its data folder, read once here: a folder that lacks a part
+// stops the client at the start rather than in the middle of a race.
 bool ClientApp::loadData() {
-    auto texts = findAbove(programDir(), "data/texts");
+    auto data = findDataDir(options_.dataDir);
+    if (!data) {
+        log::error("client", "{}", data.error());
+        return false;
+    }
+    const std::filesystem::path& dir = data->path;
+    log::info("client", "data {} (from {})", dir.string(), describe(data->origin));
     std::string error;
-    if (!texts || !world_->system<GameTexts>().load(*texts, error)) {
-        log::error("client", "cannot read the text tables: {}", texts ? error : "no data/texts above the program");
+    if (!world_->system<GameTexts>().load(dir / "texts", error)) {
+        log::error("client", "cannot read the text tables: {}", error);
         return false;
     }
     auto& match = world_->system<MatchData>();
-    if (!match.load(texts->parent_path(), error)) {
+    if (!match.load(dir, error)) {
         log::error("client", "cannot read the match data: {}", error);
         return false;
     }
     if (options_.botCountdown) match.spawnBotCountdown = *options_.botCountdown;
-    auto lists = findAbove(programDir(), "data/profanity");
-    if (!lists || !world_->system<NicknameFilter>().load(*lists, error)) {
+    if (!world_->system<CourseData>().load(dir / "course", error)) {
+        log::error("client", "cannot read the course: {}", error);
+        return false;
+    }
+    if (!world_->system<NicknameFilter>().load(dir / "profanity", error)) {
         log::error("client", "cannot read the nickname filter's word lists ({}); the data folder is incomplete",
-                   lists ? error : "no data/profanity above the program");
+                   error);
         return false;
     }
     return true;
@@ -180,16 +193,18 @@ int ClientApp::run() {
     else if (!options_.realtime)
         loop.setBetweenFrames([this, &loop] { holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds); });
     const std::string& until = options_.until;
+    const std::vector<std::string> untilAny = untilEvents(until);
     // With a screenshot asked for, --until waits for it too.
     auto done = [&] {
-        if (until.empty() || !milestones.reached(until)) return false;
-        return options_.screenshot.empty() || screenshotTaken_;
+        bool any = std::any_of(untilAny.begin(), untilAny.end(), [&](auto& e) { return milestones.reached(e); });
+        return any && (options_.screenshot.empty() || screenshotTaken_);
     };
     bool reached = loop.runUntil(done, options_.maxSeconds);
+    bool quit = w.app().quitRequested();  // before w.quit(), which asks for it too
     w.quit();
     if (reached) return 0;
-    if (until.empty() && w.app().quitRequested()) return 0;
-    if (w.app().quitRequested()) log::error("client", "stopped before {}: the game quit", until);
+    if (until.empty() && quit) return 0;
+    if (quit) log::error("client", "stopped before {}: the game quit", until);
     else log::error("client", "stopped before {}: {:g} seconds passed", until, options_.maxSeconds);
     return 1;
 }

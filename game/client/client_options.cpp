@@ -1,5 +1,6 @@
 #include "game/client/client_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/containers/language.h"
@@ -36,12 +37,25 @@ bool readEvent(const std::string& text, std::string& event, double& delay) {
 }  // namespace
 
 const char* clientUsage() {
-    return "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--lang CODE] [--seed N]\n"
-           "                [--until EVENT] [--scene NAME] [--autopilot] [--max-seconds S] [--realtime]\n"
-           "                [--screenshot FILE.png --at EVENT[+S]] [--bot-countdown S] [--version]\n"
+    return "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
+           "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
+           "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]]\n"
+           "                [--bot-countdown S] [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, race-start,\n"
-           "         finish or results; EVENT+S is S game seconds after it\n"
+           "         finish, results or tutorial-end; EVENT+S is S game seconds after it; --until A,B\n"
+           "         stops at whichever comes first\n"
+           "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n";
+}
+
+std::vector<std::string> untilEvents(const std::string& until) {
+    std::vector<std::string> events;
+    for (size_t from = 0; from <= until.size();) {
+        size_t comma = std::min(until.find(',', from), until.size());
+        if (comma > from) events.push_back(until.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return events;
 }
 
 std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& args, std::string& error) {
@@ -64,6 +78,7 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--server") { if (!value(o.server)) return std::nullopt; }
         else if (a == "--profile") { if (!value(o.profileDir)) return std::nullopt; }
+        else if (a == "--data") { if (!value(o.dataDir)) return std::nullopt; }
         else if (a == "--until") { if (!value(o.until)) return std::nullopt; }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }

@@ -11,9 +11,10 @@ struct ClientOptions {
     bool headless = false;
     std::string server = "http://127.0.0.1:8080";  // the backend; the rest from /v1/endpoints
     std::string profileDir;                          // preferences and device account of one player
+    std::string dataDir;                             // the data folder (empty: base/data_paths.h's lookup)
     std::string deviceLanguage = "English";          // as the device reports it
     std::uint64_t seed = 0;                          // 0: from the time of day
-    std::string until;                               // stop when this event happens
+    std::string until;                               // stop when this event (or one of "A,B") happens
     std::string scene;                               // start straight in this scene
     std::optional<float> botCountdown;               // the race scene's wait for players (s)
     bool autopilot = false;
@@ -31,5 +32,7 @@ struct ClientOptions {
 // Parses argv; on a bad argument returns nullopt and sets `error`.
 std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& args, std::string& error);
 const char* clientUsage();
+// The events of --until: "Tutorial,Menu" is either; "" is none.
+std::vector<std::string> untilEvents(const std::string& until);
 
 }  // namespace dv::game

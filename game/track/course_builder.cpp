@@ -1,7 +1,6 @@
 #include "game/track/course_builder.h"
 
 #include "engine/physics/collider.h"
-#include "base/data_paths.h"
 #include "game/networking/game_network_view.h"
 #include "game/track/block_container.h"
 #include "game/track/block_master.h"
@@ -17,9 +16,7 @@ bool courseData(engine::World& world, CourseData*& out) {
     auto& data = world.system<CourseData>();
     out = &data;
     if (data.loaded()) return true;
-    std::string error = "no data/course above the program";
-    if (auto dir = findAbove(programDir(), "data/course"); dir && data.load(*dir, error)) return true;
-    world.log().error("track", "cannot read the course: {}", error);
+    world.log().error("track", "no course to build: the program has not read data/course");
     return false;
 }
 

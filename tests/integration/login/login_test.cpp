@@ -41,7 +41,8 @@ ClientRun runClient(const std::vector<std::string>& args, const fs::path& scratc
     ClientRun r;
     static int n = 0;
     fs::path errFile = scratch / ("client-" + std::to_string(n++) + ".err");
-    std::vector<std::string> full = {(fs::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale").string()};
+    std::vector<std::string> full = {(fs::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale").string(), "--data",
+                                     DV_DATA_DIR};
     full.insert(full.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : full) argv.push_back(a.data());

@@ -54,7 +54,9 @@ class ClientProcess {
                                          "--seed",
                                          std::to_string(seed),
                                          "--max-seconds",
-                                         "900"};
+                                         "900",
+                                         "--data",
+                                         DV_DATA_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

@@ -10,6 +10,7 @@
 #include "game/networking/match_data.h"
 #include "game/networking/skin_controller.h"
 #include "game/scenes/scenes.h"
+#include "game/track/course_data.h"
 
 namespace dv::testing {
 
@@ -82,6 +83,8 @@ MatchClient& MatchCluster::add(PlayerSetup setup, const std::string& scene) {
     w.system<game::GameTexts>().use(shippedTexts());
     std::string error;
     if (!w.system<game::MatchData>().load(kData, error)) throw std::runtime_error("match data: " + error);
+    // The program reads the course at its start; a scene only builds what was read.
+    if (!w.system<game::CourseData>().load(kData / "course", error)) throw std::runtime_error("course: " + error);
 
     auto& prefs = w.prefs();
     PrefKeys::set(prefs, PrefKeys::Language, setup.language);

@@ -110,7 +110,8 @@ class WindowClient {
         log_ = dir / "client.log";
         std::vector<std::string> args = {(fs::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale").string(),
                                          "--window", "1280x720", "--server", "http://127.0.0.1:" + std::to_string(port),
-                                         "--profile", (dir / "profile").string(), "--seed", "4242", "--max-seconds", "300"};
+                                         "--profile", (dir / "profile").string(), "--seed", "4242", "--max-seconds", "300",
+                                         "--data", DV_DATA_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
