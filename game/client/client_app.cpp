@@ -12,6 +12,7 @@
 #include "engine/ui/fade_group.h"
 #include "game/account/login_manager.h"
 #include "game/account/nickname_filter.h"
+#include "game/account/account_services.h"
 #include "game/account/platform_account_services.h"
 #include "game/client/autopilot.h"
 #include "base/data_paths.h"
@@ -104,6 +105,16 @@ bool ClientApp::loadData() {
         return false;
     }
     return true;
+}
+
+// Calls already sent when the game ends (the save after a race) still reach the server: the
+// backend connection gets a few seconds to finish them before the world goes.
+void ClientApp::finishBackendCalls() {
+    static constexpr double kFinishSeconds = 5.0;
+    auto* services = world_->findSystem<AccountServices>();
+    if (!services || !services->client) return;
+    if (!services->client->finishPending(kFinishSeconds))
+        log::warning("client", "calls to the backend were still under way after {:g} s", kFinishSeconds);
 }
 
 // Headless frames run ahead of real time, but at most kHeadlessSpeed times as fast: network
@@ -202,6 +213,7 @@ int ClientApp::run() {
     bool reached = loop.runUntil(done, options_.maxSeconds);
     bool quit = w.app().quitRequested();  // before w.quit(), which asks for it too
     w.quit();
+    finishBackendCalls();
     if (reached) return 0;
     if (until.empty() && quit) return 0;
     if (quit) log::error("client", "stopped before {}: the game quit", until);

@@ -28,6 +28,7 @@ private:
     bool fetchEndpoints();
     bool loadData();
     void holdHeadlessSpeed(double gameSeconds);
+    void finishBackendCalls();
     bool openWindow();
     void betweenWindowFrames();
     void watchNicknamePanel();

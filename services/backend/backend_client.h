@@ -32,6 +32,9 @@ public:
     explicit BackendClient(std::string baseUrl, double timeoutSeconds = 10.0);
     // Requests still queued resolve as failed ("stopped"); the one in flight is cut short.
     ~BackendClient();
+    // Waits up to `seconds` for the calls already sent (the last save) to be answered; false
+    // when some are still under way.
+    bool finishPending(double seconds) { return worker_.drain(seconds); }
     BackendClient(const BackendClient&) = delete;
     BackendClient& operator=(const BackendClient&) = delete;
 

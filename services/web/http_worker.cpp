@@ -111,9 +111,21 @@ void HttpWorker::work() {
             }
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            running_ = true;
         }
         job.run(*connections_);
+        {
+            std::lock_guard lock(mutex_);
+            running_ = false;
+        }
+        cond_.notify_all();
     }
+}
+
+bool HttpWorker::drain(double seconds) {
+    std::unique_lock lock(mutex_);
+    return cond_.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [&] { return finished_ || (jobs_.empty() && !running_); });
 }
 
 }  // namespace dv::services

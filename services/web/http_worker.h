@@ -72,6 +72,10 @@ public:
     // destructor for a job still waiting then. Exactly one of the two is called.
     void enqueue(std::function<void(Exchange&)> job, std::function<void(HttpRefusal)> refused);
 
+    // Waits until every queued job has run, at most `seconds`; false when some are still left.
+    // An owner that is about to go calls it so what it sent last (a save) still arrives.
+    bool drain(double seconds);
+
     // The same with an answer: resolved with the job's result, or with refused(why).
     template <typename Job, typename Refused>
     auto submit(Job job, Refused refused) -> engine::Async<decltype(job(std::declval<Exchange&>()))> {
@@ -96,6 +100,7 @@ private:
     std::deque<Job> jobs_;
     bool stopping_ = false;
     bool finished_ = false;  // the worker thread has left its loop
+    bool running_ = false;   // a job is under way
     std::unique_ptr<Connections> connections_;  // the worker thread's; interrupted under mutex_
     std::thread thread_;
 };

@@ -146,6 +146,25 @@ TEST(HttpWorker, AFullQueueRefusesAtOnceAndTheRestStillRun) {
     for (auto* a : {&inFlight, &second, &third}) EXPECT_EQ(waitFor(*a), 200);
 }
 
+// drain() is how an owner about to go lets what it sent last arrive: it waits for the request
+// in flight and the ones queued behind it, and gives up after its time when they are held.
+TEST(HttpWorker, DrainWaitsForTheQueuedRequestsAndGivesUpAfterItsTime) {
+    SlowServer server;
+    HttpWorker worker;
+    services::HttpTarget target{"127.0.0.1", server.port(), 20.0, true};
+    auto job = [&](HttpWorker::Exchange& http) { return http.send(target, {}).status; };
+    auto refused = [](HttpRefusal) { return -1; };
+    EXPECT_TRUE(worker.drain(0.0)) << "nothing sent, nothing to wait for";
+    auto first = worker.submit(job, refused), second = worker.submit(job, refused);
+    ASSERT_TRUE(server.waitForHeld(1));
+    EXPECT_FALSE(worker.drain(0.2)) << "the server holds the first request";
+    server.release();
+    EXPECT_TRUE(worker.drain(10.0));
+    ASSERT_TRUE(first.ready() && second.ready()) << "both answered when drain returns";
+    EXPECT_EQ(first.value(), 200);
+    EXPECT_EQ(second.value(), 200);
+}
+
 // Each owner is destroyed with one request held by the server and, where it queues more, one
 // waiting behind it. Its destruction must not wait for the server (still holding the request
 // when it returns), and every answer it handed out is resolved as failed. The sanitizer build
