@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/world.h"
 #include "game/player/player_controller.h"
+#include "render/ad_screen.h"
 #include "render/palette.h"
 #include "render/png_file.h"
 
@@ -46,7 +47,8 @@ void SdlFrontend::updateViewport() {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     window_->windowSize(ww, wh);
     window_->drawableSize(dw, dh);
-    feed_->setViewport(letterbox(ww, wh));
+    windowBox_ = letterbox(ww, wh);
+    feed_->setViewport(windowBox_);
     pixels_ = letterbox(dw, dh);
 }
 
@@ -55,9 +57,30 @@ bool SdlFrontend::pumpInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+        if (e.type != SDL_QUIT && handleAdInput(e)) continue;
         if (!feed_->handle(e)) open = false;
     }
     return open;
+}
+
+// While an ad is up it takes the pointer and the keys: its buttons, Escape to skip, Enter to
+// complete. Nothing reaches the game under it.
+bool SdlFrontend::handleAdInput(const SDL_Event& e) {
+    auto* ads = world_->findSystem<services::AdStandIn>();
+    if (!ads || !ads->showing()) return false;
+    if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && windowBox_.width > 0) {
+        float scale = engine::kCanvasWidth / static_cast<float>(windowBox_.width);
+        engine::Vec2 canvas{(static_cast<float>(e.button.x) - static_cast<float>(windowBox_.x)) * scale,
+                            (static_cast<float>(e.button.y) - static_cast<float>(windowBox_.y)) * scale};
+        if (auto button = adButtonAt(canvas)) press(*ads, *button);
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+        ads->skip();
+    } else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+        ads->complete();
+    }
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+           e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION || e.type == SDL_KEYDOWN ||
+           e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
 }
 
 // One line each time the local runner changes lane: what a player sees, for the logs.
@@ -115,6 +138,7 @@ void SdlFrontend::render() {
     ui_.clear();
     gatherPlates(aspect);
     gatherUi(w, w.clock().realTime(), ui_, &logLines_);
+    if (auto* ads = w.findSystem<services::AdStandIn>(); ads && ads->showing()) gatherAdScreen(*ads->showing(), ui_);
     auto gathered = std::chrono::steady_clock::now();
     if (scene_.has3d) {
         glScene_->draw(scene_, aspect);

@@ -2,7 +2,8 @@
 // The window of game/client's Frontend: opens the SDL window, feeds its events to the world's
 // input each frame and draws the world's latest state - the 3D course when the scene has one,
 // the name plates, then the interface tree - letterboxed to 16:9 - and plays its sound (the
-// mixer). A device vibration shows as a short shake of the view.
+// mixer). A device vibration shows as a short shake of the view; an ad the ad stand-in shows
+// covers everything with its placeholder screen (ad_screen.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ private:
     void watchLane();
     void watchVibration();
     void gatherPlates(float aspect);
+    bool handleAdInput(const SDL_Event& e);
     void shake(CameraView& camera) const;
     FrontendSettings settings_;
     engine::World* world_ = nullptr;
@@ -62,7 +64,8 @@ private:
     std::vector<UiCommand> ui_;
     LogLines logLines_;
     int logSubscription_ = -1;
-    Viewport pixels_;  // the letterbox in drawable pixels
+    Viewport pixels_;     // the letterbox in drawable pixels
+    Viewport windowBox_;  // and in the window's event units
     int lane_ = -1;
     SoundMixer sound_;
     FrameTimes times_;

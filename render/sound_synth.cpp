@@ -166,10 +166,12 @@ void shadow(Mix& m, std::uint32_t h) {
 }
 
 void spell(Mix& m, std::uint32_t h) {
-    const float root = 67 + static_cast<float>(h % 5);
-    const float steps[] = {0, 7, 12, 19, 24, 19};
+    static constexpr float kPatterns[3][6] = {{0, 7, 12, 19, 24, 19}, {0, 4, 7, 12, 7, 4}, {12, 7, 3, 7, 12, 15}};
+    const float root = 62 + static_cast<float>(h % 11);
+    const auto& steps = kPatterns[(h >> 4) % 3];
+    const float pace = 0.04f + 0.01f * static_cast<float>((h >> 8) % 3);
     for (int i = 0; i < 6; ++i)
-        m.note(0.045f * i, 0.18f, midi(root + steps[i]), midi(root + steps[i]), Wave::Triangle, 0.35f, 9);
+        m.note(pace * static_cast<float>(i), 0.18f, midi(root + steps[i]), midi(root + steps[i]), Wave::Triangle, 0.35f, 9);
 }
 
 void burning(Mix& m, std::uint32_t h) {

@@ -197,6 +197,20 @@ class Window : public ::testing::Test {
         server_ = startServer(dir_);
         ASSERT_TRUE(server_);
     }
+    // The client's screenshot `name` at `at` (an event, +seconds), kept for people to look at.
+    std::optional<Image> shoot(const std::string& name, const std::string& at, std::vector<std::string> extra = {}) {
+        fs::path shot = dir_.path / name;
+        extra.insert(extra.end(), {"--screenshot", shot.string(), "--at", at});
+        WindowClient client(dir_.path, server_->port(), extra);
+        if (!client.waitFor("client: screenshot", 90s)) {
+            ADD_FAILURE() << "no screenshot at " << at << "\n" << client.log();
+            return std::nullopt;
+        }
+        keep(shot);
+        auto image = readPng(shot);
+        if (!image) ADD_FAILURE() << "unreadable " << shot;
+        return image;
+    }
     TempDir dir_;
     std::unique_ptr<dv::testing::ServerProcess> server_;
 };
@@ -204,12 +218,8 @@ class Window : public ::testing::Test {
 }  // namespace
 
 TEST_F(Window, TheOpeningSceneShowsTheLogoAndTheLog) {
-    fs::path shot = dir_.path / "opening.png";
-    WindowClient client(dir_.path, server_->port(), {"--screenshot", shot.string(), "--at", "OpeningScene+2.6"});
-    ASSERT_TRUE(client.waitFor("client: screenshot", 90s)) << client.log();
-    keep(shot);
-    auto image = readPng(shot);
-    ASSERT_TRUE(image) << "unreadable " << shot;
+    auto image = shoot("opening.png", "OpeningScene+2.6");
+    ASSERT_TRUE(image);
     Canvas c{*image};
     EXPECT_TRUE(near(c.at(100, 700), kNight, 14)) << "no night background";
     EXPECT_GT(c.count(710, 50, 650, 160, kAccent, 40), 1500) << "the DASHVALE title was not drawn";
@@ -222,12 +232,8 @@ TEST_F(Window, TheOpeningSceneShowsTheLogoAndTheLog) {
 }
 
 TEST_F(Window, TheLoadingSceneShowsItsTitleHintAndProgress) {
-    fs::path shot = dir_.path / "loading.png";
-    WindowClient client(dir_.path, server_->port(), {"--autopilot", "--screenshot", shot.string(), "--at", "LoadingScene+1.5"});
-    ASSERT_TRUE(client.waitFor("client: screenshot", 90s)) << client.log();
-    keep(shot);
-    auto image = readPng(shot);
-    ASSERT_TRUE(image) << "unreadable " << shot;
+    auto image = shoot("loading.png", "LoadingScene+1.5", {"--autopilot"});  // the pilot confirms the nickname
+    ASSERT_TRUE(image);
     Canvas c{*image};
     EXPECT_TRUE(near(c.at(100, 100), kNight, 14)) << "no night background";
     EXPECT_GT(c.count(560, 360, 800, 110, kText, 40), 400) << "the loading title was not drawn";
