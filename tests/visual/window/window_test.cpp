@@ -339,3 +339,43 @@ TEST_F(Window, ARaceIsHeardThroughTheMixer) {
     while (!missing().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(200ms);
     EXPECT_EQ(missing(), "") << client.log();
 }
+
+// A whole race to its results: the results screen asks for an interstitial, the placeholder ad
+// covers the window, and its Skip button, clicked through the X server, ends it.
+TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
+    fs::path shot = dir_.path / "results-ad.png";
+    WindowClient client(dir_.path, server_->port(),
+                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot", "--screenshot", shot.string(),
+                         "--at", "results+1"});
+    ASSERT_TRUE(client.waitFor("client: screenshot", 240s)) << client.log();
+    keep(shot);
+    EXPECT_TRUE(client.waitFor("ads: interstitial ad shown", 5s)) << client.log();
+    auto image = readPng(shot);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    constexpr Rgb kAdBack{0.05f, 0.10f, 0.16f}, kAdPanel{0.10f, 0.38f, 0.52f}, kAdSkip{0.30f, 0.33f, 0.40f},
+        kAdComplete{0.35f, 0.85f, 0.45f}, kWhite{1, 1, 1};
+    const struct {
+        const char* what;
+        float x, y;
+        Rgb colour;
+    } spots[] = {
+        {"the ad's backdrop", 100, 1000, kAdBack},
+        {"the ad's panel", 420, 660, kAdPanel},
+        {"the skip button", 1580, 140, kAdSkip},
+        {"the complete button", 680, 905, kAdComplete},
+    };
+    for (const auto& s : spots) {
+        auto p = c.at(s.x, s.y);
+        EXPECT_TRUE(near(p, s.colour, 14)) << s.what << " at (" << s.x << ", " << s.y << ") is " << p.r << "," << p.g
+                                           << "," << p.b;
+    }
+    EXPECT_GT(c.count(360, 290, 1200, 120, kWhite, 30), 800) << "the ad's title was not drawn";
+    EXPECT_GT(c.count(1560, 50, 310, 100, {0.90f, 0.95f, 1.0f}, 30), 100) << "the skip button's label was not drawn";
+
+    // Skip (canvas 1715, 100) is window pixel (1143, 67).
+    std::string window = windowOf(client.pid());
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(xdotool("mousemove --window " + window + " 1143 67 click 1"));
+    EXPECT_TRUE(client.waitFor("ads: interstitial ad skipped", 10s)) << client.log();
+}
