@@ -1,7 +1,10 @@
 #pragma once
 // Draws a SceneDraw: the opaque boxes and spheres lit by one sun and an ambient term with fog
-// into the dusk, then the glowing translucent spheres added on top. One instanced draw per
-// shape and pass, so a frame costs a handful of draw calls however busy the street is.
+// into the dusk (buildings get their windows here), the sky where nothing stands, then the
+// glows as soft camera-facing discs added on top. What the camera cannot see is left out
+// first; one instanced draw per shape and pass, so a frame costs a handful of draw calls
+// however busy the street is.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,11 @@
 #include "render/scene_view.h"
 
 namespace dv::render {
+
+// Whether an instance's bounding sphere reaches into the view of `planes` (the rest is culled).
+bool inFrustum(const std::array<glm::vec4, 6>& planes, const Instance& instance);
+// The instances of `all` that the view can see.
+void cullTo(const std::vector<Instance>& all, const glm::mat4& viewProjection, std::vector<Instance>& out);
 
 class GlScene {
 public:
@@ -27,11 +35,10 @@ private:
     };
     void buildMesh(Mesh& mesh, const std::vector<float>& data);
     void drawInstances(const Mesh& mesh, const std::vector<Instance>& list);
-    GlProgram program_;
-    Mesh box_, sphere_;
-    GLuint instances_ = 0;
-    GLint uViewProj_ = -1, uEye_ = -1, uGlowPass_ = -1, uSunDir_ = -1, uSun_ = -1, uAmbient_ = -1, uFog_ = -1,
-          uFogRange_ = -1;
+    GlProgram solid_, glow_, sky_;
+    Mesh box_, sphere_, quad_;
+    GLuint instances_ = 0, skyQuad_ = 0;
+    std::vector<Instance> visible_;  // this pass's instances inside the view
 };
 
 }  // namespace dv::render

@@ -48,6 +48,21 @@ void main() {
 )";
 
 constexpr int kFloats = 13;
+
+// Column and row of an alignment: 0 start, 1 middle, 2 end.
+void alignOf(engine::TextAlign align, int& col, int& row) {
+    switch (align) {
+        case engine::TextAlign::TopLeft: col = 0, row = 0; break;
+        case engine::TextAlign::Top: col = 1, row = 0; break;
+        case engine::TextAlign::TopRight: col = 2, row = 0; break;
+        case engine::TextAlign::Left: col = 0, row = 1; break;
+        case engine::TextAlign::Center: col = 1, row = 1; break;
+        case engine::TextAlign::Right: col = 2, row = 1; break;
+        case engine::TextAlign::BottomLeft: col = 0, row = 2; break;
+        case engine::TextAlign::Bottom: col = 1, row = 2; break;
+        case engine::TextAlign::BottomRight: col = 2, row = 2; break;
+    }
+}
 }  // namespace
 
 GlUi::~GlUi() {
@@ -115,25 +130,15 @@ void GlUi::flush() {
     vertices_.clear();
 }
 
-void GlUi::gradient(engine::Color top, engine::Color bottom, engine::Vec2 size) {
-    program_.use();
-    glUniform2f(uSize_, size.x, size.y);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    texture(white_);
-    quad({0, 0, size.x, size.y * 0.62f}, top, bottom, 0, {0, 0, 1, 1});
-    quad({0, size.y * 0.62f, size.x, size.y * 0.38f}, bottom, palette::scaled(bottom, 0.6f), 0, {0, 0, 1, 1});
-    flush();
-}
-
 void GlUi::drawText(const UiCommand& c, float scale) {
     int pixels = static_cast<int>(std::lround(c.fontSize * scale));
     if (pixels < 4) return;
     engine::Rect r{c.rect.x * scale, c.rect.y * scale, c.rect.width * scale, c.rect.height * scale};
     // Words wrap; one word never breaks (it shrinks to fit below).
     int wrap = c.wrap && c.text.find(' ') != std::string::npos ? static_cast<int>(r.width) : 0;
-    const TextTexture& t = text_.get(c.text, pixels, wrap, c.bold);
+    int col = 0, row = 0;  // 0 start, 1 middle, 2 end
+    alignOf(c.align, col, row);
+    const TextTexture& t = text_.get(c.text, pixels, wrap, c.bold, col);  // lines aligned as the block
     float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     if (c.text.empty()) h = static_cast<float>(pixels) * 1.2f;
     // Too big for its rectangle: shrink to fit rather than spill over.
@@ -142,18 +147,6 @@ void GlUi::drawText(const UiCommand& c, float scale) {
     if (h > r.height * 1.15f && h > 0) fit = std::min(fit, r.height * 1.15f / h);
     fit = std::max(fit, 0.4f);
     w *= fit, h *= fit;
-    int col = 0, row = 0;  // 0 start, 1 middle, 2 end
-    switch (c.align) {
-        case engine::TextAlign::TopLeft: col = 0, row = 0; break;
-        case engine::TextAlign::Top: col = 1, row = 0; break;
-        case engine::TextAlign::TopRight: col = 2, row = 0; break;
-        case engine::TextAlign::Left: col = 0, row = 1; break;
-        case engine::TextAlign::Center: col = 1, row = 1; break;
-        case engine::TextAlign::Right: col = 2, row = 1; break;
-        case engine::TextAlign::BottomLeft: col = 0, row = 2; break;
-        case engine::TextAlign::Bottom: col = 1, row = 2; break;
-        case engine::TextAlign::BottomRight: col = 2, row = 2; break;
-    }
     float x = std::round(r.x + (r.width - w) * col / 2), y = std::round(r.y + (r.height - h) * row / 2);
     if (t.texture) {
         texture(t.texture);

@@ -20,8 +20,6 @@ public:
     bool init(std::string& error);
     // `size`: the viewport in pixels; the canvas scales uniformly into it.
     void draw(const std::vector<UiCommand>& commands, engine::Vec2 size);
-    // A vertical gradient over the whole viewport (the sky).
-    void gradient(engine::Color top, engine::Color bottom, engine::Vec2 size);
     TextCache& text() { return text_; }
 
 private:

@@ -90,6 +90,15 @@ inline constexpr Color kTouchMarker{1.0f, 1.0f, 1.0f, 0.35f};
 inline constexpr Color kCaret{0.08f, 0.08f, 0.12f, 1.0f};
 inline constexpr Color kSpriteMark{1.0f, 1.0f, 1.0f, 0.85f};
 
+// The placeholder advertisement.
+inline constexpr Color kAdBack{0.05f, 0.10f, 0.16f, 1.0f};
+inline constexpr Color kAdPanel{0.10f, 0.38f, 0.52f, 1.0f};
+inline constexpr Color kAdTitle{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kAdText{0.90f, 0.95f, 1.0f, 1.0f};
+inline constexpr Color kAdSkip{0.30f, 0.33f, 0.40f, 1.0f};
+inline constexpr Color kAdComplete{0.35f, 0.85f, 0.45f, 1.0f};
+inline constexpr Color kAdInk{0.04f, 0.12f, 0.06f, 1.0f};
+
 // The look of a character by its runner name ("igor", "yakuza", ...), or the first for others.
 inline const CharacterLook& characterLook(std::string_view name) {
     for (const auto& c : kCharacters)

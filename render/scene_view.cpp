@@ -1,7 +1,9 @@
 #include "render/scene_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -49,9 +51,10 @@ int skinNumberOf(const std::string& objectName) {
     return n >= 0 && n < static_cast<int>(palette::kSkinTrim.size()) ? n : 0;
 }
 
-// The street around the road: sidewalks, curbs, lane lines, buildings with lit windows, lamps.
+// The street around the road: sidewalks, curbs, lane lines, buildings (their lit windows are the
+// shader's), lamps.
 void addStreet(SceneDraw& out, const engine::SceneObject& road, const engine::BoxCollider& box, float viewZ,
-               const std::vector<float>& lanes) {
+               std::span<const float> lanes) {
     glm::vec3 c = toVec3(road.transform.position()) + toVec3(box.center);
     glm::vec3 s = toVec3(engine::Vec3::scale(box.size, road.transform.lossyScale()));
     float z0 = std::max(c.z - s.z / 2, viewZ - kBehind), z1 = std::min(c.z + s.z / 2, viewZ + kAhead);
@@ -78,16 +81,10 @@ void addStreet(SceneDraw& out, const engine::SceneObject& road, const engine::Bo
             float depth = 8, width = 9.2f;
             float z = lot * 10 + 5;
             auto color = palette::kBuildings[hash(seed + 1) % palette::kBuildings.size()];
-            addBox(out, {face + side * depth / 2, height / 2, z}, {depth, height, width}, color);
+            out.boxes.push_back({boxAt({face + side * depth / 2, height / 2, z}, {depth, height, width}),
+                                 toVec4(color), 0, 1});  // its windows are drawn on its face
             addBox(out, {face + side * depth / 2, height + 0.15f, z}, {depth + 0.2f, 0.3f, width + 0.2f},
                    palette::scaled(color, 0.7f));
-            int floors = static_cast<int>(height / 2.2f);
-            for (int f = 1; f < floors; ++f)
-                for (int w = 0; w < 3; ++w) {
-                    bool lit = hash01(seed + 17 * f + w) > 0.45f;
-                    addBox(out, {face - side * 0.01f, f * 2.2f, z - 3 + w * 3}, {0.05f, 1.0f, 1.4f},
-                           lit ? palette::kWindowLit : palette::kWindowDark, lit ? 0.9f : 0);
-                }
         }
         // Street lamps every 20 units, staggered between the sides.
         for (float z = std::floor(z0 / 20) * 20 + (side > 0 ? 10 : 0); z < z1; z += 20) {
@@ -100,8 +97,11 @@ void addStreet(SceneDraw& out, const engine::SceneObject& road, const engine::Bo
     }
 }
 
-engine::Color effectColor(const std::string& name) {
-    auto has = [&](const char* w) { return name.find(w) != std::string::npos; };
+// By the words in an effect's name or in the name of what it sits on.
+engine::Color effectColor(std::string_view name, std::string_view owner = {}) {
+    auto has = [&](const char* w) {
+        return name.find(w) != std::string_view::npos || owner.find(w) != std::string_view::npos;
+    };
     if (has("Frost") || has("frost") || has("Tear") || has("Blue")) return palette::kBoltFrost;
     if (has("Electric") || has("electric") || has("Music") || has("Notes")) return palette::kBoltElectric;
     if (has("Fire") || has("fire") || has("Flame") || has("Burn") || has("Red")) return palette::kBoltFire;
@@ -116,7 +116,7 @@ engine::Color effectColor(const std::string& name) {
 void addParticles(SceneDraw& out, const engine::ParticleEffect& effect, double now) {
     const auto& o = effect.gameObject();
     glm::vec3 at = toVec3(o.transform.position());
-    engine::Color color = effectColor(o.name() + (o.parent() ? o.parent()->name() : ""));
+    engine::Color color = effectColor(o.name(), o.parent() ? std::string_view(o.parent()->name()) : "");
     float age = static_cast<float>(now - effect.lastPlayTime());
     std::uint32_t seed = static_cast<std::uint32_t>(o.id()) * 977U;
     constexpr int kCount = 12;
@@ -200,10 +200,11 @@ void SceneView::gather(engine::World& world, SceneDraw& out) {
     const float viewZ = out.camera.eye.z;
     auto inView = [&](float z) { return z > viewZ - kBehind && z < viewZ + kAhead; };
 
-    std::vector<float> lanes;
+    std::array<float, 3> lanes{};
+    std::size_t laneCount = 0;
     for (const char* name : {"Lane 1", "Lane 2", "Lane 3"})
-        if (auto* lane = world.find(name)) lanes.push_back(lane->transform.position().x);
-    addStreet(out, *road, *roadBox, viewZ, lanes);
+        if (auto* lane = world.find(name)) lanes[laneCount++] = lane->transform.position().x;
+    addStreet(out, *road, *roadBox, viewZ, std::span<const float>(lanes.data(), laneCount));
 
     for (auto& owned : world.objects()) {
         const engine::SceneObject& o = *owned;
@@ -251,7 +252,7 @@ void SceneView::gather(engine::World& world, SceneDraw& out) {
             continue;
         }
         if (auto* bolt = o.getComponent<game::HomingProjectile>()) {
-            engine::Color c = effectColor(bolt->type + o.name());
+            engine::Color c = effectColor(bolt->type, o.name());
             addGlow(out, toVec3(pos), 0.32f, c);
             addGlow(out, toVec3(pos), 0.6f, palette::withAlpha(c, 0.3f));
         }
@@ -262,8 +263,9 @@ void SceneView::gather(engine::World& world, SceneDraw& out) {
                 addPiece(out, tag, o.name(), toVec3(pos) + toVec3(collider->center), size, t);
             }
         }
-        for (auto* effect : o.getComponents<engine::ParticleEffect>())
-            if (effect->isPlaying()) addParticles(out, *effect, now);
+        for (const auto& component : o.components())  // no list made: this runs for every object
+            if (auto* effect = dynamic_cast<const engine::ParticleEffect*>(component.get()); effect && effect->isPlaying())
+                addParticles(out, *effect, now);
     }
 
     // The podium under the finishers.

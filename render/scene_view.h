@@ -22,7 +22,8 @@ namespace dv::render {
 struct Instance {
     glm::mat4 model;
     glm::vec4 color;
-    float glow = 0;  // 0: lit by the sun, 1: shines by itself
+    float glow = 0;     // 0: lit by the sun, 1: shines by itself
+    float pattern = 0;  // 1: a building, whose street faces show windows
 };
 
 struct NamePlate {

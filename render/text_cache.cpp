@@ -57,9 +57,9 @@ int TextCache::measure(const std::string& text, int pixels, bool bold) {
     return w;
 }
 
-const TextTexture& TextCache::get(const std::string& text, int pixels, int wrapWidth, bool bold) {
+const TextTexture& TextCache::get(const std::string& text, int pixels, int wrapWidth, bool bold, int lineAlign) {
     if (text.empty()) return none_;
-    auto key = std::make_tuple(text, pixels, wrapWidth, bold);
+    auto key = std::make_tuple(text, pixels, wrapWidth, bold, lineAlign);
     auto it = runs_.find(key);
     if (it != runs_.end()) {
         it->second.lastUsed = frame_;
@@ -68,6 +68,8 @@ const TextTexture& TextCache::get(const std::string& text, int pixels, int wrapW
     Run run;
     run.lastUsed = frame_;
     TTF_Font* f = font(pixels, bold);
+    if (f) TTF_SetFontWrappedAlign(f, lineAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                    : lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* surface =
         f ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                            static_cast<Uint32>(std::max(0, wrapWidth)))

@@ -27,8 +27,9 @@ public:
     // Finds the fonts; false with the reason.
     bool init(std::string& error);
     // The texture of `text` at `pixels` size, wrapped at `wrapWidth` pixels (0: only at line
-    // breaks). An empty texture for empty text or a font failure.
-    const TextTexture& get(const std::string& text, int pixels, int wrapWidth, bool bold);
+    // breaks), its lines aligned left (0), centred (1) or right (2). An empty texture for empty
+    // text or a font failure.
+    const TextTexture& get(const std::string& text, int pixels, int wrapWidth, bool bold, int lineAlign = 0);
     // Width in pixels of `text` on one line.
     int measure(const std::string& text, int pixels, bool bold);
     // Drops what was not used since the last call but one.
@@ -43,7 +44,7 @@ private:
         TextTexture tex;
         std::uint64_t lastUsed = 0;
     };
-    std::map<std::tuple<std::string, int, int, bool>, Run> runs_;
+    std::map<std::tuple<std::string, int, int, bool, int>, Run> runs_;
     std::uint64_t frame_ = 0;
     TextTexture none_;
 };

@@ -154,7 +154,28 @@ std::string shownText(const std::string& text) {
     return out;
 }
 
-void gatherUi(engine::World& world, double time, std::vector<UiCommand>& out) {
+void LogLines::add(std::string line) {
+    if (line.empty()) return;
+    lines_.push_back(std::move(line));
+    if (lines_.size() > kKept) lines_.pop_front();
+}
+
+std::optional<std::string> LogLines::asLines(std::string_view text) const {
+    std::size_t end = text.size(), matched = 0;
+    for (auto line = lines_.rbegin(); line != lines_.rend() && end > 0; ++line, ++matched) {
+        if (line->size() > end || text.substr(end - line->size(), line->size()) != *line) break;
+        end -= line->size();
+    }
+    if (matched == 0 || (end > 0 && matched < 3)) return std::nullopt;
+    std::string out;
+    for (std::size_t i = lines_.size() - std::min(matched, kShown); i < lines_.size(); ++i) {
+        if (!out.empty()) out += '\n';
+        out += lines_[i];
+    }
+    return out;
+}
+
+void gatherUi(engine::World& world, double time, std::vector<UiCommand>& out, const LogLines* log) {
     auto nodes = engine::UiTree::collect(world);
     const engine::Selectable* held = heldControl(world, nodes);
     bool caretOn = std::fmod(time, 1.0) < 0.55;
@@ -169,6 +190,7 @@ void gatherUi(engine::World& world, double time, std::vector<UiCommand>& out) {
             bool caret = editedText(o, *text);
             std::string shown = shownText(text->text);
             if (shown.empty() && !caret) continue;
+            if (auto lines = log ? log->asLines(shown) : std::nullopt) shown = std::move(*lines);
             UiCommand c{UiCommand::Kind::Text, node.canvasRect, faded(text->color, alpha)};
             c.text = std::move(shown);
             c.fontSize = text->fontSize;

@@ -1,6 +1,7 @@
 // bench/frame: one race frame drawn by the front end - three runners on the course, the boss,
 // about forty particles - in a 1280x720 window (hidden), timed over 600 frames with glFinish so
-// the software rasteriser's work is counted. Prints the GL renderer, the median and the p99.
+// the software rasteriser's work is counted. Prints the GL renderer, the median and the p99, and
+// the median of each part: the world walk, the GL calls, the rasteriser's finish.
 // Needs a display (Xvfb) or SDL_VIDEODRIVER=offscreen.
 #include <algorithm>
 #include <chrono>
@@ -38,15 +39,24 @@ int main() {
         std::fprintf(stderr, "frame: %s\n", error.c_str());
         return 1;
     }
-    std::vector<double> ms;
+    std::vector<double> ms, gather, submit, finish;
     for (int i = 0; i < 660; ++i) {
         cluster.step();
         auto start = std::chrono::steady_clock::now();
         frontend.render();
+        auto submitted = std::chrono::steady_clock::now();
         glFinish();
-        double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (i >= 60) ms.push_back(took);  // the first frames fill the text cache
+        auto end = std::chrono::steady_clock::now();
+        if (i < 60) continue;  // the first frames fill the text cache
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        gather.push_back(frontend.lastTimes().gather);
+        submit.push_back(frontend.lastTimes().submit);
+        finish.push_back(std::chrono::duration<double, std::milli>(end - submitted).count());
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     std::sort(ms.begin(), ms.end());
     const auto& scene = frontend.lastScene();
     std::printf("renderer: %s\n", frontend.rendererName().c_str());
@@ -54,5 +64,7 @@ int main() {
                 scene.spheres.size(), scene.glows.size(), scene.plates.size());
     std::printf("frame 1280x720 over %zu frames: median %.2f ms, p99 %.2f ms\n", ms.size(), ms[ms.size() / 2],
                 ms[ms.size() * 99 / 100]);
+    std::printf("median parts: gather %.2f ms, GL submit %.2f ms, rasterise (glFinish) %.2f ms\n", median(gather),
+                median(submit), median(finish));
     return 0;
 }

@@ -20,6 +20,7 @@ void startWithSignIn(engine::World& world, const std::string& scene) {
     if (!PlayerContainer::Shared(world)) world.createObject("Player").addComponent<PlayerContainer>();
     if (!PlayerSave::Shared(world)) world.createObject("PlayerSave").addComponent<PlayerSave>();
     world.createObject("TimeManager").addComponent<TimeManager>();
+    if (!world.find("AudioManager")) world.createObject("AudioManager").setKeepAcrossScenes(true);
     auto& holder = world.createObject("SceneBootstrap");
     holder.setKeepAcrossScenes(true);
     holder.addComponent<SceneBootstrap>().scene = scene;

@@ -85,7 +85,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     const MatchData& data = matchData(world);
     registerRunnerTemplate(world, data);
     auto& music = world.system<engine::MusicManager>();
-    for (const char* item : {"Map1Normal", "Map1Boss"})
+    for (const char* item : {"Map1Normal", "Map1Boss", "Ending"})
         if (!music.hasItem(item)) music.addItem(item);
 
     auto& startCamera = object(world, "StartCamera", {2.75f, 6.0f, -20.0f});

@@ -21,6 +21,8 @@ namespace {
 void persistentObjects(engine::World& world) {
     if (!world.find("Player")) world.createObject("Player").addComponent<PlayerContainer>();
     if (!PlayerSave::Shared(world)) world.createObject("PlayerSave").addComponent<PlayerSave>();
+    // The race plays its music only where the login left this object.
+    if (!world.find("AudioManager")) world.createObject("AudioManager").setKeepAcrossScenes(true);
     // A second TimeManager removes itself, so this is safe on every visit.
     world.createObject("TimeManager").addComponent<TimeManager>();
 }

@@ -15,15 +15,17 @@ namespace c = palette;
 const Element kOpening[] = {
     {.name = "Background", .fillParent = true, .background = c::kNight},
 
-    {.name = "Logo", .rect = {560, 200, 800, 300}, .fade = true, .alpha = 0, .interactive = false},
-    {.name = "LogoMark", .parent = "Logo", .rect = {340, 0, 120, 120}, .background = c::kAccent},
-    {.name = "LogoTitle", .parent = "Logo", .kind = K::Label, .rect = {0, 140, 800, 160}, .textColor = c::kAccent,
-     .fontSize = 140, .text = "DASHVALE"},
+    // The logo above the nickname panel (which opens at y 250): the mark left of the title.
+    {.name = "Logo", .rect = {560, 40, 800, 180}, .fade = true, .alpha = 0, .interactive = false},
+    {.name = "LogoMark", .parent = "Logo", .rect = {0, 30, 120, 120}, .background = c::kAccent},
+    {.name = "LogoTitle", .parent = "Logo", .kind = K::Label, .rect = {150, 10, 650, 160}, .textColor = c::kAccent,
+     .fontSize = 120, .align = TextAlign::Left, .text = "DASHVALE"},
 
     {.name = "StatusText", .kind = K::Label, .rect = {160, 880, 1600, 90}, .textColor = c::kText, .fontSize = 34},
-    // LoginManager's copy of the log, small in the top-left corner.
-    {.name = "DebugText", .kind = K::Label, .rect = {20, 20, 900, 160}, .textColor = c::kMuted, .fontSize = 14,
-     .align = TextAlign::TopLeft},
+    // LoginManager's copy of the log, small along the bottom edge under the status line (the
+    // front end shows its newest lines, one a line).
+    {.name = "DebugText", .kind = K::Label, .rect = {20, 980, 1400, 90}, .textColor = c::kMuted, .fontSize = 17,
+     .align = TextAlign::BottomLeft},
     // DebugLogger's copy: a developer console the front end shows on request.
     {.name = "DebugConsole", .kind = K::Label, .rect = {20, 200, 1880, 660}, .background = {0, 0, 0, 0.8f},
      .textColor = c::kText, .fontSize = 16, .align = TextAlign::TopLeft, .active = false, .sortOrder = 20},

@@ -172,7 +172,23 @@ std::unique_ptr<dv::testing::ServerProcess> startServer(const TempDir& dir) {
 }
 
 constexpr Rgb kNight{0.06f, 0.07f, 0.12f}, kPanel{0.12f, 0.14f, 0.22f}, kAccent{0.98f, 0.55f, 0.15f},
-    kField{0.95f, 0.95f, 0.97f}, kInk{0.08f, 0.08f, 0.12f}, kText{0.93f, 0.94f, 0.97f};
+    kField{0.95f, 0.95f, 0.97f}, kInk{0.08f, 0.08f, 0.12f}, kText{0.93f, 0.94f, 0.97f}, kMuted{0.62f, 0.65f, 0.74f},
+    kTrack{0.22f, 0.24f, 0.32f};
+
+// Rows of text in a canvas rectangle: runs of pixel rows holding `colour`, apart by empty rows.
+int textRows(const Canvas& c, float x, float y, float w, float h, Rgb colour) {
+    int rows = 0;
+    bool inRow = false;
+    int y0 = static_cast<int>(y * c.image.height / 1080), y1 = static_cast<int>((y + h) * c.image.height / 1080);
+    int x0 = static_cast<int>(x * c.image.width / 1920), x1 = static_cast<int>((x + w) * c.image.width / 1920);
+    for (int py = y0; py < y1; ++py) {
+        int n = 0;
+        for (int px = x0; px < x1; ++px) n += near(c.image.at(px, py), colour, 50);
+        if (n > 2 && !inRow) ++rows;
+        inRow = n > 2;
+    }
+    return rows;
+}
 
 class Window : public ::testing::Test {
   protected:
@@ -182,6 +198,20 @@ class Window : public ::testing::Test {
         server_ = startServer(dir_);
         ASSERT_TRUE(server_);
     }
+    // The client's screenshot `name` at `at` (an event, +seconds), kept for people to look at.
+    std::optional<Image> shoot(const std::string& name, const std::string& at, std::vector<std::string> extra = {}) {
+        fs::path shot = dir_.path / name;
+        extra.insert(extra.end(), {"--screenshot", shot.string(), "--at", at});
+        WindowClient client(dir_.path, server_->port(), extra);
+        if (!client.waitFor("client: screenshot", 90s)) {
+            ADD_FAILURE() << "no screenshot at " << at << "\n" << client.log();
+            return std::nullopt;
+        }
+        keep(shot);
+        auto image = readPng(shot);
+        if (!image) ADD_FAILURE() << "unreadable " << shot;
+        return image;
+    }
     TempDir dir_;
     std::unique_ptr<dv::testing::ServerProcess> server_;
 };
@@ -189,17 +219,31 @@ class Window : public ::testing::Test {
 }  // namespace
 
 TEST_F(Window, TheOpeningSceneShowsTheLogoAndTheLog) {
-    fs::path shot = dir_.path / "opening.png";
-    WindowClient client(dir_.path, server_->port(), {"--screenshot", shot.string(), "--at", "OpeningScene+2.6"});
-    ASSERT_TRUE(client.waitFor("client: screenshot", 90s)) << client.log();
-    keep(shot);
-    auto image = readPng(shot);
-    ASSERT_TRUE(image) << "unreadable " << shot;
+    auto image = shoot("opening.png", "OpeningScene+2.6");
+    ASSERT_TRUE(image);
     Canvas c{*image};
     EXPECT_TRUE(near(c.at(100, 700), kNight, 14)) << "no night background";
-    EXPECT_GT(c.count(560, 340, 800, 160, kAccent, 40), 1500) << "the DASHVALE title was not drawn";
-    EXPECT_GT(c.count(900, 200, 120, 120, kAccent, 30), 4000) << "the logo mark was not drawn";
-    EXPECT_GT(c.count(20, 20, 900, 60, {0.62f, 0.65f, 0.74f}, 50), 60) << "the on-screen log was not drawn";
+    EXPECT_GT(c.count(710, 50, 650, 160, kAccent, 40), 1500) << "the DASHVALE title was not drawn";
+    EXPECT_GT(c.count(560, 70, 120, 120, kAccent, 30), 4000) << "the logo mark was not drawn";
+    // The logo stays above where the nickname panel opens (y 250).
+    EXPECT_LT(c.count(510, 250, 900, 240, kAccent, 40), 20) << "the logo reaches into the nickname panel's place";
+    // The on-screen log along the bottom: its lines apart, each its own row of text.
+    EXPECT_GT(c.count(20, 980, 1400, 90, kMuted, 50), 60) << "the on-screen log was not drawn";
+    EXPECT_GE(textRows(c, 20, 980, 1400, 90, kMuted), 2) << "the log's lines run together on one row";
+}
+
+TEST_F(Window, TheLoadingSceneShowsItsTitleHintAndProgress) {
+    auto image = shoot("loading.png", "LoadingScene+1.5", {"--autopilot"});  // the pilot confirms the nickname
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    EXPECT_TRUE(near(c.at(100, 100), kNight, 14)) << "no night background";
+    EXPECT_GT(c.count(560, 360, 800, 110, kText, 40), 400) << "the loading title was not drawn";
+    EXPECT_GT(c.count(260, 560, 1400, 50, kAccent, 40), 100) << "the tip's label was not drawn";
+    EXPECT_GT(c.count(260, 620, 1400, 170, kText, 40), 200) << "the hint was not drawn";
+    auto groove = c.at(1540, 898);
+    EXPECT_TRUE(near(groove, kTrack, 16) || near(groove, kAccent, 16))
+        << "no progress bar: " << groove.r << "," << groove.g << "," << groove.b;
+    EXPECT_GT(distinctColours(*image), 6);
 }
 
 TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
@@ -265,4 +309,74 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     ASSERT_TRUE(xdotool("mousemove --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
                         " 620 500 mousemove --window " + window + " 700 500 mouseup 1"));
     EXPECT_TRUE(client.waitFor("render: local runner now in lane 2", 10s)) << client.log();
+}
+
+// The sound of a race through SDL2_mixer on SDL's dummy driver (this machine has no sound
+// device; the client must start anyway): the mixer's own log says what it actually played -
+// the race's music, a mystery box opening, a skill and a hit.
+TEST_F(Window, ARaceIsHeardThroughTheMixer) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowClient client(dir_.path, server_->port(), {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"});
+    ASSERT_TRUE(client.waitFor("sound: mixer open on the dummy driver", 60s)) << client.log();
+    struct Heard {
+        const char* what;
+        std::vector<std::string> lines;  // any one of them
+    };
+    const Heard heard[] = {
+        {"the race's music", {"played music Map1Normal"}},
+        {"a mystery box", {"played clip LuckyBoxOpen"}},
+        {"a skill", {"played clip Cast_", "played clip ChainCast", "played clip Shadow", "played clip FireAllBurst",
+                     "played clip FrostAllBurst", "played clip Spell_"}},
+        {"a hit", {"played clip Fire_Impact", "played clip Ice_Impact", "played clip Debris", "played clip Igor_Ground_Crack"}},
+    };
+    auto deadline = std::chrono::steady_clock::now() + 150s;
+    auto missing = [&] {
+        std::string log = client.log(), out;
+        for (const auto& h : heard)
+            if (std::none_of(h.lines.begin(), h.lines.end(), [&](const auto& l) { return log.find(l) != std::string::npos; }))
+                out += std::string(out.empty() ? "" : ", ") + h.what;
+        return out;
+    };
+    while (!missing().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(missing(), "") << client.log();
+}
+
+// A whole race to its results: the results screen asks for an interstitial, the placeholder ad
+// covers the window, and its Skip button, clicked through the X server, ends it.
+TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
+    fs::path shot = dir_.path / "results-ad.png";
+    WindowClient client(dir_.path, server_->port(),
+                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot", "--screenshot", shot.string(),
+                         "--at", "results+1"});
+    ASSERT_TRUE(client.waitFor("client: screenshot", 240s)) << client.log();
+    keep(shot);
+    EXPECT_TRUE(client.waitFor("ads: interstitial ad shown", 5s)) << client.log();
+    auto image = readPng(shot);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    constexpr Rgb kAdBack{0.05f, 0.10f, 0.16f}, kAdPanel{0.10f, 0.38f, 0.52f}, kAdSkip{0.30f, 0.33f, 0.40f},
+        kAdComplete{0.35f, 0.85f, 0.45f}, kWhite{1, 1, 1};
+    const struct {
+        const char* what;
+        float x, y;
+        Rgb colour;
+    } spots[] = {
+        {"the ad's backdrop", 100, 1000, kAdBack},
+        {"the ad's panel", 420, 660, kAdPanel},
+        {"the skip button", 1580, 140, kAdSkip},
+        {"the complete button", 680, 905, kAdComplete},
+    };
+    for (const auto& s : spots) {
+        auto p = c.at(s.x, s.y);
+        EXPECT_TRUE(near(p, s.colour, 14)) << s.what << " at (" << s.x << ", " << s.y << ") is " << p.r << "," << p.g
+                                           << "," << p.b;
+    }
+    EXPECT_GT(c.count(360, 290, 1200, 120, kWhite, 30), 800) << "the ad's title was not drawn";
+    EXPECT_GT(c.count(1560, 50, 310, 100, {0.90f, 0.95f, 1.0f}, 30), 100) << "the skip button's label was not drawn";
+
+    // Skip (canvas 1715, 100) is window pixel (1143, 67).
+    std::string window = windowOf(client.pid());
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(xdotool("mousemove --window " + window + " 1143 67 click 1"));
+    EXPECT_TRUE(client.waitFor("ads: interstitial ad skipped", 10s)) << client.log();
 }
