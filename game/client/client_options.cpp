@@ -41,7 +41,7 @@ const char* clientUsage() {
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
            "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]]\n"
            "                [--bot-countdown S] [--version]\n"
-           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, race-start,\n"
+           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, race-start, boss,\n"
            "         finish, results or tutorial-end; EVENT+S is S game seconds after it; --until A,B\n"
            "         stops at whichever comes first\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"

@@ -1,5 +1,6 @@
 // NetworkInitiate during the race: the boss on and off, players leaving, a lost connection.
 #include "engine/audio/music_manager.h"
+#include "engine/milestones.h"
 #include "engine/world.h"
 #include "game/containers/preference_keys.h"
 #include "game/enemy/boss_controller.h"
@@ -18,6 +19,7 @@ void NetworkInitiate::applyMusicSetting() {
 
 void NetworkInitiate::SpawnBoss() {
     if (auto* boss = Boss.get()) boss->setActive(true);
+    world().system<dv::engine::Milestones>().announce("boss");
     if (world().find("AudioManager")) {
         world().system<dv::engine::MusicManager>().play("Map1Boss", 1.0f);
         applyMusicSetting();
