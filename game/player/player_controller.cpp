@@ -1,6 +1,7 @@
 // Player_Controller: the state table, creation and start for the three roles, and the
 // registration of runners with the match.
 #include "game/player/player_controller.h"
+#include "game/player/combat_util.h"
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -185,9 +186,7 @@ void Player_Controller::onStart() {
 // ---- registration ----
 
 std::vector<dv::engine::SceneObject*> Player_Controller::GatherAllPlayers() const {
-    auto list = world().findAllWithTag("Player");
-    if (auto* local = world().findWithTag("LocalPlayer")) list.push_back(local);
-    return list;
+    return dv::game::combat::allRunners(world());
 }
 
 void Player_Controller::MarkAsBot() { isBot = true; }

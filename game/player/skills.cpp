@@ -288,20 +288,18 @@ dv::engine::Routine Player_Controller::SendProjectileRemote(
     auto* out = projectileOutput.get();
     auto from = out ? out->transform.position() : transform().position();
     const char* type = projectile.get() && projectile.get() == Frost_Bolt.get() ? "frost" : "fire";
-    dv::game::launchProjectile(world(), projectile.get(), from, *target, type, playerViewID);
+    // Every copy names the caster by its view id, so the client that owns the caster (the master
+    // for a bot) applies the hit and credits it.
+    dv::game::launchProjectile(world(), projectile.get(), from, *target, type, viewId());
 }
 
 // ---- on the runners a skill reaches ----
 
 void Player_Controller::PlayEffectOnRemotePlayer(int EffectToPlay, int senderID) {
     std::string senderProfile, senderCharacter;
-    for (auto* r : GatherAllPlayers()) {
-        auto* pc = r->getComponent<Player_Controller>();
-        if (pc && pc->viewId() == senderID) {
-            senderProfile = pc->profileName();
-            senderCharacter = pc->character_name;
-            break;
-        }
+    if (auto* sender = dv::game::combat::runnerWithView(world(), senderID)) {
+        senderProfile = sender->profileName();
+        senderCharacter = sender->character_name;
     }
     auto& fx = effects(world());
     auto* view = networkView.get();
