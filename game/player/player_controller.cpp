@@ -145,12 +145,17 @@ void Player_Controller::onStart() {
         // bot's dog tag reaches the plates with the profile plates.
         if (!interfaceController)
             if (auto* gm = world().find("Game Master")) interfaceController = gm->getComponent<dv::game::RaceHud>();
+        if (auto* hud = dv::game::RaceHud::Shared(world())) hud->RegisterEnemyPlayer();
         return;
     }
 
     // The local runner.
     world().shared<Player_Controller>() = this;
-    if (auto* hud = interfaceController.get()) hud->localPlayer = this;
+    if (auto* hud = interfaceController.get()) {
+        hud->RegisterLocalPlayer(*this);
+        hud->InitializeLocalization();
+        hud->RegisterEnemyPlayer();
+    }
     isDamageReceiveReady = true;
     playerViewID = viewId();
 
@@ -215,4 +220,5 @@ void Player_Controller::RegisterPlayer() {
             default: break;  // another digit: left unassigned
         }
     }
+    if (auto* hud = dv::game::RaceHud::Shared(world())) hud->playerList = {match->Player1, match->Player2, match->Player3};
 }

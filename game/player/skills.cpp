@@ -93,8 +93,10 @@ void Player_Controller::UpdateSkillInventoryIcons() {
     setButton(slots[0], skillInventory[0] != 0 && !silenced_);
     setButton(slots[1], false);
     if (auto* names = GameplayInterfaceContainer::Shared(world()))
-        if (const std::string* name = names->skillName(skillInventory[0], playerLanguage))
+        if (const std::string* name = names->skillName(skillInventory[0], playerLanguage)) {
             world().system<dv::game::CombatMessages>().skillDescription(*name);
+            if (auto* hud = interfaceController.get()) hud->UpdateSkillDescription(*name);
+        }
 }
 
 // ---- rivals ----

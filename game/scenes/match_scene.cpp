@@ -5,7 +5,9 @@
 #include "engine/audio/music_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"
+#include "engine/audio/particle_effect.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
@@ -28,6 +30,8 @@
 namespace dv::game {
 
 namespace {
+// The tracker's range: the race course from the start to its finish line (data/course/race.json).
+constexpr float kCourseLength = 505.0f;
 // Scene view ids of the race scene (below 1000: owned by the room's master).
 constexpr int kNetworkViewId = 1, kGameMasterViewId = 2, kBossViewId = 3;
 
@@ -81,6 +85,41 @@ engine::SceneObject& boss(engine::World& world) {
 }
 }  // namespace
 
+engine::SceneObject& buildHud(engine::World& world, float courseLength) {
+    auto ui = layout::buildLayout(world, layout::hudLayout(), "Match", layout::LabelLanguage::Preference);
+    auto* gm = world.find("Game Master");
+    auto* hud = gm ? gm->getComponent<InterfaceController>() : nullptr;
+    if (!hud) return ui["GameplayHud"];
+    auto text = [&ui](std::string_view name) { return ui[name].getComponent<engine::Text>(); };
+    auto button = [&ui](std::string_view name) { return ui[name].getComponent<engine::Button>(); };
+    hud->targetMenu = ui["TargetMenu"].getComponent<engine::FadeGroup>();
+    hud->specialCountdown = text("SpecialCountdown");
+    hud->defenceCountdown = text("DefenceCountdown");
+    hud->ultimateDescription = text("UltimateDescription");
+    hud->skillDescription = text("SkillDescription");
+    hud->defenceDescription = text("DefenceDescription");
+    hud->bossHealthDescription = text("BossHealthDescription");
+    hud->bossUIMaster = &ui["BossUIMaster"];
+    hud->bossHealthMeter = ui["BossHealthMeter"].getComponent<engine::Image>();
+    hud->ultimateSkillSprite = ui["UltimateSkillSprite"].getComponent<engine::Image>();
+    auto& glow = ui["UltimateButtonEffect"].addComponent<engine::ParticleEffect>();
+    glow.loop = true;
+    hud->ultimateParticle = &glow;
+    hud->ultimateAnimator = &ui["UltimateButton"].addComponent<engine::Animator>(oneStateGraph("UltimateIdle", 1.0f));
+    hud->ultimateButton = button("UltimateButton");
+    hud->commonSkillButton = button("CommonSkillUI1");
+    hud->defenceSkillButton = button("DefenceButton");
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto n = std::to_string(k + 1);
+        hud->enemyNameplate[k] = &ui["TargetButton" + n];
+        hud->enemyIcon[k] = ui["TargetIcon" + n].getComponent<engine::Image>();
+        hud->tracker[k] = &ui["Tracker" + n].addComponent<engine::Slider>(0.0f, courseLength);
+        hud->trackImage[k] = ui["TrackImage" + n].getComponent<engine::Image>();
+    }
+    hud->connectButtons();
+    return ui["GameplayHud"];
+}
+
 void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     const MatchData& data = matchData(world);
     registerRunnerTemplate(world, data);
@@ -112,6 +151,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
         layout::buildLayout(world, layout::matchSceneLayout(), "Match", layout::LabelLanguage::Preference);
     // The intro's captions show while its camera does.
     ui["IntroPanel"].setParent(&introCamera, false);
+    buildHud(world, kCourseLength).setParent(&ui["MainCanvas"], false);
 
     // The match room; its own transform is the spawn point, at place 1's start.
     auto& network = object(world, "Network",

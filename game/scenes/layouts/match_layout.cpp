@@ -67,11 +67,84 @@ const Element kMatch[] = {
      .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .textKey = "returnToMenu"},
 };
 #undef DV_INTRO_COLUMN
+
+// The in-match HUD's colours.
+constexpr engine::Color kSkill{0.20f, 0.36f, 0.70f, 1.0f};
+constexpr engine::Color kShield{0.25f, 0.62f, 0.55f, 1.0f};
+constexpr engine::Color kGlow{1.0f, 0.85f, 0.35f, 0.6f};
+constexpr engine::Color kHealth{0.80f, 0.16f, 0.18f, 1.0f};
+constexpr engine::Color kIcon{0.85f, 0.86f, 0.90f, 1.0f};
+
+// One marker of the progress tracker per place: the bar spans the course, the icon moves along it.
+#define DV_TRACKER(n, y)                                                                                        \
+    {.name = "Tracker" #n, .parent = "TrackerBar", .rect = {0, y, 900, 20}, .active = false},                  \
+    {.name = "TrackImage" #n, .parent = "Tracker" #n, .rect = {0, -10, 40, 40}, .background = kIcon}
+
+// One plate of the ultimate's target menu: the target's name and character icon.
+#define DV_TARGET(n, y)                                                                                         \
+    {.name = "TargetButton" #n, .parent = "TargetMenu", .kind = K::Button, .rect = {20, y, 480, 140},          \
+     .background = c::kPanel, .textColor = c::kText, .fontSize = 40, .align = engine::TextAlign::Right},       \
+    {.name = "TargetIcon" #n, .parent = "TargetButton" #n, .rect = {10, 10, 120, 120}, .background = kIcon}
+
+const Element kHud[] = {
+    {.name = "GameplayHud", .fillParent = true},
+
+    {.name = "TrackerBar", .parent = "GameplayHud", .rect = {510, 30, 900, 70}, .background = kShade},
+    DV_TRACKER(1, 10),
+    DV_TRACKER(2, 30),
+    DV_TRACKER(3, 50),
+
+    {.name = "BossUIMaster", .parent = "GameplayHud", .rect = {660, 120, 600, 90}, .background = kShade,
+     .active = false},
+    {.name = "BossHealthDescription", .parent = "BossUIMaster", .kind = K::Label, .rect = {10, 0, 580, 40},
+     .textColor = c::kText, .fontSize = 28},
+    {.name = "BossHealthMeter", .parent = "BossUIMaster", .rect = {10, 45, 580, 35}, .background = kHealth,
+     .filledImage = true},
+
+    // The common skill's two slots and its name.
+    {.name = "CommonSkillUI1", .parent = "GameplayHud", .kind = K::Button, .rect = {1560, 860, 180, 180},
+     .background = kSkill},
+    {.name = "CommonSkillUI2", .parent = "GameplayHud", .kind = K::Button, .rect = {1420, 930, 110, 110},
+     .background = kSkill},
+    {.name = "SkillDescription", .parent = "GameplayHud", .kind = K::Label, .rect = {1160, 1040, 600, 36},
+     .textColor = c::kText, .fontSize = 28, .align = engine::TextAlign::Right},
+
+    // The ultimate: its glow, the character's icon, the cooldown; the caption below.
+    {.name = "UltimateButton", .parent = "GameplayHud", .kind = K::Button, .rect = {1740, 620, 160, 160},
+     .background = c::kAccent},
+    {.name = "UltimateButtonEffect", .parent = "UltimateButton", .rect = {-10, -10, 180, 180}, .background = kGlow},
+    {.name = "UltimateSkillSprite", .parent = "UltimateButton", .rect = {20, 20, 120, 120}, .background = kIcon},
+    {.name = "SpecialCountdown", .parent = "UltimateButton", .kind = K::Label, .rect = {0, 0, 160, 160},
+     .textColor = c::kText, .fontSize = 64},
+    {.name = "UltimateDescription", .parent = "GameplayHud", .kind = K::Label, .rect = {1660, 785, 260, 36},
+     .textColor = c::kText, .fontSize = 26},
+
+    // The shield.
+    {.name = "DefenceButton", .parent = "GameplayHud", .kind = K::Button, .rect = {1740, 400, 160, 160},
+     .background = kShield},
+    {.name = "DefenceCountdown", .parent = "DefenceButton", .kind = K::Label, .rect = {0, 0, 160, 160},
+     .textColor = c::kText, .fontSize = 64},
+    {.name = "DefenceDescription", .parent = "GameplayHud", .kind = K::Label, .rect = {1660, 565, 260, 36},
+     .textColor = c::kText, .fontSize = 26},
+
+    // The ultimate's target menu: closed until the ultimate button opens it.
+    {.name = "TargetMenu", .parent = "GameplayHud", .rect = {1200, 300, 520, 490}, .background = kShade,
+     .fade = true, .alpha = 0, .interactive = false},
+    DV_TARGET(1, 20),
+    DV_TARGET(2, 180),
+    DV_TARGET(3, 340),
+};
+#undef DV_TRACKER
+#undef DV_TARGET
 // clang-format on
 }  // namespace
 
 std::span<const Element> matchSceneLayout() {
     return kMatch;
+}
+
+std::span<const Element> hudLayout() {
+    return kHud;
 }
 
 }  // namespace dv::game::layout
