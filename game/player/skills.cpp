@@ -35,12 +35,6 @@ constexpr float kProjectileCastDelay = 0.85f;
 constexpr float kDamageGraceSeconds = 3.0f;
 constexpr float kImpactSoundDelay = 0.01f;
 
-// The slot images by skill number (0: the empty slot). Sprite keys the front end draws.
-constexpr std::array<std::string_view, 10> kSkillIcons = {
-    "SkillIcon_Empty",   "SkillIcon_FireAll",   "SkillIcon_Fireball", "SkillIcon_FrostBolt",
-    "SkillIcon_Speed",   "SkillIcon_Slow",      "SkillIcon_FrostAll", "SkillIcon_SlowAll",
-    "SkillIcon_Silence", "SkillIcon_SilenceAll"};
-
 SoundContainer& sounds(dv::engine::World& world) {
     auto* s = SoundContainer::Shared(world);
     assert(s && "the race scene has a sound container");
@@ -82,9 +76,7 @@ void Player_Controller::PlayerCanCollectLucky() {
 void Player_Controller::UpdateSkillInventoryIcons() {
     if (!isLocalRunner()) return;
     auto& b = buttons();
-    auto icon = [](int skill) {
-        return std::string(kSkillIcons[static_cast<std::size_t>(skill >= 0 && skill <= 9 ? skill : 0)]);
-    };
+    auto icon = [](int skill) { return std::string(dv::game::hud::skillIcon(skill)); };
     dv::engine::SceneObject* slots[] = {b.commonSkill ? &b.commonSkill->gameObject() : nullptr,
                                         b.secondSkill ? &b.secondSkill->gameObject() : nullptr};
     for (std::size_t i = 0; i < 2; ++i)

@@ -15,6 +15,7 @@
 #include "game/interface/end_manager.h"
 #include "game/interface/interface_controller.h"
 #include "game/interface/intro_controller.h"
+#include "game/interface/message_manager.h"
 #include "game/interface/placeholder_character_container.h"
 #include "game/interface/start_anim.h"
 #include "game/interface/tutorial_intro_manager.h"
@@ -117,6 +118,23 @@ engine::SceneObject& buildHud(engine::World& world, float courseLength) {
         hud->trackImage[k] = ui["TrackImage" + n].getComponent<engine::Image>();
     }
     hud->connectButtons();
+
+    auto& messages = gm->addComponent<MessageManager>();
+    auto banner = [&ui](std::string_view name, const char* open, const char* close) {
+        auto data = std::make_shared<engine::AnimatorData>();
+        // Closed until a message opens it.
+        data->layers.push_back({"Base", close, {{close, 0.3f, false, 0.25f}, {open, 0.3f, false, 0.25f}}});
+        return &ui[name].addComponent<engine::Animator>(std::move(data));
+    };
+    messages.actionAnimator = banner("ActionBanner", "message_action_open", "message_action_close");
+    messages.skillAnimator = banner("SkillBanner", "message_skill_open", "message_skill_close");
+    messages.actionText = text("ActionText");
+    messages.actionPlayerText = text("ActionPlayerText");
+    messages.skillText = text("SkillText");
+    messages.skillAltText = text("SkillAltText");
+    messages.actionCharacterImage = ui["ActionCharacterImage"].getComponent<engine::Image>();
+    messages.actionSkillImage = ui["ActionSkillImage"].getComponent<engine::Image>();
+    messages.skillIconImage = ui["SkillIconImage"].getComponent<engine::Image>();
     return ui["GameplayHud"];
 }
 

@@ -133,6 +133,24 @@ const Element kHud[] = {
     DV_TARGET(1, 20),
     DV_TARGET(2, 180),
     DV_TARGET(3, 340),
+
+    // The combat messages' banners: what happened and who (the action banner), a skill picked up
+    // or a full inventory (the skill banner). Closed until a message opens them.
+    {.name = "ActionBanner", .parent = "GameplayHud", .rect = {560, 230, 800, 130}, .background = kShade,
+     .fade = true, .alpha = 0, .interactive = false},
+    {.name = "ActionCharacterImage", .parent = "ActionBanner", .rect = {10, 10, 110, 110}, .background = kIcon},
+    {.name = "ActionPlayerText", .parent = "ActionBanner", .kind = K::Label, .rect = {135, 10, 530, 50},
+     .textColor = c::kAccent, .fontSize = 36},
+    {.name = "ActionText", .parent = "ActionBanner", .kind = K::Label, .rect = {135, 65, 530, 55},
+     .textColor = c::kText, .fontSize = 32},
+    {.name = "ActionSkillImage", .parent = "ActionBanner", .rect = {680, 10, 110, 110}, .background = kIcon},
+    {.name = "SkillBanner", .parent = "GameplayHud", .rect = {1160, 700, 540, 120}, .background = kShade,
+     .fade = true, .alpha = 0, .interactive = false},
+    {.name = "SkillIconImage", .parent = "SkillBanner", .rect = {10, 10, 100, 100}, .background = kIcon},
+    {.name = "SkillText", .parent = "SkillBanner", .kind = K::Label, .rect = {125, 10, 400, 50},
+     .textColor = c::kAccent, .fontSize = 34},
+    {.name = "SkillAltText", .parent = "SkillBanner", .kind = K::Label, .rect = {125, 62, 400, 48},
+     .textColor = c::kText, .fontSize = 28},
 };
 #undef DV_TRACKER
 #undef DV_TARGET

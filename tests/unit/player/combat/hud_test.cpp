@@ -7,7 +7,9 @@
 #include "combat_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/particle_effect.h"
+#include "game/containers/gameplay_text_container.h"
 #include "game/enemy/boss_controller.h"
+#include "game/interface/message_manager.h"
 
 using namespace dv;
 using namespace dv::testing;
@@ -139,4 +141,101 @@ TEST(Hud, TheButtonsFireTheLocalRunnersSkills) {
     ASSERT_TRUE(hud.commonSkillButton->click());
     EXPECT_EQ(ada.skillInventory[0], 0);
     EXPECT_FLOAT_EQ(ada.speedLimit, 9.5f);
+}
+
+// ---- the combat messages' banners ----
+
+namespace {
+// Client 0's message manager with English texts that name their field.
+MessageManager& englishMessages(Combat& game) {
+    auto& w = *game.client(0).world;
+    auto& t = w.createObject("GameplayTextContainer").addComponent<GameplayTextContainer>();
+    t.actionMessageGotHitENG = "hit you";
+    t.actionMessageHitEnemyENG = "you hit";
+    t.actionMessageGotShieldHitENG = "your shield held";
+    t.actionMessageEnemyGotShieldHitENG = "their shield held";
+    t.actionObstacleProfileENG = "Obstacle";
+    t.skillMessageErrorENG = "Inventory full";
+    t.skillMessageErrorAltENG = "Use a skill first";
+    t.skillMessageSuccessENG = "picked up";
+    auto& m = *MessageManager::Shared(w);
+    m.playerLanguage = "ENG";
+    return m;
+}
+}  // namespace
+
+TEST(CombatBanners, EachActionShowsItsTextWhoAndIcon) {
+    struct Case {
+        ActionType type;
+        const char* profile;
+        const char* character;
+        int skill;
+        const char* text;
+        const char* who;
+        std::string skillIcon;
+        std::string characterIcon;
+    };
+    const std::string shield(MessageManager::kShieldIcon);
+    const Case cases[] = {
+        {ActionType::GotHit, "obstacle", "road", 0, "hit you", "Obstacle", std::string(MessageManager::kHitObstacleIcon),
+         ""},
+        {ActionType::GotHit, "Bea", "igor", 2, "hit you", "Bea", "SkillIcon_Fireball",
+         InterfaceController::CharacterIcon("igor")},
+        {ActionType::HitEnemy, "Cem", "yakuza", 6, "you hit", "Cem", "SkillIcon_FrostAll",
+         InterfaceController::CharacterIcon("yakuza")},
+        {ActionType::GotShieldHit, "obstacle", "road", 0, "your shield held", "", shield, ""},
+        {ActionType::GotShieldHit, "Boss", "boss", 8, "your shield held", "Boss", shield,
+         InterfaceController::CharacterIcon("boss")},
+        {ActionType::EnemyShieldHit, "Bea", "igor", 3, "their shield held", "Bea", shield,
+         InterfaceController::CharacterIcon("igor")},
+    };
+    Combat game({"eva"});
+    auto& m = englishMessages(game);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.profile) + " skill " + std::to_string(c.skill));
+        m.actionCharacterImage->sprite = "previous";
+        m.DisplayActionMessage(c.type, c.profile, c.character, c.skill);
+        EXPECT_EQ(m.actionText->text, c.text);
+        EXPECT_EQ(m.actionPlayerText->text, c.who);
+        EXPECT_EQ(m.actionSkillImage->sprite, c.skillIcon);
+        EXPECT_EQ(m.actionCharacterImage->sprite, c.characterIcon) << "an unknown character clears the image";
+        EXPECT_EQ(m.actionAnimator->currentState(), "message_action_open");
+    }
+    EXPECT_TRUE(game.client(0).saw("GotHit---obstacle---road---0"));
+}
+
+TEST(CombatBanners, AFullInventoryShowsTheBlockIconAndBothErrorLines) {
+    Combat game({"eva"});
+    auto& m = englishMessages(game);
+    m.DisplaySkillMessage(SkillType::SkillListFull, 0);
+    EXPECT_EQ(m.skillText->text, "Inventory full");
+    EXPECT_EQ(m.skillAltText->text, "Use a skill first");
+    EXPECT_EQ(m.skillIconImage->sprite, MessageManager::kSkillBlockIcon);
+    EXPECT_EQ(m.skillAnimator->currentState(), "message_skill_open");
+}
+
+// A second message within 2 s replays the opening; the first one's closing still comes 2 s after
+// the first opening, so the banner closes early.
+TEST(CombatBanners, ASecondMessageOverwritesAndTheFirstClosingStillComes) {
+    Combat game({"eva"});
+    auto& m = englishMessages(game);
+    m.DisplayActionMessage(ActionType::GotHit, "Bea", "igor", 2);
+    game.run(1.0);
+    m.DisplayEffectMessage(EffectType::Slow, "Cem", "mary", 5);
+    EXPECT_EQ(m.actionPlayerText->text, "Cem");
+    EXPECT_EQ(m.actionSkillImage->sprite, "SkillIcon_Slow");
+    game.run(1.1);
+    EXPECT_EQ(m.actionAnimator->currentState(), "message_action_close");
+}
+
+TEST(CombatBanners, AnUnknownLanguageChangesOnlyTheHitsCharacterImage) {
+    Combat game({"eva"});
+    auto& m = englishMessages(game);
+    m.playerLanguage = "XX";
+    m.actionText->text = "before";
+    m.actionPlayerText->text = "who";
+    m.DisplayActionMessage(ActionType::GotHit, "Bea", "igor", 2);
+    EXPECT_EQ(m.actionText->text, "before");
+    EXPECT_EQ(m.actionPlayerText->text, "who");
+    EXPECT_EQ(m.actionCharacterImage->sprite, InterfaceController::CharacterIcon("igor"));
 }
