@@ -90,7 +90,7 @@ engine::SceneObject& buildHud(engine::World& world, float courseLength) {
     auto ui = layout::buildLayout(world, layout::hudLayout(), "Match", layout::LabelLanguage::Preference);
     auto* gm = world.find("Game Master");
     auto* hud = gm ? gm->getComponent<InterfaceController>() : nullptr;
-    if (!hud) return ui["GameplayHud"];
+    if (!hud) return ui["gameplayCanvas"];
     auto text = [&ui](std::string_view name) { return ui[name].getComponent<engine::Text>(); };
     auto button = [&ui](std::string_view name) { return ui[name].getComponent<engine::Button>(); };
     hud->targetMenu = ui["TargetMenu"].getComponent<engine::FadeGroup>();
@@ -135,14 +135,41 @@ engine::SceneObject& buildHud(engine::World& world, float courseLength) {
     messages.actionCharacterImage = ui["ActionCharacterImage"].getComponent<engine::Image>();
     messages.actionSkillImage = ui["ActionSkillImage"].getComponent<engine::Image>();
     messages.skillIconImage = ui["SkillIconImage"].getComponent<engine::Image>();
-    return ui["GameplayHud"];
+    return ui["gameplayCanvas"];
+}
+
+// The results screen's parts, handed to the EndManager on "Game Master", with its buttons.
+static void resultsScreen(engine::World& world, const layout::Built& ui) {
+    auto* gm = world.find("Game Master");
+    auto* end = gm ? gm->getComponent<EndManager>() : nullptr;
+    if (!end) return;
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto n = std::to_string(k + 1);
+        end->playerNameplate[k] = ui["PlayerNameplate" + n].getComponent<engine::Text>();
+        end->playerDogtag[k] = ui["PlayerDogtag" + n].getComponent<engine::Image>();
+    }
+    end->waitingTimer = ui["WaitingTimer"].getComponent<engine::Text>();
+    end->waitingPlayerText = &ui["WaitingPlayerText"];
+    end->levelUpPopUpFade = ui["LevelUpPopUp"].getComponent<engine::FadeGroup>();
+    engine::Ref<EndManager> ref(end);
+    auto on = [&ui, ref](std::string_view button, auto action) {
+        ui[button].getComponent<engine::Button>()->onClick.add([ref, action] {
+            if (auto* e = ref.get()) {
+                e->PlayTickSound();
+                action(*e);
+            }
+        });
+    };
+    on("MenuButton", [](EndManager& e) { e.StartCoro("Menu"); });
+    on("SearchAgainButton", [](EndManager& e) { e.StartCoro("SampleScene1"); });
+    on("LevelUpCloseButton", [](EndManager& e) { e.CloseLevelUpPopUp(); });
 }
 
 void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     const MatchData& data = matchData(world);
     registerRunnerTemplate(world, data);
     auto& music = world.system<engine::MusicManager>();
-    for (const char* item : {"Map1Normal", "Map1Boss"})
+    for (const char* item : {"Map1Normal", "Map1Boss", "Ending"})
         if (!music.hasItem(item)) music.addItem(item);
 
     auto& startCamera = object(world, "StartCamera", {2.75f, 6.0f, -20.0f});
@@ -189,6 +216,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     match.mainCanvas = &ui["MainCanvas"];
     match.debugButton = &ui["DebugButton"];
     match.cameraFade = ui["CameraFade"].getComponent<engine::FadeGroup>();
+    resultsScreen(world, ui);
     match.blackFade = ui["BlackFade"].getComponent<engine::FadeGroup>();
     auto& countdown = ui["Countdown"];
     countdown.addComponent<engine::Animator>(oneStateGraph("Countdown_Pulse", 0.6f));
