@@ -58,7 +58,7 @@ class BossController : public dv::game::BossTarget, public dv::game::CatalogueRe
     static constexpr float kMaxBoltDelay = 10.0f;
 
     // ---- fields ----
-    float maxBossHealth = 0;  // bossHealth: BossTarget
+    // bossHealth and maxBossHealth: BossTarget
     dv::engine::Ref<dv::game::MatchRoom> networkHandler;
     dv::engine::Ref<dv::engine::SceneObject> player1Transform, player2Transform, player3Transform;
     dv::engine::Ref<dv::engine::SceneObject> nullTransform;

@@ -1,12 +1,17 @@
 #include "game/interface/end_manager.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_clips.h"
+#include "engine/clock.h"
 #include "engine/audio/audio_source.h"
 #include "engine/world.h"
 #include "game/account/player_save.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/voice_over_container.h"
 #include "game/interface/placeholder_character_container.h"
+#include "game/networking/match_data.h"
+#include "game/networking/match_room.h"
 #include "game/player/player_controller.h"
 #include "services/net/network.h"
 
@@ -25,6 +30,18 @@ std::string_view voiceFamilyOf(std::string_view characterName) {
     if (characterName == "lily") return "Lily";
     if (characterName == "mary") return "Mary";
     return {};
+}
+
+constexpr float kMenuWait = 0.5f;
+constexpr float kSearchWait = 3.0f;
+constexpr float kCoverSeconds = 1.0f;
+constexpr float kPopUpFade = 0.5f;
+
+// The dog tag's image by its number in the catalogue (the name as sprite key); unknown: none.
+std::string dogtagSprite(dv::engine::World& world, int number) {
+    auto* data = world.findSystem<dv::game::MatchData>();
+    if (!data || number < 0 || static_cast<std::size_t>(number) >= data->dogtags.size()) return {};
+    return "Dogtag_" + data->dogtags[static_cast<std::size_t>(number)];
 }
 }  // namespace
 
@@ -69,6 +86,8 @@ void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::str
         InstantiatePlaceholder(degree);
         isPlaced[static_cast<std::size_t>(degree)] = true;
         place = degree + 1;
+        if (auto* plate = playerNameplate[static_cast<std::size_t>(degree)].get()) plate->text = nickname;
+        if (auto* tag = playerDogtag[static_cast<std::size_t>(degree)].get()) tag->sprite = dogtagSprite(world(), dogtagNumber);
         log().info("results", "{} ({}) takes place {}", nickname, playerName, place);
     } else {
         log().info("results", "{} finished with the podium full", nickname);
@@ -104,17 +123,75 @@ void EndManager::EndingDialogue(std::string characterName, bool isWon) {
 
 dv::engine::Routine EndManager::playLineLater(std::string clip) {
     co_await dv::engine::wait(kDialogueDelay);
-    if (!PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) co_return;
-    auto& holder = world().createObject("EndingDialogue", &gameObject());
-    holder.addComponent<dv::engine::AudioSource>(clip).play();
-    world().destroy(holder, world().system<dv::engine::AudioClips>().length(clip) + 0.1f);
+    playSound(clip, "EndingDialogue");
 }
 
 void EndManager::LoadSceneBridge(std::string sceneIndex) {
     startRoutine(LoadScene(sceneIndex));
+    leaveRoom();
+}
+
+void EndManager::leaveRoom() {
     auto& net = world().system<dv::services::net::Network>();
     net.leaveRoom();
-    net.disconnect();
+    net.disconnect();  // on purpose: the match room shows no disconnect screen for it
+}
+
+void EndManager::StartCoro(std::string sceneIndex) {
+    startRoutine(FadeLoad(std::move(sceneIndex)));
+}
+
+dv::engine::Routine EndManager::FadeLoad(std::string sceneIndex) {
+    if (sceneIndex == "Menu") {
+        co_await dv::engine::wait(kMenuWait);
+    } else {
+        if (auto* t = waitingTimer.get()) t->gameObject().setActive(true);
+        if (auto* caption = waitingPlayerText.get()) caption->setActive(true);
+        waitTimer = 0;
+        isStartedLooking = true;
+        co_await dv::engine::wait(kSearchWait);
+    }
+    auto* match = dv::game::MatchRoom::Shared(world());
+    if (auto* cover = match ? match->cameraFade.get() : nullptr) cover->fadeTo(1, kCoverSeconds);
+    startRoutine(LoadScene(sceneIndex));
+    // The others lose this runner at once, not when the relay notices the player has gone.
+    if (auto* runner = match ? match->localP.get() : nullptr)
+        world().system<dv::services::net::Network>().destroy(*runner);
+    leaveRoom();
+}
+
+void EndManager::onFrame() {
+    if (!isStartedLooking) return;
+    waitTimer += clock().deltaTime();
+    if (auto* t = waitingTimer.get()) t->text = waitingText(waitTimer);
+}
+
+// Whole seconds, nearest; two digits.
+std::string EndManager::waitingText(float seconds) {
+    long whole = std::lround(seconds);
+    return (whole < 10 ? "00:0" : "00:") + std::to_string(whole);
+}
+
+void EndManager::CloseLevelUpPopUp() {
+    if (auto* popUp = levelUpPopUpFade.get()) {
+        popUp->fadeTo(0, kPopUpFade);
+        popUp->setFlags(false);
+    }
+}
+
+void EndManager::PlayTickSound() {
+    PlayAudio(clickSound);
+}
+
+void EndManager::PlayAudio(std::string audioToSpawn) {
+    playSound(audioToSpawn, "ButtonAudio");
+}
+
+void EndManager::playSound(const std::string& clip, const char* holderName) {
+    if (!PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) return;
+    auto& holder = world().createObject(holderName, &gameObject());
+    holder.addComponent<dv::engine::AudioSource>(clip).play();
+    world().destroy(holder, world().system<dv::engine::AudioClips>().length(clip) + 0.1f);
 }
 
 dv::engine::Routine EndManager::LoadScene(std::string sceneIndex) {

@@ -4,13 +4,18 @@
 // free of the three places in the order the announcements arrive (they travel through the relay,
 // so that order is the same on every client), shows its display model, and tells the local
 // runner when the announcement is its own, so it takes that place. EndingDialogue plays the
-// character's win or lose line; LoadSceneBridge leaves the match for a scene. The results
-// screen's buttons and the waiting timer arrive with the rest of the results screen.
+// character's win or lose line. The results screen's buttons leave: StartCoro("Menu") for the main
+// menu, StartCoro with the race scene for a new search (with the waiting timer); leaving destroys
+// the local runner for everyone at once, then leaves the room and disconnects. LoadSceneBridge
+// (the tutorial's end) only leaves and disconnects.
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/networking/catalogue_receiver.h"
 #include "game/player/runner_hooks.h"
 
@@ -32,10 +37,20 @@ class EndManager : public dv::game::RaceEnd, public dv::game::CatalogueReceiver<
     std::array<dv::engine::Ref<PlaceholderCharacter>, kPlaces> finalList;
     std::array<dv::engine::Ref<dv::engine::SceneObject>, kPlaces> placeholderTransform;
     std::array<bool, kPlaces> isPlaced{};
+    bool isStartedLooking = false;
+    float waitTimer = 0;
+    dv::engine::Ref<dv::engine::Text> waitingTimer;
+    dv::engine::Ref<dv::engine::SceneObject> waitingPlayerText;
+    // The results screen's parts.
+    std::array<dv::engine::Ref<dv::engine::Text>, kPlaces> playerNameplate;
+    std::array<dv::engine::Ref<dv::engine::Image>, kPlaces> playerDogtag;
+    dv::engine::Ref<dv::engine::FadeGroup> levelUpPopUpFade;
+    std::string clickSound = "Button_Click";
 
     static EndManager* Shared(dv::engine::World& world);
     void onCreate() override;
     void onStart() override;
+    void onFrame() override;
 
     // Every client, in the relay's order: the finisher takes the first free place (1 to 3); a
     // fourth announcement is ignored.
@@ -47,6 +62,14 @@ class EndManager : public dv::game::RaceEnd, public dv::game::CatalogueReceiver<
     // Leaves the room and the relay and loads `sceneIndex` through the loading scene.
     void LoadSceneBridge(std::string sceneIndex) override;
     dv::engine::Routine LoadScene(std::string sceneIndex);
+    // The results screen's buttons: "Menu", or the race scene for a new search.
+    void StartCoro(std::string sceneIndex);
+    dv::engine::Routine FadeLoad(std::string sceneIndex);
+    void CloseLevelUpPopUp();
+    void PlayTickSound();
+    void PlayAudio(std::string audioToSpawn);
+    // The waiting timer's text for `seconds`: "00:05" at 5.2 s, "00:42" at 42.3 s.
+    static std::string waitingText(float seconds);
 
     // Places taken so far.
     int placedCount() const;
@@ -55,5 +78,7 @@ class EndManager : public dv::game::RaceEnd, public dv::game::CatalogueReceiver<
 
   private:
     dv::engine::Routine playLineLater(std::string clip);
+    void playSound(const std::string& clip, const char* holderName);
+    void leaveRoom();
     std::array<dv::engine::Ref<dv::engine::SceneObject>, kPlaces> models_;
 };

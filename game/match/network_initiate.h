@@ -52,10 +52,9 @@ class NetworkInitiate : public dv::game::MatchRoom,
     dv::engine::Ref<dv::engine::SceneObject> botSkinRef;
     int joinAttempt = 0;
     int playerToStart = 2;
-    dv::engine::Ref<dv::engine::SceneObject> localP;
+    // localP and cameraFade: MatchRoom
     dv::engine::Ref<dv::engine::SceneObject> mainCanvas;
     dv::engine::Ref<dv::engine::SceneObject> debugButton;
-    dv::engine::Ref<dv::engine::FadeGroup> cameraFade;
     dv::engine::Ref<dv::engine::Text> countdown;
     dv::engine::Ref<dv::engine::Text> roomStatus;
     dv::engine::Ref<dv::engine::Text> playerCount;

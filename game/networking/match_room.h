@@ -14,6 +14,10 @@ class MatchRoom : public engine::Component {
   public:
     bool isTutorial = false;
     engine::Ref<engine::FadeGroup> blackFade;
+    // The camera's cover (the results screen fades it in before leaving) and the local runner's
+    // network object (the results screen destroys it for everyone at once when leaving).
+    engine::Ref<engine::FadeGroup> cameraFade;
+    engine::Ref<engine::SceneObject> localP;
     // The runners of places 1, 2 and 3 as every client fills them (RegisterPlayer).
     engine::Ref<engine::SceneObject> Player1, Player2, Player3;
 

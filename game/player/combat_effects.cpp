@@ -28,6 +28,19 @@ bool isBossTarget(const engine::SceneObject* object) {
     return object && object->compareTag("BossTarget");
 }
 
+std::vector<engine::SceneObject*> allRunners(engine::World& world) {
+    auto list = world.findAllWithTag("Player");
+    if (auto* local = world.findWithTag("LocalPlayer")) list.push_back(local);
+    return list;
+}
+
+Player_Controller* runnerWithView(engine::World& world, int viewId) {
+    if (viewId == 0) return nullptr;
+    for (auto* r : allRunners(world))
+        if (auto* pc = r->getComponent<Player_Controller>(); pc && pc->viewId() == viewId) return pc;
+    return nullptr;
+}
+
 bool soundOff(engine::World& world) {
     return !PrefKeys::isOn(world.prefs(), PrefKeys::Sound);
 }

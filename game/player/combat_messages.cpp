@@ -23,7 +23,6 @@ void CombatMessages::skill(SkillType type, int skillNumber) {
 
 void CombatMessages::skillDescription(const std::string& description) {
     descriptions.push_back(description);
-    if (view_) view_->UpdateSkillDescription(description);
 }
 
 int CombatMessages::count(Message::Kind kind, int type) const {

@@ -2,8 +2,8 @@
 // The runner's side of the combat messages and the HUD's skill description. The runner decides
 // when a message is due (a hit, a shield block, a silence, a pick-up); the message banners and the
 // HUD show them. CombatMessages records each one (tests and headless runs read the lists) and hands
-// it to the view that connected itself - the message manager and the HUD, which arrive with the
-// presentation - through the small CombatMessageView interface.
+// the messages to the view that connected itself - the message manager (game/interface) - through
+// the small CombatMessageView interface; the HUD's description reaches the HUD through RaceHud.
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ enum class EffectType : int { Silence = 0, Slow = 1 };
 
 namespace dv::game {
 
-// What the presentation implements (MessageManager's three displays and the HUD's description).
+// What the presentation implements: MessageManager's three displays.
 class CombatMessageView {
   public:
     virtual ~CombatMessageView() = default;
@@ -24,7 +24,6 @@ class CombatMessageView {
     virtual void DisplayEffectMessage(EffectType effectType, const std::string& profileName,
                                       const std::string& characterName, int skillNumber) = 0;
     virtual void DisplaySkillMessage(SkillType skillType, int skillNumber) = 0;
-    virtual void UpdateSkillDescription(const std::string& description) = 0;
 };
 
 class CombatMessages : public engine::WorldSystem {

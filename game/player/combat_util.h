@@ -2,6 +2,7 @@
 // Small lookups the combat sources share: views of runners and the boss target, the runner a
 // scene object is, and the HUD objects the finish switches (by their scene names).
 #include <string_view>
+#include <vector>
 
 #include "engine/world.h"
 #include "game/networking/game_network_view.h"
@@ -15,6 +16,10 @@ GameNetworkView* viewOf(const engine::SceneObject* object);
 // The runner controller on the object, or null (the boss target is no runner).
 Player_Controller* runnerOf(const engine::SceneObject* object);
 bool isBossTarget(const engine::SceneObject* object);
+// Every runner of the scene: the others' and the bots' (tag "Player"), then the local one.
+std::vector<engine::SceneObject*> allRunners(engine::World& world);
+// The runner whose view has this id, or null.
+Player_Controller* runnerWithView(engine::World& world, int viewId);
 // The preference "Sound" is "off": new effects are shown without sound.
 bool soundOff(engine::World& world);
 

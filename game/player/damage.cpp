@@ -79,12 +79,9 @@ void Player_Controller::TakeDamage(std::string fromWho, std::string profileName,
     // The attacker's credit. A call that names this runner itself (a fire-to-all or frost-to-all
     // stun as this runner's own client reports it) credits nobody: the caster scored already.
     if (senderID != viewId()) {
-        for (auto* r : GatherAllPlayers()) {
-            auto* pc = r->getComponent<Player_Controller>();
-            if (!pc || pc->viewId() != senderID) continue;
+        if (auto* pc = dv::game::combat::runnerWithView(world(), senderID)) {
             if (auto* view = pc->networkView.get()) view->RPC("AddToScore", RpcTarget::All, kStunPoints);
             if (isUltimate) profileName = pc->profileName();
-            break;
         }
     }
     DisplayActionMesssage(ActionType::GotHit, profileName, fromWho, skillNumber);

@@ -1,6 +1,7 @@
 // Player_Controller: the state table, creation and start for the three roles, and the
 // registration of runners with the match.
 #include "game/player/player_controller.h"
+#include "game/player/combat_util.h"
 
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -144,12 +145,17 @@ void Player_Controller::onStart() {
         // bot's dog tag reaches the plates with the profile plates.
         if (!interfaceController)
             if (auto* gm = world().find("Game Master")) interfaceController = gm->getComponent<dv::game::RaceHud>();
+        if (auto* hud = dv::game::RaceHud::Shared(world())) hud->RegisterEnemyPlayer();
         return;
     }
 
     // The local runner.
     world().shared<Player_Controller>() = this;
-    if (auto* hud = interfaceController.get()) hud->localPlayer = this;
+    if (auto* hud = interfaceController.get()) {
+        hud->RegisterLocalPlayer(*this);
+        hud->InitializeLocalization();
+        hud->RegisterEnemyPlayer();
+    }
     isDamageReceiveReady = true;
     playerViewID = viewId();
 
@@ -185,9 +191,7 @@ void Player_Controller::onStart() {
 // ---- registration ----
 
 std::vector<dv::engine::SceneObject*> Player_Controller::GatherAllPlayers() const {
-    auto list = world().findAllWithTag("Player");
-    if (auto* local = world().findWithTag("LocalPlayer")) list.push_back(local);
-    return list;
+    return dv::game::combat::allRunners(world());
 }
 
 void Player_Controller::MarkAsBot() { isBot = true; }
@@ -216,4 +220,5 @@ void Player_Controller::RegisterPlayer() {
             default: break;  // another digit: left unassigned
         }
     }
+    if (auto* hud = dv::game::RaceHud::Shared(world())) hud->playerList = {match->Player1, match->Player2, match->Player3};
 }

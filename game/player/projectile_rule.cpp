@@ -2,6 +2,7 @@
 
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
+#include "services/net/network.h"
 #include "game/containers/effects_container.h"
 #include "game/player/runner_hooks.h"
 #include "game/player/combat_util.h"
@@ -19,12 +20,13 @@ int ProjectileRule::skillNumberOf(std::string_view type) {
     return 0;
 }
 
+// The client that owns the one who decides the hit applies it: for the boss's bolts the target's
+// owner, for a runner's bolts the shooter's owner. Bots are owned by the master, so their bolts
+// land and bolts aimed at them land, each on exactly one client.
 bool ProjectileRule::appliesHere(engine::World& world, int sender, int targetViewId) {
-    auto* local = Player_Controller::Shared(world);
-    if (!local) return false;
-    int localId = local->viewId();
-    if (localId == 0) return false;
-    return sender == kBossSender ? localId == targetViewId : localId == sender;
+    auto& net = world.system<dv::services::net::Network>();
+    auto* decider = net.findView(sender == kBossSender ? targetViewId : sender);
+    return decider && decider->viewId != 0 && decider->isMine();
 }
 
 void ProjectileRule::approach(HomingProjectile& projectile) {
@@ -55,15 +57,9 @@ void ProjectileRule::applyHit(HomingProjectile& projectile) {
     if (projectile.sender == kBossSender) {
         character = "boss";
         profile = "Boss";
-    } else if (auto* local = Player_Controller::Shared(world())) {
-        for (auto* r : local->GatherAllPlayers()) {
-            auto* pc = r->getComponent<Player_Controller>();
-            if (pc && pc->viewId() == projectile.sender) {
-                character = pc->character_name;
-                profile = pc->profileName();
-                break;
-            }
-        }
+    } else if (auto* shooter = combat::runnerWithView(world(), projectile.sender)) {
+        character = shooter->character_name;
+        profile = shooter->profileName();
     }
     view->RPC("StopSending", RpcTarget::All);
     view->RPC("TakeDamage", RpcTarget::All, character, profile, skillNumberOf(type), projectile.sender,

@@ -1,8 +1,8 @@
 #pragma once
 // The game's rule for a homing projectile in a race: the incoming-attack warning as it closes in
 // and what its hit does. Every client flies its own copy of a bolt; at most one client applies the
-// hit - for the boss's bolts (sender 99) the client whose local runner is the target, for a
-// runner's bolts the shooter's own client (a bot's bolts carry 0 and apply nowhere).
+// hit - for the boss's bolts (sender 99) the client that owns the target, for a runner's bolts the
+// client that owns the shooter (the master for a bot). Every copy of a bolt names its shooter.
 //
 // A hit on the boss target has the boss credit the shooter with 200 (GiveScore) and sends the boss its damage
 // and the bolt's effect; a hit on a runner pauses its stream, stuns it through TakeDamage (naming the

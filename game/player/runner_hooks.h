@@ -4,6 +4,7 @@
 // and the end of the match (EndManager, both game/interface). Each implementation publishes
 // itself in its world when created; the runner, the boss and the bots reach them through
 // Shared (or on their objects by these types) and never include the higher folders.
+#include <array>
 #include <string>
 
 #include "engine/component.h"
@@ -17,6 +18,7 @@ namespace dv::game {
 class BossTarget : public engine::Component {
   public:
     float bossHealth = 0;
+    float maxBossHealth = 0;
 
     // The runner with view id `senderID` hit the boss.
     virtual void GiveScore(int senderID) = 0;
@@ -29,10 +31,19 @@ class BossTarget : public engine::Component {
 class RaceHud : public engine::Component {
   public:
     engine::Ref<Player_Controller> localPlayer;
+    // The runners of places 1 to 3, as the runners' registration fills them.
+    std::array<engine::Ref<engine::SceneObject>, 3> playerList;
 
     static RaceHud* Shared(engine::World& world);
     // A rival (or the boss) left the race.
     virtual void RemoveEnemy() = 0;
+    // The local runner's start: the captions in its language, then the runner itself.
+    virtual void InitializeLocalization() = 0;
+    virtual void RegisterLocalPlayer(Player_Controller& localP) = 0;
+    // Every runner's start (and the boss's death): the target plates are rebuilt.
+    virtual void RegisterEnemyPlayer() = 0;
+    // The local runner's first skill, in its language.
+    virtual void UpdateSkillDescription(const std::string& description) = 0;
 
   protected:
     RaceHud() = default;

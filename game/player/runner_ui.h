@@ -2,6 +2,7 @@
 // The interface objects the runner switches: the HUD's skill buttons and, in the tutorial, the
 // tutorial's prompts. The runner reaches them by their scene names (the HUD and the tutorial
 // build them; a missing one is skipped), so this file is the list of names both sides use.
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,16 @@ inline constexpr std::string_view kUltimateGlow = "UltimateButtonEffect";
 inline constexpr std::string_view kDefenceButton = "DefenceButton";
 inline constexpr std::string_view kTargetButtonPrefix = "TargetButton";  // "TargetButton1", ...
 inline constexpr std::string_view kLoadingFade = "GameplayLoadingFade";
+
+// The skill icons by skill number (0: the empty slot). Sprite keys the front end draws.
+inline constexpr std::array<std::string_view, 10> kSkillIcons = {
+    "SkillIcon_Empty",   "SkillIcon_FireAll",   "SkillIcon_Fireball", "SkillIcon_FrostBolt",
+    "SkillIcon_Speed",   "SkillIcon_Slow",      "SkillIcon_FrostAll", "SkillIcon_SlowAll",
+    "SkillIcon_Silence", "SkillIcon_SilenceAll"};
+// A number outside 0 to 9 shows the empty slot.
+inline std::string_view skillIcon(int skillNumber) {
+    return kSkillIcons[static_cast<std::size_t>(skillNumber >= 0 && skillNumber <= 9 ? skillNumber : 0)];
+}
 }  // namespace hud
 
 // The HUD's skill buttons.

@@ -35,12 +35,6 @@ constexpr float kProjectileCastDelay = 0.85f;
 constexpr float kDamageGraceSeconds = 3.0f;
 constexpr float kImpactSoundDelay = 0.01f;
 
-// The slot images by skill number (0: the empty slot). Sprite keys the front end draws.
-constexpr std::array<std::string_view, 10> kSkillIcons = {
-    "SkillIcon_Empty",   "SkillIcon_FireAll",   "SkillIcon_Fireball", "SkillIcon_FrostBolt",
-    "SkillIcon_Speed",   "SkillIcon_Slow",      "SkillIcon_FrostAll", "SkillIcon_SlowAll",
-    "SkillIcon_Silence", "SkillIcon_SilenceAll"};
-
 SoundContainer& sounds(dv::engine::World& world) {
     auto* s = SoundContainer::Shared(world);
     assert(s && "the race scene has a sound container");
@@ -82,9 +76,7 @@ void Player_Controller::PlayerCanCollectLucky() {
 void Player_Controller::UpdateSkillInventoryIcons() {
     if (!isLocalRunner()) return;
     auto& b = buttons();
-    auto icon = [](int skill) {
-        return std::string(kSkillIcons[static_cast<std::size_t>(skill >= 0 && skill <= 9 ? skill : 0)]);
-    };
+    auto icon = [](int skill) { return std::string(dv::game::hud::skillIcon(skill)); };
     dv::engine::SceneObject* slots[] = {b.commonSkill ? &b.commonSkill->gameObject() : nullptr,
                                         b.secondSkill ? &b.secondSkill->gameObject() : nullptr};
     for (std::size_t i = 0; i < 2; ++i)
@@ -93,8 +85,10 @@ void Player_Controller::UpdateSkillInventoryIcons() {
     setButton(slots[0], skillInventory[0] != 0 && !silenced_);
     setButton(slots[1], false);
     if (auto* names = GameplayInterfaceContainer::Shared(world()))
-        if (const std::string* name = names->skillName(skillInventory[0], playerLanguage))
+        if (const std::string* name = names->skillName(skillInventory[0], playerLanguage)) {
             world().system<dv::game::CombatMessages>().skillDescription(*name);
+            if (auto* hud = interfaceController.get()) hud->UpdateSkillDescription(*name);
+        }
 }
 
 // ---- rivals ----
@@ -288,20 +282,18 @@ dv::engine::Routine Player_Controller::SendProjectileRemote(
     auto* out = projectileOutput.get();
     auto from = out ? out->transform.position() : transform().position();
     const char* type = projectile.get() && projectile.get() == Frost_Bolt.get() ? "frost" : "fire";
-    dv::game::launchProjectile(world(), projectile.get(), from, *target, type, playerViewID);
+    // Every copy names the caster by its view id, so the client that owns the caster (the master
+    // for a bot) applies the hit and credits it.
+    dv::game::launchProjectile(world(), projectile.get(), from, *target, type, viewId());
 }
 
 // ---- on the runners a skill reaches ----
 
 void Player_Controller::PlayEffectOnRemotePlayer(int EffectToPlay, int senderID) {
     std::string senderProfile, senderCharacter;
-    for (auto* r : GatherAllPlayers()) {
-        auto* pc = r->getComponent<Player_Controller>();
-        if (pc && pc->viewId() == senderID) {
-            senderProfile = pc->profileName();
-            senderCharacter = pc->character_name;
-            break;
-        }
+    if (auto* sender = dv::game::combat::runnerWithView(world(), senderID)) {
+        senderProfile = sender->profileName();
+        senderCharacter = sender->character_name;
     }
     auto& fx = effects(world());
     auto* view = networkView.get();

@@ -5,7 +5,9 @@
 #include "engine/audio/music_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"
+#include "engine/audio/particle_effect.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
@@ -13,6 +15,7 @@
 #include "game/interface/end_manager.h"
 #include "game/interface/interface_controller.h"
 #include "game/interface/intro_controller.h"
+#include "game/interface/message_manager.h"
 #include "game/interface/placeholder_character_container.h"
 #include "game/interface/start_anim.h"
 #include "game/interface/tutorial_intro_manager.h"
@@ -28,6 +31,8 @@
 namespace dv::game {
 
 namespace {
+// The tracker's range: the race course from the start to its finish line (data/course/race.json).
+constexpr float kCourseLength = 505.0f;
 // Scene view ids of the race scene (below 1000: owned by the room's master).
 constexpr int kNetworkViewId = 1, kGameMasterViewId = 2, kBossViewId = 3;
 
@@ -81,6 +86,85 @@ engine::SceneObject& boss(engine::World& world) {
 }
 }  // namespace
 
+engine::SceneObject& buildHud(engine::World& world, float courseLength) {
+    auto ui = layout::buildLayout(world, layout::hudLayout(), "Match", layout::LabelLanguage::Preference);
+    auto* gm = world.find("Game Master");
+    auto* hud = gm ? gm->getComponent<InterfaceController>() : nullptr;
+    if (!hud) return ui["gameplayCanvas"];
+    auto text = [&ui](std::string_view name) { return ui[name].getComponent<engine::Text>(); };
+    auto button = [&ui](std::string_view name) { return ui[name].getComponent<engine::Button>(); };
+    hud->targetMenu = ui["TargetMenu"].getComponent<engine::FadeGroup>();
+    hud->specialCountdown = text("SpecialCountdown");
+    hud->defenceCountdown = text("DefenceCountdown");
+    hud->ultimateDescription = text("UltimateDescription");
+    hud->skillDescription = text("SkillDescription");
+    hud->defenceDescription = text("DefenceDescription");
+    hud->bossHealthDescription = text("BossHealthDescription");
+    hud->bossUIMaster = &ui["BossUIMaster"];
+    hud->bossHealthMeter = ui["BossHealthMeter"].getComponent<engine::Image>();
+    hud->ultimateSkillSprite = ui["UltimateSkillSprite"].getComponent<engine::Image>();
+    auto& glow = ui["UltimateButtonEffect"].addComponent<engine::ParticleEffect>();
+    glow.loop = true;
+    hud->ultimateParticle = &glow;
+    hud->ultimateAnimator = &ui["UltimateButton"].addComponent<engine::Animator>(oneStateGraph("UltimateIdle", 1.0f));
+    hud->ultimateButton = button("UltimateButton");
+    hud->commonSkillButton = button("CommonSkillUI1");
+    hud->defenceSkillButton = button("DefenceButton");
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto n = std::to_string(k + 1);
+        hud->enemyNameplate[k] = &ui["TargetButton" + n];
+        hud->enemyIcon[k] = ui["TargetIcon" + n].getComponent<engine::Image>();
+        hud->tracker[k] = &ui["Tracker" + n].addComponent<engine::Slider>(0.0f, courseLength);
+        hud->trackImage[k] = ui["TrackImage" + n].getComponent<engine::Image>();
+    }
+    hud->connectButtons();
+
+    auto& messages = gm->addComponent<MessageManager>();
+    auto banner = [&ui](std::string_view name, const char* open, const char* close) {
+        auto data = std::make_shared<engine::AnimatorData>();
+        // Closed until a message opens it.
+        data->layers.push_back({"Base", close, {{close, 0.3f, false, 0.25f}, {open, 0.3f, false, 0.25f}}});
+        return &ui[name].addComponent<engine::Animator>(std::move(data));
+    };
+    messages.actionAnimator = banner("ActionBanner", "message_action_open", "message_action_close");
+    messages.skillAnimator = banner("SkillBanner", "message_skill_open", "message_skill_close");
+    messages.actionText = text("ActionText");
+    messages.actionPlayerText = text("ActionPlayerText");
+    messages.skillText = text("SkillText");
+    messages.skillAltText = text("SkillAltText");
+    messages.actionCharacterImage = ui["ActionCharacterImage"].getComponent<engine::Image>();
+    messages.actionSkillImage = ui["ActionSkillImage"].getComponent<engine::Image>();
+    messages.skillIconImage = ui["SkillIconImage"].getComponent<engine::Image>();
+    return ui["gameplayCanvas"];
+}
+
+// The results screen's parts, handed to the EndManager on "Game Master", with its buttons.
+static void resultsScreen(engine::World& world, const layout::Built& ui) {
+    auto* gm = world.find("Game Master");
+    auto* end = gm ? gm->getComponent<EndManager>() : nullptr;
+    if (!end) return;
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto n = std::to_string(k + 1);
+        end->playerNameplate[k] = ui["PlayerNameplate" + n].getComponent<engine::Text>();
+        end->playerDogtag[k] = ui["PlayerDogtag" + n].getComponent<engine::Image>();
+    }
+    end->waitingTimer = ui["WaitingTimer"].getComponent<engine::Text>();
+    end->waitingPlayerText = &ui["WaitingPlayerText"];
+    end->levelUpPopUpFade = ui["LevelUpPopUp"].getComponent<engine::FadeGroup>();
+    engine::Ref<EndManager> ref(end);
+    auto on = [&ui, ref](std::string_view button, auto action) {
+        ui[button].getComponent<engine::Button>()->onClick.add([ref, action] {
+            if (auto* e = ref.get()) {
+                e->PlayTickSound();
+                action(*e);
+            }
+        });
+    };
+    on("MenuButton", [](EndManager& e) { e.StartCoro("Menu"); });
+    on("SearchAgainButton", [](EndManager& e) { e.StartCoro("SampleScene1"); });
+    on("LevelUpCloseButton", [](EndManager& e) { e.CloseLevelUpPopUp(); });
+}
+
 void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     const MatchData& data = matchData(world);
     registerRunnerTemplate(world, data);
@@ -112,6 +196,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
         layout::buildLayout(world, layout::matchSceneLayout(), "Match", layout::LabelLanguage::Preference);
     // The intro's captions show while its camera does.
     ui["IntroPanel"].setParent(&introCamera, false);
+    buildHud(world, kCourseLength).setParent(&ui["MainCanvas"], false);
 
     // The match room; its own transform is the spawn point, at place 1's start.
     auto& network = object(world, "Network",
@@ -131,6 +216,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     match.mainCanvas = &ui["MainCanvas"];
     match.debugButton = &ui["DebugButton"];
     match.cameraFade = ui["CameraFade"].getComponent<engine::FadeGroup>();
+    resultsScreen(world, ui);
     match.blackFade = ui["BlackFade"].getComponent<engine::FadeGroup>();
     auto& countdown = ui["Countdown"];
     countdown.addComponent<engine::Animator>(oneStateGraph("Countdown_Pulse", 0.6f));

@@ -13,6 +13,10 @@ struct MatchSceneSettings {
 };
 
 void buildMatchScene(engine::World& world, const MatchSceneSettings& settings);
+// The in-match HUD's objects from its layout, handed to the InterfaceController on "Game Master"
+// with their clicks connected, and the combat messages' banners with their MessageManager (also
+// on "Game Master"); the tracker's markers span `courseLength`. Returns the HUD's root.
+engine::SceneObject& buildHud(engine::World& world, float courseLength);
 // The swipe and tap input of the runner (DemoScriptSwipe on "SwipeInput"), made after the track.
 void addSwipeInput(engine::World& world);
 

@@ -28,6 +28,12 @@ constexpr engine::Color kDogtag{0.78f, 0.80f, 0.86f, 1.0f};
     {.name = "IntroWins" #n, .parent = "IntroColumn" #n, .kind = K::Label, .rect = {380, 190, 120, 60},       \
      .textColor = c::kAccent, .fontSize = 40}
 
+// One podium place of the results screen: the nickname over the dog tag.
+#define DV_PODIUM_PLATE(n, x)                                                                                   \
+    {.name = "PlayerNameplate" #n, .parent = "finishCanvas", .kind = K::Label, .rect = {x, 560, 300, 60},      \
+     .textColor = c::kText, .fontSize = 36},                                                                  \
+    {.name = "PlayerDogtag" #n, .parent = "finishCanvas", .rect = {x + 110, 630, 80, 110}, .background = kDogtag}
+
 const Element kMatch[] = {
     // The in-match HUD's canvas: shown when the local runner is spawned (its contents come with
     // the HUD).
@@ -50,6 +56,33 @@ const Element kMatch[] = {
     DV_INTRO_COLUMN(2, 700),
     DV_INTRO_COLUMN(3, 1310),
 
+    // The results screen: the podium's nameplates and dog tags, what the race earned, the two ways
+    // out with the waiting timer of a new search, and the level-up pop-up.
+    {.name = "finishCanvas", .fillParent = true, .active = false},
+    DV_PODIUM_PLATE(1, 810),
+    DV_PODIUM_PLATE(2, 260),
+    DV_PODIUM_PLATE(3, 1360),
+    {.name = "earnedExperience", .parent = "finishCanvas", .kind = K::Label, .rect = {560, 760, 380, 80},
+     .textColor = c::kAccent, .fontSize = 52},
+    {.name = "earnedCoin", .parent = "finishCanvas", .kind = K::Label, .rect = {980, 760, 380, 80},
+     .textColor = c::kAccent, .fontSize = 52},
+    {.name = "MenuButton", .parent = "finishCanvas", .kind = K::Button, .rect = {560, 900, 380, 110},
+     .background = c::kPanel, .textColor = c::kText, .fontSize = 40, .textKey = "returnToMenu"},
+    {.name = "SearchAgainButton", .parent = "finishCanvas", .kind = K::Button, .rect = {980, 900, 380, 110},
+     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .text = ">>"},
+    {.name = "WaitingPlayerText", .parent = "finishCanvas", .kind = K::Label, .rect = {560, 40, 800, 70},
+     .textColor = c::kText, .fontSize = 40, .text = "...", .active = false},
+    {.name = "WaitingTimer", .parent = "finishCanvas", .kind = K::Label, .rect = {760, 110, 400, 80},
+     .textColor = c::kAccent, .fontSize = 56, .active = false},
+    {.name = "LevelUpPopUp", .parent = "finishCanvas", .rect = {560, 260, 800, 420}, .background = c::kPanel,
+     .catchesPresses = true, .fade = true, .alpha = 0, .interactive = false},
+    {.name = "newRankPopUp", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 40, 720, 90},
+     .textColor = c::kText, .fontSize = 48},
+    {.name = "newRank", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 150, 720, 120},
+     .textColor = c::kAccent, .fontSize = 96},
+    {.name = "LevelUpCloseButton", .parent = "LevelUpPopUp", .kind = K::Button, .rect = {260, 300, 280, 90},
+     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .text = "OK"},
+
     {.name = "BlackFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 0,
      .interactive = false, .sortOrder = 50},
     {.name = "CameraFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 1,
@@ -67,11 +100,103 @@ const Element kMatch[] = {
      .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .textKey = "returnToMenu"},
 };
 #undef DV_INTRO_COLUMN
+#undef DV_PODIUM_PLATE
+
+// The in-match HUD's colours.
+constexpr engine::Color kSkill{0.20f, 0.36f, 0.70f, 1.0f};
+constexpr engine::Color kShield{0.25f, 0.62f, 0.55f, 1.0f};
+constexpr engine::Color kGlow{1.0f, 0.85f, 0.35f, 0.6f};
+constexpr engine::Color kHealth{0.80f, 0.16f, 0.18f, 1.0f};
+constexpr engine::Color kIcon{0.85f, 0.86f, 0.90f, 1.0f};
+
+// One marker of the progress tracker per place: the bar spans the course, the icon moves along it.
+#define DV_TRACKER(n, y)                                                                                        \
+    {.name = "Tracker" #n, .parent = "TrackerBar", .rect = {0, y, 900, 20}, .active = false},                  \
+    {.name = "TrackImage" #n, .parent = "Tracker" #n, .rect = {0, -10, 40, 40}, .background = kIcon}
+
+// One plate of the ultimate's target menu: the target's name and character icon.
+#define DV_TARGET(n, y)                                                                                         \
+    {.name = "TargetButton" #n, .parent = "TargetMenu", .kind = K::Button, .rect = {20, y, 480, 140},          \
+     .background = c::kPanel, .textColor = c::kText, .fontSize = 40, .align = engine::TextAlign::Right},       \
+    {.name = "TargetIcon" #n, .parent = "TargetButton" #n, .rect = {10, 10, 120, 120}, .background = kIcon}
+
+const Element kHud[] = {
+    {.name = "gameplayCanvas", .fillParent = true},
+
+    {.name = "TrackerBar", .parent = "gameplayCanvas", .rect = {510, 30, 900, 70}, .background = kShade},
+    DV_TRACKER(1, 10),
+    DV_TRACKER(2, 30),
+    DV_TRACKER(3, 50),
+
+    {.name = "BossUIMaster", .parent = "gameplayCanvas", .rect = {660, 120, 600, 90}, .background = kShade,
+     .active = false},
+    {.name = "BossHealthDescription", .parent = "BossUIMaster", .kind = K::Label, .rect = {10, 0, 580, 40},
+     .textColor = c::kText, .fontSize = 28},
+    {.name = "BossHealthMeter", .parent = "BossUIMaster", .rect = {10, 45, 580, 35}, .background = kHealth,
+     .filledImage = true},
+
+    // The common skill's two slots and its name.
+    {.name = "CommonSkillUI1", .parent = "gameplayCanvas", .kind = K::Button, .rect = {1560, 860, 180, 180},
+     .background = kSkill},
+    {.name = "CommonSkillUI2", .parent = "gameplayCanvas", .kind = K::Button, .rect = {1420, 930, 110, 110},
+     .background = kSkill},
+    {.name = "SkillDescription", .parent = "gameplayCanvas", .kind = K::Label, .rect = {1160, 1040, 600, 36},
+     .textColor = c::kText, .fontSize = 28, .align = engine::TextAlign::Right},
+
+    // The ultimate: its glow, the character's icon, the cooldown; the caption below.
+    {.name = "UltimateButton", .parent = "gameplayCanvas", .kind = K::Button, .rect = {1740, 620, 160, 160},
+     .background = c::kAccent},
+    {.name = "UltimateButtonEffect", .parent = "UltimateButton", .rect = {-10, -10, 180, 180}, .background = kGlow},
+    {.name = "UltimateSkillSprite", .parent = "UltimateButton", .rect = {20, 20, 120, 120}, .background = kIcon},
+    {.name = "SpecialCountdown", .parent = "UltimateButton", .kind = K::Label, .rect = {0, 0, 160, 160},
+     .textColor = c::kText, .fontSize = 64},
+    {.name = "UltimateDescription", .parent = "gameplayCanvas", .kind = K::Label, .rect = {1660, 785, 260, 36},
+     .textColor = c::kText, .fontSize = 26},
+
+    // The shield.
+    {.name = "DefenceButton", .parent = "gameplayCanvas", .kind = K::Button, .rect = {1740, 400, 160, 160},
+     .background = kShield},
+    {.name = "DefenceCountdown", .parent = "DefenceButton", .kind = K::Label, .rect = {0, 0, 160, 160},
+     .textColor = c::kText, .fontSize = 64},
+    {.name = "DefenceDescription", .parent = "gameplayCanvas", .kind = K::Label, .rect = {1660, 565, 260, 36},
+     .textColor = c::kText, .fontSize = 26},
+
+    // The ultimate's target menu: closed until the ultimate button opens it.
+    {.name = "TargetMenu", .parent = "gameplayCanvas", .rect = {1200, 300, 520, 490}, .background = kShade,
+     .fade = true, .alpha = 0, .interactive = false},
+    DV_TARGET(1, 20),
+    DV_TARGET(2, 180),
+    DV_TARGET(3, 340),
+
+    // The combat messages' banners: what happened and who (the action banner), a skill picked up
+    // or a full inventory (the skill banner). Closed until a message opens them.
+    {.name = "ActionBanner", .parent = "gameplayCanvas", .rect = {560, 230, 800, 130}, .background = kShade,
+     .fade = true, .alpha = 0, .interactive = false},
+    {.name = "ActionCharacterImage", .parent = "ActionBanner", .rect = {10, 10, 110, 110}, .background = kIcon},
+    {.name = "ActionPlayerText", .parent = "ActionBanner", .kind = K::Label, .rect = {135, 10, 530, 50},
+     .textColor = c::kAccent, .fontSize = 36},
+    {.name = "ActionText", .parent = "ActionBanner", .kind = K::Label, .rect = {135, 65, 530, 55},
+     .textColor = c::kText, .fontSize = 32},
+    {.name = "ActionSkillImage", .parent = "ActionBanner", .rect = {680, 10, 110, 110}, .background = kIcon},
+    {.name = "SkillBanner", .parent = "gameplayCanvas", .rect = {1160, 700, 540, 120}, .background = kShade,
+     .fade = true, .alpha = 0, .interactive = false},
+    {.name = "SkillIconImage", .parent = "SkillBanner", .rect = {10, 10, 100, 100}, .background = kIcon},
+    {.name = "SkillText", .parent = "SkillBanner", .kind = K::Label, .rect = {125, 10, 400, 50},
+     .textColor = c::kAccent, .fontSize = 34},
+    {.name = "SkillAltText", .parent = "SkillBanner", .kind = K::Label, .rect = {125, 62, 400, 48},
+     .textColor = c::kText, .fontSize = 28},
+};
+#undef DV_TRACKER
+#undef DV_TARGET
 // clang-format on
 }  // namespace
 
 std::span<const Element> matchSceneLayout() {
     return kMatch;
+}
+
+std::span<const Element> hudLayout() {
+    return kHud;
 }
 
 }  // namespace dv::game::layout

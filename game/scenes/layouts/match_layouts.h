@@ -1,8 +1,8 @@
 #pragma once
 // Layout data of the race scene's interface (also used by the tutorial): the waiting screen with
 // the search status, player count and start-now control, the countdown, the match intro's three
-// contestant columns, the black and camera fades, and the disconnect overlay. Labels with a key
-// come from the "Match" text table.
+// contestant columns, the black and camera fades, the disconnect overlay, and the in-match HUD.
+// Labels with a key come from the "Match" text table.
 #include <span>
 
 #include "game/scenes/layouts/ui_layout.h"
@@ -10,5 +10,8 @@
 namespace dv::game::layout {
 
 std::span<const Element> matchSceneLayout();
+// The in-match HUD (root "GameplayHud", shown on "MainCanvas"): the progress tracker, the boss
+// meter, the skill buttons with their cooldowns and captions, and the ultimate's target menu.
+std::span<const Element> hudLayout();
 
 }  // namespace dv::game::layout

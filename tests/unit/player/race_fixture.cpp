@@ -17,6 +17,7 @@
 #include "game/networking/player_model_assigner.h"
 #include "game/match/runner_template.h"
 #include "game/player/demo_script_swipe.h"
+#include "game/scenes/match_scene.h"
 #include "game/track/course_builder.h"
 #include "game/track/course_data.h"
 
@@ -25,11 +26,9 @@ namespace dv::testing {
 namespace {
 const std::filesystem::path kCourse = std::filesystem::path(DV_SOURCE_DIR) / "data" / "course";
 
+// The race scene's own HUD, on "Game Master"'s InterfaceController.
 void hudButtons(engine::World& w) {
-    for (const char* name : {"CommonSkillUI1", "CommonSkillUI2", "UltimateButton", "DefenceButton", "TargetButton1",
-                             "TargetButton2"})
-        w.createObject(name).addComponent<engine::Button>();
-    w.createObject("UltimateButtonEffect");
+    game::buildHud(w, 505.0f);
     w.createObject("GameplayLoadingFade").addComponent<engine::FadeGroup>(0.0f);
 }
 

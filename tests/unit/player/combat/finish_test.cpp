@@ -150,7 +150,7 @@ TEST(Finish, TheResultsScreenReplacesTheRace2point1SecondsAfterTheLine) {
     auto& camera = w.createObject("FinalCamera");
     camera.setActive(false);
     podium(c).finalCamera = &camera;
-    auto& gameplay = w.createObject("gameplayCanvas");
+    auto& gameplay = c.find("gameplayCanvas");  // the HUD's own
     auto& skills = w.createObject("skillCanvas");
     auto& finish = w.createObject("finishCanvas");
     auto& leave = w.createObject("leaveRoomOptions");

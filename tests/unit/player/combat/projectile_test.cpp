@@ -47,7 +47,8 @@ TEST(Projectiles, ABossBoltStunsItsTargetOnItsOwnClientOnly) {
     }
 }
 
-TEST(Projectiles, ABoltAtABotAppliesNowhere) {
+// Bots belong to the master: a boss bolt at a bot lands there, once, as it would on a human.
+TEST(Projectiles, ABossBoltAtABotLandsOnTheMasterOnce) {
     Combat game({"eva", "igor"});
     auto& bot = game.cluster.spawnRunner(game.client(0), 3);
     bot.isDamageReceiveReady = true;
@@ -56,9 +57,36 @@ TEST(Projectiles, ABoltAtABotAppliesNowhere) {
         game::launchProjectile(*c->world, nullptr, target.transform.position() + engine::Vec3{0, 0, 8},
                                target, "frost", game::ProjectileRule::kBossSender);
     }
-    game.run(2.0);
-    EXPECT_EQ(bot.player_State, "run");
-    for (auto* c : game.clients) EXPECT_EQ(plays(*c, "Ice_Impact"), 0) << c->name;
+    EXPECT_TRUE(game.runUntil([&] { return bot.player_State == "land_hit"; }, 2));
+    game.run(1.0);
+    for (auto* c : game.clients) {
+        EXPECT_EQ(plays(*c, "Ice_Impact"), 1) << c->name << ": one client applied the hit";
+        EXPECT_EQ(c->runnerWithView(bot.viewId())->playerScore, 0) << c->name << ": the boss scores nobody";
+    }
+}
+
+// A bot's fireball (skill 2) at a human: the master, which drives the bot, applies it; the human
+// is stunned naming the bot, and the bot is credited once on every client.
+TEST(Projectiles, ABotsFireballStunsAHumanAndCreditsTheBotOnce) {
+    Combat game({"eva", "igor"});
+    auto& bot = game.cluster.spawnRunner(game.client(0), 3);
+    for (std::size_t i = 0; i < 2; ++i) game.runner(i).isDamageReceiveReady = true;
+    bot.skillInventory = {2, 0};
+    bot.StartCommonSkill();
+    auto stunned = [&](std::size_t i) { return game.runner(i).player_State == "land_hit"; };
+    ASSERT_TRUE(game.runUntil([&] { return stunned(0) || stunned(1); }, 3));
+    game.run(1.0);
+    std::size_t victim = stunned(0) ? 0 : 1;
+    EXPECT_FALSE(stunned(1 - victim)) << "one target";
+    auto* hit = messages(game.client(victim)).last(Kind::Action);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->type, static_cast<int>(ActionType::GotHit));
+    EXPECT_EQ(hit->profileName, "Bot3");
+    EXPECT_EQ(hit->characterName, "igor");
+    EXPECT_EQ(hit->skillNumber, 2);
+    for (auto* c : game.clients) EXPECT_EQ(c->runnerWithView(bot.viewId())->playerScore, 100) << c->name;
+    // The victim was protected by its stun when the fire's effect came: one burn sound per effect.
+    EXPECT_EQ(plays(game.client(victim), "Fire_Impact"), 1) << "the hit was applied once";
 }
 
 TEST(Projectiles, TwoBoltsInFlightWarnOnce) {
