@@ -59,6 +59,11 @@ void InputFeed::bindHudButton(engine::Key key) {
     if (name.empty()) return;
     auto& input = world_.system<engine::InputSystem>();
     auto* object = game::findAnyObject(world_, name);
+    // 1, 2 and 3 choose the ultimate's target; while the target menu is closed they open it,
+    // as the ultimate button does, so the next press chooses.
+    bool target = key == engine::Key::Digit1 || key == engine::Key::Digit2 || key == engine::Key::Digit3;
+    if (target && (!object || !object->activeInHierarchy()))
+        object = game::findAnyObject(world_, game::hud::kUltimateButton);
     auto* button = object ? object->getComponent<engine::Button>() : nullptr;
     if (button) input.bindKey(key, *button);
     else input.unbindKey(key);
