@@ -301,6 +301,8 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     EXPECT_TRUE(near(road, {0.17f, 0.17f, 0.21f}, 40)) << "the road is " << road.r << "," << road.g << "," << road.b;
     EXPECT_GT(c.count(0, 540, 1920, 540, {0.96f, 0.92f, 0.78f}, 45), 200) << "no lane lines";
     EXPECT_GT(c.count(0, 300, 1920, 500, {1, 1, 1}, 20), 100) << "no name plates over the rivals";
+    // The race HUD over it: the shield button at its rectangle (game/scenes/layouts/match_layout.cpp).
+    EXPECT_GT(c.count(1760, 420, 120, 120, {0.25f, 0.62f, 0.55f}, 30), 2000) << "no shield button on the HUD";
     EXPECT_GT(distinctColours(*image), 40);
 
     // A drag to the right across the window: the swipe recogniser makes it a lane change.
