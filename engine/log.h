@@ -17,7 +17,7 @@ namespace dv::log {
 
 namespace detail {
 // How many arguments a format string's fields take: "{}" each take the next, "{2}" needs three,
-// and so does a width or precision given by a field inside the spec ("{:{}}" takes two).
+// and so does a width or precision given by a field inside its format ("{:{}}" takes two).
 constexpr size_t argumentsTaken(std::string_view text) {
     size_t next = 0, needed = 0;
     // The field whose '{' is at text[i]; leaves i on its '}'.
