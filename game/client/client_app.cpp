@@ -17,6 +17,7 @@
 #include "game/client/autopilot.h"
 #include "base/data_paths.h"
 #include "game/client/opening_pilot.h"
+#include "game/client/race_pilot.h"
 #include "game/client/scene_bootstrap.h"
 #include "game/containers/game_texts.h"
 #include "game/networking/match_data.h"
@@ -183,6 +184,7 @@ int ClientApp::run() {
         auto& autopilot = w.system<Autopilot>();
         autopilot.enable();
         addOpeningScenePilot(autopilot, seed_);
+        addRacePilot(autopilot, kRaceScene);
     }
 
     std::string first = options_.scene.empty() ? kOpeningScene : options_.scene;

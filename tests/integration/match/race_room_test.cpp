@@ -202,9 +202,11 @@ TEST(RaceRoom, ALonePlayerRacesTwoBotsAndTheBossToTheResults) {
     ClientProcess alone(dir.path, server->port(), 11, {"--until", "results", "--bot-countdown", "3"});
     ASSERT_TRUE(alone.started());
     ASSERT_EQ(alone.wait(180s), 0) << alone.log();
+    // The places taken by the time the local runner's own is known (the autopilot steers, so it
+    // may well finish first): 1, 2, ... in the order the server announced them.
     auto places = alone.captures(R"(results: .* takes place (\d))");
-    std::sort(places.begin(), places.end());
-    EXPECT_EQ(places, (std::vector<std::string>{"1", "2", "3"}));
+    ASSERT_FALSE(places.empty()) << alone.log();
+    for (std::size_t i = 0; i < places.size(); ++i) EXPECT_EQ(places[i], std::to_string(i + 1)) << alone.log();
     EXPECT_TRUE(alone.logged("boss: The boss enters the course")) << alone.log();
     EXPECT_TRUE(alone.logged("client: event finish"));
     EXPECT_TRUE(alone.logged("client: event results"));
