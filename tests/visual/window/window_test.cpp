@@ -93,6 +93,20 @@ struct Canvas {
     }
 };
 
+// Known elements by a colour at a point of theirs (canvas coordinates).
+struct Spot {
+    const char* what;
+    float x, y;
+    Rgb colour;
+};
+void expectSpots(const Canvas& c, std::initializer_list<Spot> spots) {
+    for (const auto& s : spots) {
+        auto p = c.at(s.x, s.y);
+        EXPECT_TRUE(near(p, s.colour, 14)) << s.what << " at (" << s.x << ", " << s.y << ") is " << p.r << "," << p.g
+                                           << "," << p.b;
+    }
+}
+
 int distinctColours(const Image& image) {
     std::set<int> seen;
     for (int y = 0; y < image.height; y += 4)
@@ -256,22 +270,12 @@ TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
     ASSERT_EQ(image->width, 1280);
     ASSERT_EQ(image->height, 720);
     Canvas c{*image};
-    struct Spot {
-        const char* what;
-        float x, y;
-        Rgb colour;
-    };
-    const Spot spots[] = {
-        {"the night background", 100, 700, kNight},
-        {"the nickname panel", 560, 720, kPanel},
-        {"the input field", 1320, 455, kField},
-        {"the confirm button", 830, 650, kAccent},
-    };
-    for (const auto& s : spots) {
-        auto p = c.at(s.x, s.y);
-        EXPECT_TRUE(near(p, s.colour, 14)) << s.what << " at (" << s.x << ", " << s.y << ") is " << p.r << "," << p.g
-                                           << "," << p.b;
-    }
+    expectSpots(c, {
+                       {"the night background", 100, 700, kNight},
+                       {"the nickname panel", 560, 720, kPanel},
+                       {"the input field", 1320, 455, kField},
+                       {"the confirm button", 830, 650, kAccent},
+                   });
     EXPECT_GT(c.count(550, 280, 820, 70, kText, 30), 300) << "the panel's title was not drawn";
     EXPECT_GT(c.count(550, 410, 400, 90, kInk, 40), 150) << "the suggested nickname was not drawn";
     EXPECT_GT(c.count(810, 630, 300, 100, kInk, 40), 80) << "the confirm button's label was not drawn";
@@ -358,21 +362,12 @@ TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     Canvas c{*image};
     constexpr Rgb kAdBack{0.05f, 0.10f, 0.16f}, kAdPanel{0.10f, 0.38f, 0.52f}, kAdSkip{0.30f, 0.33f, 0.40f},
         kAdComplete{0.35f, 0.85f, 0.45f}, kWhite{1, 1, 1};
-    const struct {
-        const char* what;
-        float x, y;
-        Rgb colour;
-    } spots[] = {
-        {"the ad's backdrop", 100, 1000, kAdBack},
-        {"the ad's panel", 420, 660, kAdPanel},
-        {"the skip button", 1580, 140, kAdSkip},
-        {"the complete button", 680, 905, kAdComplete},
-    };
-    for (const auto& s : spots) {
-        auto p = c.at(s.x, s.y);
-        EXPECT_TRUE(near(p, s.colour, 14)) << s.what << " at (" << s.x << ", " << s.y << ") is " << p.r << "," << p.g
-                                           << "," << p.b;
-    }
+    expectSpots(c, {
+                       {"the ad's backdrop", 100, 1000, kAdBack},
+                       {"the ad's panel", 420, 660, kAdPanel},
+                       {"the skip button", 1580, 140, kAdSkip},
+                       {"the complete button", 680, 905, kAdComplete},
+                   });
     EXPECT_GT(c.count(360, 290, 1200, 120, kWhite, 30), 800) << "the ad's title was not drawn";
     EXPECT_GT(c.count(1560, 50, 310, 100, {0.90f, 0.95f, 1.0f}, 30), 100) << "the skip button's label was not drawn";
 
