@@ -1,13 +1,10 @@
 #include "game/interface/end_manager.h"
 
-#include <cmath>
-
-#include "engine/audio/audio_clips.h"
 #include "engine/clock.h"
-#include "engine/audio/audio_source.h"
 #include "engine/world.h"
 #include "game/account/player_save.h"
 #include "game/containers/preference_keys.h"
+#include "game/containers/ui_sound.h"
 #include "game/containers/voice_over_container.h"
 #include "game/interface/placeholder_character_container.h"
 #include "game/networking/match_data.h"
@@ -166,10 +163,8 @@ void EndManager::onFrame() {
     if (auto* t = waitingTimer.get()) t->text = waitingText(waitTimer);
 }
 
-// Whole seconds, nearest; two digits.
 std::string EndManager::waitingText(float seconds) {
-    long whole = std::lround(seconds);
-    return (whole < 10 ? "00:0" : "00:") + std::to_string(whole);
+    return dv::game::searchTimerText(seconds);
 }
 
 void EndManager::CloseLevelUpPopUp() {
@@ -188,10 +183,7 @@ void EndManager::PlayAudio(std::string audioToSpawn) {
 }
 
 void EndManager::playSound(const std::string& clip, const char* holderName) {
-    if (!PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) return;
-    auto& holder = world().createObject(holderName, &gameObject());
-    holder.addComponent<dv::engine::AudioSource>(clip).play();
-    world().destroy(holder, world().system<dv::engine::AudioClips>().length(clip) + 0.1f);
+    dv::game::playUiSound(gameObject(), clip, holderName);
 }
 
 dv::engine::Routine EndManager::LoadScene(std::string sceneIndex) {
