@@ -19,6 +19,7 @@
 #include "game/interface/placeholder_character_container.h"
 #include "game/interface/start_anim.h"
 #include "game/interface/tutorial_intro_manager.h"
+#include "game/manager/rank_manager.h"
 #include "game/enemy/boss_sync.h"
 #include "game/networking/bot_data_container.h"
 #include "game/networking/game_network_view.h"
@@ -151,6 +152,11 @@ static void resultsScreen(engine::World& world, const layout::Built& ui) {
     end->waitingTimer = ui["WaitingTimer"].getComponent<engine::Text>();
     end->waitingPlayerText = &ui["WaitingPlayerText"];
     end->levelUpPopUpFade = ui["LevelUpPopUp"].getComponent<engine::FadeGroup>();
+    auto& rank = world.createObject("RankManager").addComponent<RankManager>();
+    rank.levelUpPopUp = end->levelUpPopUpFade.get();
+    rank.levelUpRankText = ui["newRank"].getComponent<engine::Text>();
+    rank.rankProgressImage = ui["ResultRankProgress"].getComponent<engine::Image>();
+    rank.rankText = ui["ResultRank"].getComponent<engine::Text>();
     engine::Ref<EndManager> ref(end);
     auto on = [&ui, ref](std::string_view button, auto action) {
         ui[button].getComponent<engine::Button>()->onClick.add([ref, action] {
