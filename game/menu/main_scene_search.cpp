@@ -1,0 +1,94 @@
+// MainSceneUI's race search: the timer, the loading cover after 3 s, the loading scene after 4 s,
+// the cancel, and the party's start and cancel passed on to the other members.
+#include "engine/ui/fade_group.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "game/account/player_save.h"
+#include "game/containers/player_container.h"
+#include "game/menu/main_menu_ui_container.h"
+#include "game/menu/main_scene_ui.h"
+#include "game/networking/game_network_view.h"
+
+namespace {
+void setShown(const dv::engine::Ref<dv::engine::SceneObject>& object, bool shown) {
+    if (auto* o = object.get()) o->setActive(shown);
+}
+void setShown(const dv::engine::Ref<dv::engine::Text>& text, bool shown) {
+    if (auto* t = text.get()) t->gameObject().setActive(shown);
+}
+}  // namespace
+
+// Search steps 1 to 5, shared by the own start and the party leader's.
+void MainSceneUI::beginSearch() {
+    waitTimer = 0;
+    isStartedLooking = true;
+    if (auto* c = ui()) {
+        setShown(c->waitingTimer, true);
+        setShown(c->waitingplayertext, true);
+        setShown(c->playText, false);
+        setShown(c->cancelSearch, true);
+    }
+    startRoutine(FadeLoad());
+    startRoutine(LoadMainMenu());
+    currentPage = "play";
+    log().info("menu", "race search started");
+}
+
+// Cancel steps 1 to 5, shared by the own cancel and any member's.
+void MainSceneUI::endSearch() {
+    waitTimer = 0;
+    isStartedLooking = false;
+    if (auto* c = ui()) {
+        setShown(c->waitingTimer, false);
+        setShown(c->waitingplayertext, false);
+        setShown(c->cancelSearch, false);
+        setShown(c->playText, true);
+        if (auto* cover = c->loadingFade.get()) {
+            cover->fadeTo(0, kCoverFade);
+            // A cover that faded in keeps no hold on the menu's presses once it goes.
+            cover->setFlags(false);
+        }
+    }
+    stopAllRoutines();
+    currentPage = "main";
+    log().info("menu", "race search cancelled");
+}
+
+void MainSceneUI::startSearch() {
+    beginSearch();
+    auto* player = PlayerContainer::Shared(world());
+    if (player && player->isInParty && player->isPartyLeader) sendToParty("StartQueueSimultaneously");
+}
+
+void MainSceneUI::cancelSearch() {
+    endSearch();
+    auto* player = PlayerContainer::Shared(world());
+    if (player && player->isInParty) sendToParty("StopQueueSimultaneously");
+}
+
+void MainSceneUI::sendToParty(std::string_view method) {
+    if (auto* view = getComponent<dv::game::GameNetworkView>())
+        view->RPC(method, dv::game::RpcTarget::OthersBuffered);
+}
+
+dv::engine::Routine MainSceneUI::FadeLoad() {
+    co_await dv::engine::wait(kCoverDelay);
+    if (auto* c = ui())
+        if (auto* cover = c->loadingFade.get()) {
+            cover->setFlags(true);
+            cover->fadeTo(1, kCoverFade);
+        }
+}
+
+// The scene is never held back: a cancel after the load began stops only this polling, and the
+// change to the loading scene goes on.
+dv::engine::Routine MainSceneUI::LoadMainMenu() {
+    co_await dv::engine::wait(kLoadDelay);
+    if (auto* save = PlayerSave::Shared(world())) save->sceneToLoad = "SampleScene1";
+    auto load = world().scenes().loadAsync("LoadingScene");
+    auto done = [load] {
+        if (load->progress >= 0.9f) load->allowSceneActivation = true;
+        return load->isDone;
+    };
+    co_await dv::engine::until(done);
+}
