@@ -1,5 +1,5 @@
 #pragma once
-// The colours the account scenes share.
+// The colours the scenes' interfaces share.
 #include "engine/math.h"
 
 namespace dv::game::layout::palette {
@@ -15,5 +15,9 @@ inline constexpr engine::Color kMuted{0.62f, 0.65f, 0.74f, 1.0f};   // secondary
 inline constexpr engine::Color kWarn{1.0f, 0.42f, 0.40f, 1.0f};     // refused-nickname notices
 inline constexpr engine::Color kTrack{0.22f, 0.24f, 0.32f, 1.0f};   // progress bar's groove
 inline constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};      // covers
+inline constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.6f};      // behind the menu's pop-ups
+inline constexpr engine::Color kStage{0.16f, 0.19f, 0.30f, 1.0f};   // the menu's runner stage
+inline constexpr engine::Color kSilver{0.78f, 0.80f, 0.86f, 1.0f};  // silver coins, dog tags
+inline constexpr engine::Color kGem{0.35f, 0.75f, 0.95f, 1.0f};     // premium coins
 
 }  // namespace dv::game::layout::palette

@@ -24,7 +24,7 @@ void addLabel(engine::SceneObject& o, const Element& e, std::string_view textTab
         std::string* fields[] = {&tool.Turkish, &tool.English, &tool.French,    &tool.German,
                                  &tool.Italian, &tool.Spanish, &tool.Portuguese};
         for (size_t i = 0; i < TextTables::kLanguages.size(); ++i)
-            if (auto t = texts->text(textTable, e.textKey, TextTables::kLanguages[i]))
+            if (auto t = texts->text(e.table.empty() ? textTable : e.table, e.textKey, TextTables::kLanguages[i]))
                 *fields[i] = std::string(*t);
     }
     text.text = tool.English;  // until Translate runs at start

@@ -43,6 +43,7 @@ struct Element {
     bool interactive = true;  // the fade group's interactable and blocks-input flags
     bool active = true;
     int sortOrder = 0;  // roots only: higher draws above
+    std::string_view table = "";  // the text table of textKey when not the scene's own
 };
 
 // How labels with a textKey choose their language: by the device (the login scene, which
