@@ -16,10 +16,12 @@
 #include "game/account/platform_account_services.h"
 #include "game/client/autopilot.h"
 #include "base/data_paths.h"
+#include "game/client/menu_pilot.h"
 #include "game/client/opening_pilot.h"
 #include "game/client/race_pilot.h"
 #include "game/client/scene_bootstrap.h"
 #include "game/containers/game_texts.h"
+#include "game/menu/menu_data.h"
 #include "game/networking/match_data.h"
 #include "game/scenes/scenes.h"
 #include "game/track/course_data.h"
@@ -98,6 +100,10 @@ bool ClientApp::loadData() {
     if (options_.botCountdown) match.spawnBotCountdown = *options_.botCountdown;
     if (!world_->system<CourseData>().load(dir / "course", error)) {
         log::error("client", "cannot read the course: {}", error);
+        return false;
+    }
+    if (!world_->system<MenuData>().load(dir, error)) {
+        log::error("client", "cannot read the menu's settings: {}", error);
         return false;
     }
     if (!world_->system<NicknameFilter>().load(dir / "profanity", error)) {
@@ -185,6 +191,7 @@ int ClientApp::run() {
         autopilot.enable();
         addOpeningScenePilot(autopilot, seed_);
         addRacePilot(autopilot, kRaceScene);
+        if (runWantsRace(untilEvents(options_.until))) addMenuPilot(autopilot);
     }
 
     std::string first = options_.scene.empty() ? kOpeningScene : options_.scene;

@@ -189,6 +189,21 @@ TEST_F(HeadlessLogin, APlayerWhoStopsAtTheNicknamePanelKeepsTheGameServicesName)
     EXPECT_EQ(stored->nickname, account->name);
 }
 
+// A run that asks for a race: the menu pilot presses play, the search loads the loading scene,
+// which loads the race.
+TEST_F(HeadlessLogin, PlayInTheMenuLoadsTheRaceThroughTheLoadingScene) {
+    fs::path profile = scratch / "player-three";
+    auto race = runClient({"--headless", "--server", url, "--profile", profile.string(), "--seed", "42", "--scene",
+                           "Menu", "--autopilot", "--until", "SampleScene1", "--max-seconds", "60"},
+                          scratch, std::chrono::seconds(60));
+    ASSERT_EQ(race.exitCode, 0) << race.log;
+    EXPECT_LT(at(race.log, "event Menu"), at(race.log, "autopilot: pressing play in the menu"));
+    EXPECT_LT(at(race.log, "autopilot: pressing play in the menu"), at(race.log, "menu: race search started"));
+    EXPECT_LT(at(race.log, "menu: race search started"), at(race.log, "event LoadingScene"));
+    EXPECT_LT(at(race.log, "event LoadingScene"), at(race.log, "event SampleScene1"));
+
+}
+
 TEST_F(HeadlessLogin, TimeManagerReadsTheServersTime) {
     engine::World w;
     w.system<services::ServiceEndpoints>().timeUrl = url + "/time";
