@@ -82,13 +82,18 @@ const Element kMenu[] = {
     DV_PAGE_BUTTON("WatchEarnButton", 4, "watchEarn"),
     DV_PAGE_BUTTON("SettingsButton", 5, "settings"),
 
-    // The runner's stage in the middle, under the title.
-    {.name = "MenuTitle", .parent = "MainFade", .kind = K::Label, .rect = {660, 170, 960, 150},
+    // The runner's stage in the middle, under the title: a spotlight over a plain figure on the
+    // floor (the store's display character takes its place when the store arrives).
+    {.name = "MenuTitle", .parent = "MainFade", .kind = K::Label, .rect = {560, 165, 780, 150},
      .textColor = c::kAccent, .fontSize = 112, .text = "DASHVALE"},
-    {.name = "RunnerStage", .parent = "MainFade", .rect = {720, 340, 840, 520}, .background = c::kStage},
-    {.name = "StageLight", .parent = "RunnerStage", .rect = {220, 0, 400, 440}, .background = {1, 1, 1, 0.05f}},
-    {.name = "StageFloor", .parent = "RunnerStage", .rect = {0, 440, 840, 80}, .background = c::kTrack},
-    {.name = "StageFloorEdge", .parent = "RunnerStage", .rect = {0, 440, 840, 6}, .background = c::kAccent},
+    {.name = "RunnerStage", .parent = "MainFade", .rect = {600, 330, 700, 560}, .background = c::kStage},
+    {.name = "StageLight", .parent = "RunnerStage", .rect = {170, 0, 360, 470}, .background = {1, 1, 1, 0.05f}},
+    {.name = "RunnerHead", .parent = "RunnerStage", .rect = {305, 80, 90, 90}, .background = c::kSilver},
+    {.name = "RunnerBody", .parent = "RunnerStage", .rect = {280, 180, 140, 170}, .background = c::kAccent},
+    {.name = "RunnerLegLeft", .parent = "RunnerStage", .rect = {285, 355, 55, 115}, .background = c::kMuted},
+    {.name = "RunnerLegRight", .parent = "RunnerStage", .rect = {360, 355, 55, 115}, .background = c::kMuted},
+    {.name = "StageFloor", .parent = "RunnerStage", .rect = {0, 470, 700, 90}, .background = c::kTrack},
+    {.name = "StageFloorEdge", .parent = "RunnerStage", .rect = {0, 470, 700, 6}, .background = c::kAccent},
 
     // Play, and the search under way: its caption and timer over the button.
     {.name = "WaitingPlayerText", .parent = "MainFade", .kind = K::Label, .rect = {1380, 690, 500, 50},

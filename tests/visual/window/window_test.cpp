@@ -260,6 +260,35 @@ TEST_F(Window, TheLoadingSceneShowsItsTitleHintAndProgress) {
     EXPECT_GT(distinctColours(*image), 6);
 }
 
+// The main menu of a known player (game/scenes/layouts/menu_layout.cpp): the top bar with the
+// player's card, rank bar and coins, the page buttons, the stage and play, with their texts.
+TEST_F(Window, TheMainMenuShowsThePlayersCardThePageButtonsAndPlay) {
+    auto image = shoot("menu.png", "Menu+2", {"--scene", "Menu"});
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kSilver{0.78f, 0.80f, 0.86f}, kGem{0.35f, 0.75f, 0.95f};
+    expectSpots(c, {
+                       {"the night background", 1100, 1000, kNight},
+                       {"the top bar", 1000, 60, kPanel},
+                       {"the top bar's edge", 1000, 137, kAccent},
+                       {"the rank bar's groove", 700, 103, kTrack},
+                       {"the silver coin", 1315, 70, kSilver},
+                       {"the premium coin", 1625, 70, kGem},
+                       {"the customize button", 480, 200, kPanel},
+                       {"the customize button's stripe", 46, 238, kAccent},
+                       {"the settings button", 480, 760, kPanel},
+                       {"the runner's stage", 630, 360, kStage},
+                       {"the play button", 1420, 870, kAccent},
+                   });
+    EXPECT_GT(c.count(560, 165, 780, 150, kAccent, 40), 3000) << "the title was not drawn";
+    EXPECT_GT(c.count(150, 12, 620, 64, kText, 40), 300) << "the player's name was not drawn";
+    EXPECT_GT(c.count(290, 78, 80, 48, kAccent, 40), 40) << "the rank number was not drawn";
+    EXPECT_GT(c.count(1380, 830, 500, 180, kInk, 40), 1500) << "the play button's label was not drawn";
+    EXPECT_GT(c.count(60, 414, 440, 96, kText, 40), 300) << "the tasks button's label was not drawn";
+    EXPECT_EQ(textRows(c, 1355, 35, 220, 70, kText), 1) << "the silver coins' count was not drawn";
+    EXPECT_GT(distinctColours(*image), 12);
+}
+
 TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
     fs::path shot = dir_.path / "nickname.png";
     WindowClient client(dir_.path, server_->port(), {"--screenshot", shot.string(), "--at", "nickname-panel+0.6"});
