@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/music_manager.h"
 #include "engine/world.h"
 #include "game/containers/preference_keys.h"
 
@@ -16,6 +17,14 @@ bool playUiSound(engine::SceneObject& parent, const std::string& clip, std::stri
     holder.addComponent<engine::AudioSource>(clip).play();
     world.destroy(holder, world.system<engine::AudioClips>().length(clip) + 0.1f);
     return true;
+}
+
+void applyMusicPreference(engine::World& world) {
+    auto& music = world.system<engine::MusicManager>();
+    if (PrefKeys::text(world.prefs(), PrefKeys::Music) == "off")
+        music.pauseAll();
+    else
+        music.resumeAll();
 }
 
 std::string searchTimerText(float seconds) {

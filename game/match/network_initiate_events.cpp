@@ -2,7 +2,7 @@
 #include "engine/audio/music_manager.h"
 #include "engine/milestones.h"
 #include "engine/world.h"
-#include "game/containers/preference_keys.h"
+#include "game/containers/ui_sound.h"
 #include "game/enemy/boss_controller.h"
 #include "game/match/network_initiate.h"
 #include "services/net/network.h"
@@ -10,11 +10,7 @@
 namespace net = dv::services::net;
 
 void NetworkInitiate::applyMusicSetting() {
-    auto& music = world().system<dv::engine::MusicManager>();
-    if (PrefKeys::text(world().prefs(), PrefKeys::Music) == "off")
-        music.pauseAll();
-    else
-        music.resumeAll();
+    dv::game::applyMusicPreference(world());
 }
 
 void NetworkInitiate::SpawnBoss() {

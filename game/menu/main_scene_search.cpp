@@ -16,18 +16,20 @@ void setShown(const dv::engine::Ref<dv::engine::SceneObject>& object, bool shown
 void setShown(const dv::engine::Ref<dv::engine::Text>& text, bool shown) {
     if (auto* t = text.get()) t->gameObject().setActive(shown);
 }
+// The timer, its caption and cancel while searching; play otherwise.
+void showSearch(MainMenuUIContainer& c, bool searching) {
+    setShown(c.waitingTimer, searching);
+    setShown(c.waitingplayertext, searching);
+    setShown(c.cancelSearch, searching);
+    setShown(c.playText, !searching);
+}
 }  // namespace
 
 // Search steps 1 to 5, shared by the own start and the party leader's.
 void MainSceneUI::beginSearch() {
     waitTimer = 0;
     isStartedLooking = true;
-    if (auto* c = ui()) {
-        setShown(c->waitingTimer, true);
-        setShown(c->waitingplayertext, true);
-        setShown(c->playText, false);
-        setShown(c->cancelSearch, true);
-    }
+    if (auto* c = ui()) showSearch(*c, true);
     startRoutine(FadeLoad());
     startRoutine(LoadMainMenu());
     currentPage = "play";
@@ -39,10 +41,7 @@ void MainSceneUI::endSearch() {
     waitTimer = 0;
     isStartedLooking = false;
     if (auto* c = ui()) {
-        setShown(c->waitingTimer, false);
-        setShown(c->waitingplayertext, false);
-        setShown(c->cancelSearch, false);
-        setShown(c->playText, true);
+        showSearch(*c, false);
         if (auto* cover = c->loadingFade.get()) {
             cover->fadeTo(0, kCoverFade);
             // A cover that faded in keeps no hold on the menu's presses once it goes.

@@ -88,7 +88,7 @@ void MainSceneUI::ButtonPressed(std::string buttonName) {
         UpdateSettingsVisual();
     } else if (id == "music") {
         toggleSetting(PrefKeys::Music.name);
-        applyMusicMute();
+        dv::game::applyMusicPreference(world());
         UpdateSettingsVisual();
     } else if (id == "vibration") {
         toggleSetting(PrefKeys::Vibration.name);
@@ -139,14 +139,6 @@ void MainSceneUI::ButtonPressed(std::string buttonName) {
 void MainSceneUI::toggleSetting(std::string_view key) {
     auto& prefs = world().prefs();
     prefs.setString(key, prefs.getString(key) == "off" ? "on" : "off");
-}
-
-void MainSceneUI::applyMusicMute() {
-    auto& music = world().system<dv::engine::MusicManager>();
-    if (PrefKeys::text(world().prefs(), PrefKeys::Music) == "off")
-        music.pauseAll();
-    else
-        music.resumeAll();
 }
 
 // A stored code outside the seven stores nothing and reloads no text.
@@ -219,7 +211,7 @@ void MainSceneUI::PlayMusic() {
     auto& music = world().system<dv::engine::MusicManager>();
     if (!music.hasItem("MainTheme")) music.addItem("MainTheme");
     music.play("MainTheme", 1.0f, 0, true);
-    applyMusicMute();
+    dv::game::applyMusicPreference(world());
 }
 
 void MainSceneUI::BackKey() {

@@ -70,7 +70,6 @@ class MainSceneUI : public dv::engine::Component, public dv::game::CatalogueRece
   private:
     MainMenuUIContainer* ui() const;
     void toggleSetting(std::string_view key);
-    void applyMusicMute();
     void nextLanguage();
     void toggle(dv::engine::FadeGroup* fade, std::string_view page);
     void openStore();

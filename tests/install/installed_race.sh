@@ -26,7 +26,7 @@ cmake --install "$build" >"$scratch/install.log"
 for f in bin/dashvale bin/dashvale-server; do
   [ -x "$prefix/$f" ] || { echo "not installed: $prefix/$f"; exit 1; }
 done
-for f in texts course match.json profanity/LICENSE profanity/en.json catalogue.json; do
+for f in texts course match.json menu.json profanity/LICENSE profanity/en.json catalogue.json; do
   [ -e "$data/$f" ] || { echo "not installed: $data/$f"; exit 1; }
 done
 

@@ -116,15 +116,8 @@ const Element kMenu[] = {
     DV_SOCIAL_BUTTON("InstagramButton", 3, "Instagram"),
 
     // The store's page: a framed panel whose contents come with the store.
-    {.name = "CustomizeFade", .fillParent = true, .background = c::kShade, .catchesPresses = true, .fade = true,
-     .alpha = 0, .interactive = false, .sortOrder = 5},
-    {.name = "CustomizePage", .parent = "CustomizeFade", .rect = {160, 150, 1600, 820}, .background = c::kAccent,
-     .catchesPresses = true},
-    {.name = "CustomizePageBody", .parent = "CustomizePage", .rect = {6, 6, 1588, 808}, .background = c::kPanel},
-    {.name = "CustomizePageTitle", .parent = "CustomizePageBody", .kind = K::Label, .rect = {40, 30, 1508, 80},
-     .textColor = c::kText, .fontSize = 56, .textKey = "title", .table = "StoreLabels"},
-    {.name = "CustomizeCloseButton", .parent = "CustomizePageBody", .kind = K::Button, .rect = {624, 666, 340, 100},
-     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .textKey = "back", .table = "StoreLabels"},
+    DV_MENU_PANEL("CustomizeFade", "CustomizePage", 160, 150, 1600, 820, "title", "StoreLabels",
+                  "CustomizeCloseButton", "StoreLabels", 5),
 
     // Pop-up pages whose contents come with their features.
     DV_MENU_PANEL("FriendsFade", "FriendsPanel", 460, 140, 1000, 800, "friendsTitle", "Social", "FriendsCloseButton",
