@@ -41,8 +41,8 @@ struct MenuPilot {
 }  // namespace
 
 bool runWantsRace(const std::vector<std::string>& untilEvents) {
-    return untilEvents.empty() ||
-           std::any_of(untilEvents.begin(), untilEvents.end(), [](const auto& e) { return !beforeTheRace(e); });
+    return untilEvents.empty() || std::any_of(untilEvents.begin(), untilEvents.end(),
+                                              [](const auto& e) { return !beforeTheRace(e); });
 }
 
 void addMenuPilot(Autopilot& autopilot) {

@@ -131,8 +131,8 @@ dv::engine::Routine MainSceneUI::ChangeScrollVisualSettings(std::string settingT
 void MainSceneUI::UpdateButtonIcon(std::string selectedCategory) {
     auto* c = ui();
     if (!c) return;
-    dv::engine::Image* icons[] = {c->characterIconImage.get(), c->skinIconImage.get(), c->animationIconImage.get(),
-                                  c->dogtagIconImage.get()};
+    dv::engine::Image* icons[] = {c->characterIconImage.get(), c->skinIconImage.get(),
+                                  c->animationIconImage.get(), c->dogtagIconImage.get()};
     for (auto* icon : icons)
         if (icon) icon->sprite = c->unSelectedCustomizeIcon;
     std::size_t selected = selectedCategory == "skin"        ? 1
@@ -145,8 +145,8 @@ void MainSceneUI::UpdateButtonIcon(std::string selectedCategory) {
 void MainSceneUI::RemovePreviousInformation() {
     auto* c = ui();
     if (!c) return;
-    for (auto* f : {&c->buyPremiumFade, &c->buyRegularFade, &c->equippedFade, &c->equipFade, &c->descriptionFade,
-                    &c->requireCharacterFade})
+    for (auto* f : {&c->buyPremiumFade, &c->buyRegularFade, &c->equippedFade, &c->equipFade,
+                    &c->descriptionFade, &c->requireCharacterFade})
         fade(*f, 0, kInfoFade);
     for (auto* f : {&c->buyPremiumFade, &c->buyRegularFade, &c->equipFade})
         if (auto* g = f->get()) g->blocksInput = false;

@@ -19,7 +19,9 @@
 namespace {
 using dv::engine::FadeGroup;
 
-FadeGroup* fadeOf(const dv::engine::Ref<FadeGroup>& ref) { return ref.get(); }
+FadeGroup* fadeOf(const dv::engine::Ref<FadeGroup>& ref) {
+    return ref.get();
+}
 
 void setShown(const dv::engine::Ref<dv::engine::SceneObject>& object, bool shown) {
     if (auto* o = object.get()) o->setActive(shown);
@@ -33,7 +35,9 @@ void hide(FadeGroup* fade, float seconds, float delay = 0) {
     if (fade) fade->hide(seconds, delay);
 }
 
-float opacity(const FadeGroup* fade) { return fade ? fade->alpha() : 0.0f; }
+float opacity(const FadeGroup* fade) {
+    return fade ? fade->alpha() : 0.0f;
+}
 }  // namespace
 
 MainMenuUIContainer* MainSceneUI::ui() const {
@@ -62,7 +66,8 @@ void MainSceneUI::onStart() {
         const auto& profile = player->playerProfile;
         if (auto* rank = c->playerRankInfo.get()) rank->text = std::to_string(profile.playerRank);
         if (auto* bar = c->rankProgressImage.get())
-            if (auto* ranks = RankManager::Shared(world())) bar->setFillAmount(ranks->CalculateRankProgress());
+            if (auto* ranks = RankManager::Shared(world()))
+                bar->setFillAmount(ranks->CalculateRankProgress());
         // The main page's name and coins, as the profile has them now.
         if (auto* name = c->mainPlayerName.get()) name->text = profile.nickname;
         if (auto* coins = c->playerRegularCoin.get()) coins->text = std::to_string(profile.inGameMoney);

@@ -1,6 +1,7 @@
 #include "game/menu/menu_data.h"
 
 #include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/text_file.h"
@@ -28,8 +29,10 @@ bool MenuData::parse(std::string_view json, std::string& error) {
         const char* name;
         std::string* url;
     };
-    const Page wanted[] = {
-        {"discord", &discordURL}, {"facebook", &facebookURL}, {"twitter", &twitterURL}, {"instagram", &instagramURL}};
+    const Page wanted[] = {{"discord", &discordURL},
+                           {"facebook", &facebookURL},
+                           {"twitter", &twitterURL},
+                           {"instagram", &instagramURL}};
     for (const auto& page : wanted) {
         auto it = pages.find(page.name);
         std::string url = it != pages.end() && it->is_string() ? it->get<std::string>() : std::string();

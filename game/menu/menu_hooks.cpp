@@ -13,14 +13,18 @@ void MenuHooks::run(std::string request, const std::function<void()>& slot) {
     if (slot) slot();
 }
 
-void MenuHooks::TaskCheckDate() { run("TaskManager.CheckDate", taskCheckDate); }
+void MenuHooks::TaskCheckDate() {
+    run("TaskManager.CheckDate", taskCheckDate);
+}
 
 void MenuHooks::TaskCollectReward(int taskNumber) {
     requests.push_back("TaskManager.CollectReward " + std::to_string(taskNumber));
     if (taskCollectReward) taskCollectReward(taskNumber);
 }
 
-void MenuHooks::WatchRewardCheckDate() { run("WatchRewardManager.CheckDate", watchRewardCheckDate); }
+void MenuHooks::WatchRewardCheckDate() {
+    run("WatchRewardManager.CheckDate", watchRewardCheckDate);
+}
 
 void MenuHooks::WatchRewardSetRewardVisuals() {
     run("WatchRewardManager.SetRewardVisuals", watchRewardSetRewardVisuals);
@@ -31,7 +35,9 @@ void MenuHooks::GenerateItemsUI(const std::string& type) {
     if (customizeGenerateItemsUI) customizeGenerateItemsUI(type);
 }
 
-void MenuHooks::GenerateDogTagUI() { run("CustomizeManager.GenerateDogTagUI", customizeGenerateDogTagUI); }
+void MenuHooks::GenerateDogTagUI() {
+    run("CustomizeManager.GenerateDogTagUI", customizeGenerateDogTagUI);
+}
 
 void MenuHooks::SpawnSelectedCharacter() {
     run("CustomizeManager.SpawnSelectedCharacter", customizeSpawnSelectedCharacter);
@@ -41,8 +47,12 @@ void MenuHooks::RemoveSpawnedCharacters() {
     run("CustomizeManager.RemoveSpawnedCharacters", customizeRemoveSpawnedCharacters);
 }
 
-void MenuHooks::CleanCurrentItem() { run("CustomizeManager.CleanCurrentItem", customizeCleanCurrentItem); }
+void MenuHooks::CleanCurrentItem() {
+    run("CustomizeManager.CleanCurrentItem", customizeCleanCurrentItem);
+}
 
-void MenuHooks::UpdateDogTag() { run("CustomizeManager.UpdateDogTag", customizeUpdateDogTag); }
+void MenuHooks::UpdateDogTag() {
+    run("CustomizeManager.UpdateDogTag", customizeUpdateDogTag);
+}
 
 }  // namespace dv::game

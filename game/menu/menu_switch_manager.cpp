@@ -40,11 +40,21 @@ void MenuSwitchManager::PressBackButton() {
     setShown(GameMenuG, false);
 }
 
-void MenuSwitchManager::PressQuitButton() { setShown(QuitMenu, true); }
-void MenuSwitchManager::QuitExitPanel() { setShown(QuitMenu, false); }
-void MenuSwitchManager::OpenNicknameMenu() { setShown(NicknameMenu, true); }
-void MenuSwitchManager::QuitNickNameeMenu() { setShown(NicknameMenu, false); }
-void MenuSwitchManager::ExitGame() { world().app().requestQuit(); }
+void MenuSwitchManager::PressQuitButton() {
+    setShown(QuitMenu, true);
+}
+void MenuSwitchManager::QuitExitPanel() {
+    setShown(QuitMenu, false);
+}
+void MenuSwitchManager::OpenNicknameMenu() {
+    setShown(NicknameMenu, true);
+}
+void MenuSwitchManager::QuitNickNameeMenu() {
+    setShown(NicknameMenu, false);
+}
+void MenuSwitchManager::ExitGame() {
+    world().app().requestQuit();
+}
 
 void MenuSwitchManager::StartGameLevel() {
     auto* field = world().find("KarakterIsmi");
@@ -53,8 +63,12 @@ void MenuSwitchManager::StartGameLevel() {
     world().scenes().load("SampleScene1");
 }
 
-void MenuSwitchManager::SelectKadin() { PrefKeys::set(world().prefs(), PrefKeys::CharacterName, "is_kadini"); }
-void MenuSwitchManager::SelectErkek() { PrefKeys::set(world().prefs(), PrefKeys::CharacterName, "sporcu_erkek"); }
+void MenuSwitchManager::SelectKadin() {
+    PrefKeys::set(world().prefs(), PrefKeys::CharacterName, "is_kadini");
+}
+void MenuSwitchManager::SelectErkek() {
+    PrefKeys::set(world().prefs(), PrefKeys::CharacterName, "sporcu_erkek");
+}
 
 void MenuSwitchManager::SelectYakuza() {
     PrefKeys::set(world().prefs(), PrefKeys::CharacterName, "yakuza");

@@ -14,30 +14,50 @@ void setShown(const MenuUImanager::Object& o, bool shown) {
 
 void MenuUImanager::onStart() {
     MainMenuBtn();
-    for (auto* f : {&SeasonBtn, &TasksBtn, &NotificationBtn, &CustomizeBtn, &PlayBtn, &SettingsBtn, &FriendsBtn,
-                    &NewSeasonNotifObj, &TasksSeasonNotifObj})
+    for (auto* f : {&SeasonBtn, &TasksBtn, &NotificationBtn, &CustomizeBtn, &PlayBtn, &SettingsBtn,
+                    &FriendsBtn, &NewSeasonNotifObj, &TasksSeasonNotifObj})
         fadeIn(*f, 0.5f);
     for (auto* f : {&PlayerLobbyMainObj, &SilverCoinObj, &PremiumCoinObj}) fadeIn(*f, 0.7f);
     if (auto* black = BlackPngImg.get()) black->fadeTo(0, kFadeIn, 0.25f);
 }
 
 void MenuUImanager::showOnly(const Object& panel) {
-    for (auto* o : {&SettingsMenuObj, &FriendMenuObj, &ProfileMenuObj, &MainMenuObj, &SeasonMenuObj, &TasksMenuObj,
-                    &CustomizeMenuObj})
+    for (auto* o : {&SettingsMenuObj, &FriendMenuObj, &ProfileMenuObj, &MainMenuObj, &SeasonMenuObj,
+                    &TasksMenuObj, &CustomizeMenuObj})
         setShown(*o, o == &panel);
 }
 
-void MenuUImanager::CustomizationMenuBtn() { showOnly(CustomizeMenuObj); }
-void MenuUImanager::SettingsMenuBtn() { showOnly(SettingsMenuObj); }
-void MenuUImanager::FriendsMenuBtn() { showOnly(FriendMenuObj); }
-void MenuUImanager::ProfileBtn() { showOnly(ProfileMenuObj); }
-void MenuUImanager::SeasonMenuBtn() { showOnly(SeasonMenuObj); }
-void MenuUImanager::TasksMenuBtn() { showOnly(TasksMenuObj); }
-void MenuUImanager::MainMenuPressBtn() { showOnly(MainMenuObj); }
-void MenuUImanager::MainMenuBtn() { showOnly(MainMenuObj); }
-void MenuUImanager::BackMainMenuBtn() { showOnly(MainMenuObj); }
+void MenuUImanager::CustomizationMenuBtn() {
+    showOnly(CustomizeMenuObj);
+}
+void MenuUImanager::SettingsMenuBtn() {
+    showOnly(SettingsMenuObj);
+}
+void MenuUImanager::FriendsMenuBtn() {
+    showOnly(FriendMenuObj);
+}
+void MenuUImanager::ProfileBtn() {
+    showOnly(ProfileMenuObj);
+}
+void MenuUImanager::SeasonMenuBtn() {
+    showOnly(SeasonMenuObj);
+}
+void MenuUImanager::TasksMenuBtn() {
+    showOnly(TasksMenuObj);
+}
+void MenuUImanager::MainMenuPressBtn() {
+    showOnly(MainMenuObj);
+}
+void MenuUImanager::MainMenuBtn() {
+    showOnly(MainMenuObj);
+}
+void MenuUImanager::BackMainMenuBtn() {
+    showOnly(MainMenuObj);
+}
 
-void MenuUImanager::SocialMediaBtn() { setShown(SocialMediaObj, true); }
+void MenuUImanager::SocialMediaBtn() {
+    setShown(SocialMediaObj, true);
+}
 
 void MenuUImanager::DailyAwardQuir() {
     setShown(DailyAwardPanelObj, false);
@@ -50,7 +70,15 @@ void MenuUImanager::openPage(const std::string& url) {
     log().info("menu", "opening {}", url);
 }
 
-void MenuUImanager::DiscordURLBtn() { openPage(discordURL); }
-void MenuUImanager::FacebookURLBtn() { openPage(facebookURL); }
-void MenuUImanager::TwitterURLBtn() { openPage(twitterURL); }
-void MenuUImanager::InstagramURLBtn() { openPage(instagramURL); }
+void MenuUImanager::DiscordURLBtn() {
+    openPage(discordURL);
+}
+void MenuUImanager::FacebookURLBtn() {
+    openPage(facebookURL);
+}
+void MenuUImanager::TwitterURLBtn() {
+    openPage(twitterURL);
+}
+void MenuUImanager::InstagramURLBtn() {
+    openPage(instagramURL);
+}

@@ -24,8 +24,8 @@ class MenuUImanager : public dv::engine::Component {
     Object SettingsMenuObj, FriendMenuObj, ProfileMenuObj, MainMenuObj, SeasonMenuObj, TasksMenuObj,
         CustomizeMenuObj;
     // Faded in at start: buttons after 0.5 s, the lobby and coin counters after 0.7 s.
-    Fade SeasonBtn, TasksBtn, NotificationBtn, CustomizeBtn, PlayBtn, SettingsBtn, FriendsBtn, NewSeasonNotifObj,
-        TasksSeasonNotifObj;
+    Fade SeasonBtn, TasksBtn, NotificationBtn, CustomizeBtn, PlayBtn, SettingsBtn, FriendsBtn,
+        NewSeasonNotifObj, TasksSeasonNotifObj;
     Fade PlayerLobbyMainObj, SilverCoinObj, PremiumCoinObj;
     Fade BlackPngImg;  // faded out after 0.25 s
     Object SocialMediaObj, DailyAwardPanelObj;

@@ -94,15 +94,24 @@ struct Binding {
     const char* id;
 };
 constexpr Binding kButtons[] = {
-    {"CustomizeButton", "customize_open"},  {"CustomizeCloseButton", "customize_close"},
-    {"FriendsButton", "friends"},           {"FriendsCloseButton", "friends"},
-    {"TasksButton", "tasks"},               {"TasksCloseButton", "tasks"},
-    {"DailyRewardsButton", "dailyrewards"}, {"DailyRewardsCloseButton", "dailyrewards"},
-    {"WatchEarnButton", "watchearn"},       {"WatchRewardCloseButton", "watchearn"},
-    {"SettingsButton", "settings"},         {"BackSettingsButton", "back_settings"},
-    {"MusicButton", "music"},               {"SoundButton", "sound"},
-    {"VibrationButton", "vibration"},       {"LanguageButton", "language"},
-    {"QuitConfirmButton", "quit"},          {"QuitReturnButton", "quit-return"},
+    {"CustomizeButton", "customize_open"},
+    {"CustomizeCloseButton", "customize_close"},
+    {"FriendsButton", "friends"},
+    {"FriendsCloseButton", "friends"},
+    {"TasksButton", "tasks"},
+    {"TasksCloseButton", "tasks"},
+    {"DailyRewardsButton", "dailyrewards"},
+    {"DailyRewardsCloseButton", "dailyrewards"},
+    {"WatchEarnButton", "watchearn"},
+    {"WatchRewardCloseButton", "watchearn"},
+    {"SettingsButton", "settings"},
+    {"BackSettingsButton", "back_settings"},
+    {"MusicButton", "music"},
+    {"SoundButton", "sound"},
+    {"VibrationButton", "vibration"},
+    {"LanguageButton", "language"},
+    {"QuitConfirmButton", "quit"},
+    {"QuitReturnButton", "quit-return"},
     {"PlayButton", "play"},
 };
 
@@ -143,7 +152,8 @@ void buildMenuScene(engine::World& world) {
     if (!music.hasItem("MainTheme")) music.addItem("MainTheme");
     world.createObject("RankManager").addComponent<RankManager>();
 
-    auto ui = layout::buildLayout(world, layout::menuSceneLayout(), "MainMenu", layout::LabelLanguage::Preference);
+    auto ui =
+        layout::buildLayout(world, layout::menuSceneLayout(), "MainMenu", layout::LabelLanguage::Preference);
     translateAll(world, ui);
     auto& container = world.createObject("MainMenuUIContainer").addComponent<MainMenuUIContainer>();
     fillContainer(container, ui, camera);

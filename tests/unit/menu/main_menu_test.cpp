@@ -19,9 +19,15 @@ namespace {
 
 using Fade = engine::Ref<engine::FadeGroup> MainMenuUIContainer::*;
 
-bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
-bool shown(const engine::Ref<engine::Text>& t) { return t && t->gameObject().activeSelf(); }
-std::string textOf(engine::World& w, const char* element) { return w.find(element)->getComponent<engine::Text>()->text; }
+bool shown(const engine::Ref<engine::SceneObject>& o) {
+    return o && o->activeSelf();
+}
+bool shown(const engine::Ref<engine::Text>& t) {
+    return t && t->gameObject().activeSelf();
+}
+std::string textOf(engine::World& w, const char* element) {
+    return w.find(element)->getComponent<engine::Text>()->text;
+}
 
 TEST(MainMenu, TheSceneOpensOnTheMainPageWithTheRankMusicAndCover) {
     MenuWorld m({.rank = 3, .experience = 140});  // the need from rank 3 is 280: half way
@@ -239,7 +245,7 @@ TEST(MainMenuBackKey, EachPageAnswersTheBackKeyByItsTable) {
     struct Case {
         const char* open;  // the button pressed first ("" for none)
         const char* pageAfter;
-        Fade fade;         // the panel the back key should leave open (true) or closed
+        Fade fade;  // the panel the back key should leave open (true) or closed
         bool leftOpen;
     };
     const Case cases[] = {

@@ -1,7 +1,7 @@
 // The autopilot presses play in the menu only for a run that asks for more than the menu.
-#include <gtest/gtest.h>
-
 #include "game/client/menu_pilot.h"
+
+#include <gtest/gtest.h>
 
 namespace dv::testing {
 namespace {
@@ -12,9 +12,9 @@ TEST(MenuPilot, OnlyARunThatWantsARacePressesPlay) {
         bool race;
     };
     const Case cases[] = {
-        {{}, true},                      // no end: play on
-        {{"Menu"}, false},               // stops at the menu, as it always did
-        {{"Tutorial", "Menu"}, false},   // scripts/play's first run
+        {{}, true},                     // no end: play on
+        {{"Menu"}, false},              // stops at the menu, as it always did
+        {{"Tutorial", "Menu"}, false},  // scripts/play's first run
         {{"nickname-panel"}, false},
         {{"results"}, true},
         {{"Menu", "race-start"}, true},

@@ -12,7 +12,8 @@ namespace {
 struct Party {
     Party() {
         for (auto* c : {&leader, &member}) c->net->connectUsingSettings();
-        EXPECT_TRUE(cluster.runUntil([&] { return leader.net->isConnectedAndReady() && member.net->isConnectedAndReady(); }, 5));
+        EXPECT_TRUE(cluster.runUntil(
+            [&] { return leader.net->isConnectedAndReady() && member.net->isConnectedAndReady(); }, 5));
         leader.net->joinOrCreateRoom("party-Leader");
         EXPECT_TRUE(cluster.runUntil([&] { return leader.inRoom(); }, 5));
         member.net->joinRoom("party-Leader");
@@ -50,7 +51,8 @@ TEST(MainMenuParty, AMembersStartAndAStartOutsideAPartyStayAtHome) {
         const char* what;
         bool inParty, isLeader;
     };
-    const Case cases[] = {{"a member who is not the leader", true, false}, {"no party", false, false},
+    const Case cases[] = {{"a member who is not the leader", true, false},
+                          {"no party", false, false},
                           {"a leader flag without a party", false, true}};
     for (const auto& k : cases) {
         Party p;
