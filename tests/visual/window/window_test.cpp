@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -171,6 +172,19 @@ std::string windowOf(pid_t pid) {
     return id;
 }
 
+// A click at window pixel (x, y) until the client logs `expected`: the pointer is moved and
+// synced first, and a click the window did not take (X delivered it before the window was under
+// the pointer) is tried again, as a player clicks again, at most three times.
+bool clickUntil(const std::string& window, int x, int y, const std::function<bool()>& expected) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y)) ||
+            !xdotool("click 1"))
+            return false;
+        if (expected()) return true;
+    }
+    return false;
+}
+
 // A copy of each screenshot for people to look at, when DV_VISUAL_SHOTS names a folder.
 void keep(const fs::path& shot) {
     const char* dir = std::getenv("DV_VISUAL_SHOTS");
@@ -313,8 +327,7 @@ TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
     // A click on the confirm button's centre (canvas 960, 680) through the X server.
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty()) << "no window of the client";
-    ASSERT_TRUE(xdotool("mousemove --window " + window + " 640 453 click 1"));
-    EXPECT_TRUE(client.waitFor("login: Nickname", 20s)) << client.log();
+    EXPECT_TRUE(clickUntil(window, 640, 453, [&] { return client.waitFor("login: Nickname", 7s); })) << client.log();
 }
 
 TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
@@ -341,7 +354,7 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     // A drag to the right across the window: the swipe recogniser makes it a lane change.
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(xdotool("mousemove --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
+    ASSERT_TRUE(xdotool("mousemove --sync --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
                         " 620 500 mousemove --window " + window + " 700 500 mouseup 1"));
     EXPECT_TRUE(client.waitFor("render: local runner now in lane 2", 10s)) << client.log();
 }
@@ -403,6 +416,6 @@ TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     // Skip (canvas 1715, 100) is window pixel (1143, 67).
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(xdotool("mousemove --window " + window + " 1143 67 click 1"));
-    EXPECT_TRUE(client.waitFor("ads: interstitial ad skipped", 10s)) << client.log();
+    EXPECT_TRUE(clickUntil(window, 1143, 67, [&] { return client.waitFor("ads: interstitial ad skipped", 4s); }))
+        << client.log();
 }
