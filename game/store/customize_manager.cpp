@@ -68,6 +68,7 @@ void CustomizeManager::RemoveCurrentItems(const std::string& itemType) {
         list = page.ScroolViewSpawn.get();
     for (auto* tile : tilesOf(list)) {
         if (!tile->gameObject().activeSelf()) continue;
+        if (currentItem.get() == tile) hideItemButtons();
         if (auto* fade = tile->gameObject().getComponent<dv::engine::FadeGroup>())
             fade->fadeTo(0.0f, kTileFadeOut);
         world().destroy(tile->gameObject(), kTileDestroy);
@@ -102,6 +103,15 @@ void CustomizeManager::GenerateItemsUI(const std::string& itemType) {
         made.contentData = entry;
         made.LoadData(itemType == "character-skin");
     }
+}
+
+// The selected tile is leaving: its buttons would act on nothing, so they go with it.
+void CustomizeManager::hideItemButtons() {
+    for (auto* fade : {page.buyRegularFade.get(), page.buyPremiumFade.get(), page.equipFade.get(),
+                       page.equippedFade.get(), page.requireCharacterFade.get()})
+        if (fade) fade->hide(ContentPrefabReference::kButtonFade);
+    for (auto* button : {page.buyRegularButton.get(), page.buyPremiumButton.get(), page.equipButton.get()})
+        if (button) button->interactable = false;
 }
 
 void CustomizeManager::GenerateSkinUI(const CustomizeData::CharacterData& character) {

@@ -59,6 +59,8 @@ class CustomizeManager : public dv::engine::Component {
     void BuyCurrentItem(const std::string& buyType);
     void EquipCurrentItem();
 
+    // Hides the buy, equip and equipped buttons and the required-character notice.
+    void hideItemButtons();
     // The click sound, only when "Sound" is "on".
     void playClick();
     // The dog tag's picture and the player's nickname on the store's preview.

@@ -29,17 +29,28 @@ bool intOf(const Json& item, const char* field, std::int32_t& out) {
     return true;
 }
 
-bool characterEntry(const Json& item, CustomizeData::CharacterData& out) {
-    out.characterName = textOf(item, "characterName");
+// The fields every record has: type, rarity, texts and prices; false when a price is missing.
+template <typename Record>
+bool commonFields(const Json& item, Record& out) {
     out.itemType = textOf(item, "itemType");
-    out.skinName = textOf(item, "skinName");
-    out.characterIcon = textOf(item, "characterIcon");
     out.rarity = textOf(item, "rarity");
     out.rarityLevelIcon = textOf(item, "rarityLevelIcon");
     out.titleDescription = localized(item, "titleDescription");
     out.description = localized(item, "description");
-    return !out.characterName.empty() && intOf(item, "skinNumber", out.skinNumber) &&
-           intOf(item, "priceNormal", out.priceNormal) && intOf(item, "pricePremium", out.pricePremium);
+    return intOf(item, "priceNormal", out.priceNormal) && intOf(item, "pricePremium", out.pricePremium);
+}
+
+bool characterEntry(const Json& item, CustomizeData::CharacterData& out) {
+    out.characterName = textOf(item, "characterName");
+    out.skinName = textOf(item, "skinName");
+    out.characterIcon = textOf(item, "characterIcon");
+    return commonFields(item, out) && !out.characterName.empty() && intOf(item, "skinNumber", out.skinNumber);
+}
+
+bool dogtagEntry(const Json& item, CustomizeData::DogtagData& out) {
+    out.dogtagName = textOf(item, "dogtagName");
+    out.dogtagIcon = textOf(item, "dogtagIcon");
+    return commonFields(item, out) && !out.dogtagName.empty() && intOf(item, "dogtagIndex", out.dogtagIndex);
 }
 }  // namespace
 
@@ -70,16 +81,7 @@ bool parseStoreCatalogue(std::string_view text, StoreCatalogue& out, std::string
     }
     for (const auto& d : doc["dogtags"]) {
         CustomizeData::DogtagData tag;
-        tag.dogtagName = textOf(d, "dogtagName");
-        tag.itemType = textOf(d, "itemType");
-        tag.dogtagIcon = textOf(d, "dogtagIcon");
-        tag.rarity = textOf(d, "rarity");
-        tag.rarityLevelIcon = textOf(d, "rarityLevelIcon");
-        tag.titleDescription = localized(d, "titleDescription");
-        tag.description = localized(d, "description");
-        if (tag.dogtagName.empty() || !intOf(d, "dogtagIndex", tag.dogtagIndex) ||
-            !intOf(d, "priceNormal", tag.priceNormal) || !intOf(d, "pricePremium", tag.pricePremium) ||
-            tag.dogtagIndex != static_cast<std::int32_t>(out.dogtags.size())) {
+        if (!dogtagEntry(d, tag) || tag.dogtagIndex != static_cast<std::int32_t>(out.dogtags.size())) {
             error = fmt::format("dog tag {} is incomplete or out of index order", out.dogtags.size());
             return false;
         }

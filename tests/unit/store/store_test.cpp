@@ -6,6 +6,7 @@
 #include "game/account/player_save.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/store_message_container.h"
+#include "game/store/customize_menu_manager.h"
 #include "unit/store/store_fixture.h"
 
 namespace dv::testing {
@@ -299,6 +300,71 @@ TEST(StorePage, AKeyTheGameDoesNotKnowIsShownAsEva) {
         s.select(*eva);
         EXPECT_TRUE(s.buttons().equipped) << c.key;
     }
+}
+
+}  // namespace
+}  // namespace dv::testing
+
+namespace dv::testing {
+namespace {
+
+TEST(StorePage, TheDescriptionSpeaksThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"TR", "Taiga", "Gölgelerden gelen sessiz bir savaşçı."},
+        {"GER", "Taiga", "Ein stiller Kämpfer aus den Schatten."},
+        {"XX", "", ""},  // a code outside the seven shows no text
+    };
+    StoreFixture s;
+    for (const auto& c : cases) {
+        PrefKeys::set(s.w().prefs(), PrefKeys::Language, c.language);
+        s.select(*s.characterTile("taiga"));
+        EXPECT_EQ(s.refs().titleDescription->text, c.title) << c.language;
+        EXPECT_EQ(s.refs().description->text, c.description) << c.language;
+    }
+}
+
+TEST(StorePage, OneSectionTabIsOnAtATime) {
+    StoreFixture s;
+    auto& tabs = *s.page.tabs;
+    using Pick = void (CustomizeMenuManager::*)();
+    const Pick picks[] = {&CustomizeMenuManager::CharackterOffBtn, &CustomizeMenuManager::SkinOffBtn,
+                          &CustomizeMenuManager::AnimationOffBtn, &CustomizeMenuManager::DogtagOffBtn};
+    for (int picked = 0; picked < 4; ++picked) {
+        (tabs.*picks[picked])();
+        for (int i = 0; i < 4; ++i) {
+            const auto& tab = tabs.tabs[static_cast<std::size_t>(i)];
+            EXPECT_EQ(tab.on->activeSelf(), i == picked) << "picked " << picked << ", tab " << i;
+            EXPECT_EQ(tab.off->activeSelf(), i != picked) << "picked " << picked << ", tab " << i;
+            if (tab.list)
+                EXPECT_EQ(tab.list->activeSelf(), i == picked) << "picked " << picked << ", tab " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dv::testing
+
+namespace dv::testing {
+namespace {
+
+// In the skin section a character's tile gives way to its skins: its buttons go with it rather
+// than stay on screen acting on nothing.
+TEST(StorePage, ButtonsLeaveWithTheTileTheyActOn) {
+    StoreFixture s;
+    s.manager().GenerateItemsUI("character-skin");
+    s.c.run(0.1);  // before the equipped character's tile selects itself
+    auto* taiga = s.tile(s.refs().skinScroolViewSpawn.get(), "taiga");
+    ASSERT_TRUE(taiga);
+    s.select(*taiga);  // sound on: its skins replace the section's characters
+    EXPECT_FALSE(s.manager().currentItem);
+    EXPECT_EQ(s.buttons(), (Buttons{false, false, false, false, false}));
+    EXPECT_FALSE(s.refs().buyRegularButton->interactable);
+    EXPECT_TRUE(s.tile(s.refs().skinScroolViewSpawn.get(), "taiga_1"));
 }
 
 }  // namespace
