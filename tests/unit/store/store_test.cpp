@@ -369,3 +369,60 @@ TEST(StorePage, ButtonsLeaveWithTheTileTheyActOn) {
 
 }  // namespace
 }  // namespace dv::testing
+
+namespace dv::testing {
+namespace {
+
+// What the page builds hands every reference the store reads, except the menu's own dog tag
+// (the main page's, filled by the menu).
+TEST(StorePage, TheBuilderFillsEveryReferenceOfThePage) {
+    StoreFixture s;
+    const auto& p = s.refs();
+    const std::pair<const char*, bool> refs[] = {
+        {"customizeFade", bool(p.customizeFade)},
+        {"customizeDogTagFade", bool(p.customizeDogTagFade)},
+        {"equipFade", bool(p.equipFade)},
+        {"equippedFade", bool(p.equippedFade)},
+        {"buyPremiumFade", bool(p.buyPremiumFade)},
+        {"buyRegularFade", bool(p.buyRegularFade)},
+        {"requireCharacterFade", bool(p.requireCharacterFade)},
+        {"purchasePopUp", bool(p.purchasePopUp)},
+        {"skinSelectionFade", bool(p.skinSelectionFade)},
+        {"descriptionFade", bool(p.descriptionFade)},
+        {"characterPageFade", bool(p.characterPageFade)},
+        {"dogtagPageFade", bool(p.dogtagPageFade)},
+        {"buyPremiumButton", bool(p.buyPremiumButton)},
+        {"buyRegularButton", bool(p.buyRegularButton)},
+        {"equipButton", bool(p.equipButton)},
+        {"equippedbutton", bool(p.equippedbutton)},
+        {"requireCharacterButton", bool(p.requireCharacterButton)},
+        {"customizeSkinGoBack", bool(p.customizeSkinGoBack)},
+        {"ScroolViewSpawn", bool(p.ScroolViewSpawn)},
+        {"characterScroolViewSpawn", bool(p.characterScroolViewSpawn)},
+        {"skinScroolViewSpawn", bool(p.skinScroolViewSpawn)},
+        {"characterTile", bool(p.characterTile)},
+        {"characterSkinTile", bool(p.characterSkinTile)},
+        {"skinTile", bool(p.skinTile)},
+        {"dogtagTile", bool(p.dogtagTile)},
+        {"CharacterSpawnReference", bool(p.CharacterSpawnReference)},
+        {"placeholderContent", bool(p.placeholderContent)},
+        {"dogtagBGImage", bool(p.dogtagBGImage)},
+        {"normalCoin", bool(p.normalCoin)},
+        {"premiumCoin", bool(p.premiumCoin)},
+        {"description", bool(p.description)},
+        {"titleDescription", bool(p.titleDescription)},
+        {"playerName", bool(p.playerName)},
+        {"playerRegularCoin", bool(p.playerRegularCoin)},
+        {"playerPremiumCoin", bool(p.playerPremiumCoin)},
+        {"purchaseInfo", bool(p.purchaseInfo)},
+    };
+    for (const auto& [name, filled] : refs) EXPECT_TRUE(filled) << name;
+    EXPECT_TRUE(s.manager().dialogueSpeaker);
+    // Pressing the page's buttons reaches the selected tile.
+    s.select(*s.characterTile("igor"));
+    s.refs().equipButton->click();
+    EXPECT_EQ(PrefKeys::text(s.w().prefs(), PrefKeys::CharacterName), "igor");
+}
+
+}  // namespace
+}  // namespace dv::testing
