@@ -302,11 +302,6 @@ TEST(StorePage, AKeyTheGameDoesNotKnowIsShownAsEva) {
     }
 }
 
-}  // namespace
-}  // namespace dv::testing
-
-namespace dv::testing {
-namespace {
 
 TEST(StorePage, TheDescriptionSpeaksThePlayersLanguage) {
     struct Case {
@@ -346,11 +341,6 @@ TEST(StorePage, OneSectionTabIsOnAtATime) {
     }
 }
 
-}  // namespace
-}  // namespace dv::testing
-
-namespace dv::testing {
-namespace {
 
 // In the skin section a character's tile gives way to its skins: its buttons go with it rather
 // than stay on screen acting on nothing.
@@ -367,11 +357,6 @@ TEST(StorePage, ButtonsLeaveWithTheTileTheyActOn) {
     EXPECT_TRUE(s.tile(s.refs().skinScroolViewSpawn.get(), "taiga_1"));
 }
 
-}  // namespace
-}  // namespace dv::testing
-
-namespace dv::testing {
-namespace {
 
 // What the page builds hands every reference the store reads, except the menu's own dog tag
 // (the main page's, filled by the menu).
