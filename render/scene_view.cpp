@@ -14,6 +14,7 @@
 #include "game/interface/end_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/projectile.h"
+#include "game/store/showcase_turn.h"
 #include "game/track/mystery_box_controller.h"
 #include "game/track/renderer.h"
 #include "render/figures.h"
@@ -188,11 +189,35 @@ void SceneView::gatherCamera(engine::World& world, SceneDraw& out) {
     }
 }
 
+// A scene without a course that shows a turning model (the store's): the model alone, seen from
+// the front, standing right of the screen's middle where the page leaves room for it.
+void SceneView::gatherShowcase(engine::World& world, SceneDraw& out) {
+    const float t = static_cast<float>(world.clock().gameTime());
+    for (auto& owned : world.objects()) {
+        const engine::SceneObject& o = *owned;
+        if (!visible(o) || !o.compareTag("DisplayModel") || !o.getComponent<ShowcaseTurn>()) continue;
+        auto* r = o.getComponent<game::Renderer>();
+        auto* m = r ? r->material() : nullptr;
+        if (m && m->floats.count("_Cutoff") && m->floats.at("_Cutoff") >= 0.5f) continue;  // half dissolved
+        glm::vec3 pos = toVec3(o.transform.position());
+        if (!out.has3d) out.camera = {pos + glm::vec3(-3, 0.5f, -6), pos + glm::vec3(-3, 0.1f, 0), 55};
+        out.has3d = true;
+        std::string key = o.name().substr(0, o.name().rfind('_'));
+        RunnerLook look{palette::characterLook(key), palette::kSkinTrim[skinNumberOf(o.name())]};
+        glm::mat4 base = glm::translate(glm::mat4(1), pos);
+        base = glm::rotate(base, glm::radians(180.0f + o.transform.eulerAngles().y), {0, 1, 0});
+        addRunner(out, base, look, poseFor(Motion::Idle, 0, t + o.id(), 1), t);
+    }
+}
+
 void SceneView::gather(engine::World& world, SceneDraw& out) {
     out.clear();
     auto* road = world.findWithTag("Road");
     auto* roadBox = road ? road->getComponent<engine::BoxCollider>() : nullptr;
-    if (!roadBox) return;
+    if (!roadBox) {
+        gatherShowcase(world, out);
+        return;
+    }
     out.has3d = true;
     gatherCamera(world, out);
     const double now = world.clock().gameTime();

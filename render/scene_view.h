@@ -58,6 +58,7 @@ public:
 
 private:
     void gatherCamera(engine::World& world, SceneDraw& out);
+    void gatherShowcase(engine::World& world, SceneDraw& out);
     struct StateSeen {
         std::string state;
         double since = 0;

@@ -24,6 +24,7 @@
 #include "game/menu/menu_data.h"
 #include "game/networking/match_data.h"
 #include "game/scenes/scenes.h"
+#include "game/store/store_catalogue.h"
 #include "game/track/course_data.h"
 #include "services/endpoints.h"
 #include "services/web/web_request.h"
@@ -98,6 +99,10 @@ bool ClientApp::loadData() {
         return false;
     }
     if (options_.botCountdown) match.spawnBotCountdown = *options_.botCountdown;
+    if (!world_->system<StoreData>().load(dir, error)) {
+        log::error("client", "cannot read the store catalogue: {}", error);
+        return false;
+    }
     if (!world_->system<CourseData>().load(dir / "course", error)) {
         log::error("client", "cannot read the course: {}", error);
         return false;

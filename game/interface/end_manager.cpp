@@ -2,12 +2,12 @@
 
 #include "engine/clock.h"
 #include "engine/world.h"
+#include "game/containers/dogtag_container.h"
 #include "game/account/player_save.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/ui_sound.h"
 #include "game/containers/voice_over_container.h"
 #include "game/interface/placeholder_character_container.h"
-#include "game/networking/match_data.h"
 #include "game/networking/match_room.h"
 #include "game/player/player_controller.h"
 #include "services/net/network.h"
@@ -34,11 +34,10 @@ constexpr float kSearchWait = 3.0f;
 constexpr float kCoverSeconds = 1.0f;
 constexpr float kPopUpFade = 0.5f;
 
-// The dog tag's image by its number in the catalogue (the name as sprite key); unknown: none.
+// The dog tag's picture by its number in the catalogue; unknown: none.
 std::string dogtagSprite(dv::engine::World& world, int number) {
-    auto* data = world.findSystem<dv::game::MatchData>();
-    if (!data || number < 0 || static_cast<std::size_t>(number) >= data->dogtags.size()) return {};
-    return "Dogtag_" + data->dogtags[static_cast<std::size_t>(number)];
+    auto* tags = DogtagContainer::Shared(world);
+    return tags ? tags->picture(number) : std::string();
 }
 }  // namespace
 

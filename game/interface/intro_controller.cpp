@@ -2,11 +2,11 @@
 
 #include "engine/ui/fade_group.h"
 #include "engine/world.h"
+#include "game/containers/dogtag_container.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/voice_over_container.h"
 #include "game/networking/intro_player_info.h"
 #include "game/interface/placeholder_character_container.h"
-#include "game/networking/match_data.h"
 #include "game/networking/match_room.h"
 #include "services/net/network.h"
 
@@ -63,9 +63,8 @@ void IntroController::RegisterIncomingPlayer(std::string cName, std::string pNam
 }
 
 std::string IntroController::dogtagSprite(int dogtagNumber) const {
-    auto* data = world().findSystem<dv::game::MatchData>();
-    if (!data || dogtagNumber < 0 || dogtagNumber >= static_cast<int>(data->dogtags.size())) return "";
-    return "dogtag_" + data->dogtags[static_cast<std::size_t>(dogtagNumber)];
+    auto* tags = DogtagContainer::Shared(world());
+    return tags ? tags->picture(dogtagNumber) : "";
 }
 
 void IntroController::StartIntro() {

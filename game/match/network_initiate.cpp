@@ -11,6 +11,7 @@
 #include "game/containers/game_texts.h"
 #include "game/containers/player_container.h"
 #include "game/interface/tutorial_intro_manager.h"
+#include "game/networking/characters.h"
 #include "services/net/network.h"
 
 namespace net = dv::services::net;
@@ -200,8 +201,8 @@ void NetworkInitiate::onJoinedRoom() {
     auto& prefs = world().prefs();
     if (auto* v = view())
         v->RPC("RegisterIncomingPlayer", dv::services::net::RpcTarget::AllBufferedViaServer,
-               PrefKeys::text(prefs, PrefKeys::CharacterName), nickname,
-               PrefKeys::integer(prefs, PrefKeys::SkinNumber),
+               dv::game::equippedModel(prefs).characterName, nickname,
+               dv::game::equippedModel(prefs).skinNumber,
                PrefKeys::integer(prefs, PrefKeys::DogtagNumber), rank, totalWins, n.localActorNumber(),
                false);
     setStatus("roomJoined");

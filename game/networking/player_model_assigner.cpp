@@ -23,8 +23,9 @@ void PlayerModelAssigner::onStart() {
     view->addObserved(*this);
     if (!view->isMine()) return;  // copies are dressed by the owner's calls
     if (!isBot) {
-        characterNameLocal = PrefKeys::text(world().prefs(), PrefKeys::CharacterName);
-        skinNumberLocal = PrefKeys::integer(world().prefs(), PrefKeys::SkinNumber);
+        auto choice = dv::game::equippedModel(world().prefs());
+        characterNameLocal = choice.characterName;
+        skinNumberLocal = choice.skinNumber;
         view->RPC("DeployCharacter", RpcTarget::AllBufferedViaServer, characterNameLocal, skinNumberLocal);
         return;
     }
@@ -55,9 +56,13 @@ void PlayerModelAssigner::FillBotDetailsRemote(std::string playerNickname, std::
 }
 
 // Dresses the runner once. The arguments come from another client, so they are checked before
-// anything changes: an unknown character or a skin the model does not have dresses nothing.
+// anything changes: an unknown character is dressed as "eva" skin 0 (an older build's key), a
+// skin the model does not have dresses nothing.
 void PlayerModelAssigner::DeployCharacter(std::string characterName, int skinNumber) {
     if (hasEnabled) return;
+    auto choice = dv::game::modelChoice(characterName, skinNumber);
+    characterName = choice.characterName;
+    skinNumber = choice.skinNumber;
     auto index = dv::game::characterIndex(characterName);
     if (!index || *index >= static_cast<int>(playerMasterPrefabs.size()) || !playerMasterPrefabs[*index]) {
         log().warning("match", "runner {}: no character model {}", gameObject().name(), characterName);

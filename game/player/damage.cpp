@@ -12,6 +12,7 @@
 #include "game/containers/sound_container.h"
 #include "game/containers/special_list_container.h"
 #include "game/manager/task_hooks.h"
+#include "game/networking/characters.h"
 #include "game/networking/match_room.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/combat_util.h"
@@ -173,7 +174,7 @@ void Player_Controller::FinishGame() {
         }
     } else {
         auto& prefs = world().prefs();
-        skin = PrefKeys::integer(prefs, PrefKeys::SkinNumber);
+        skin = dv::game::equippedModel(prefs).skinNumber;
         dogtag = PrefKeys::integer(prefs, PrefKeys::DogtagNumber);
         auto* player = PlayerContainer::Shared(world());
         nickname =

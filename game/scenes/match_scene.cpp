@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/containers/dogtag_container.h"
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
 #include "game/enemy/boss_scene.h"
@@ -70,6 +71,8 @@ void containers(engine::World& world, const MatchData& data) {
         world.createObject("PlaceholderCharacterContainer").addComponent<PlaceholderCharacterContainer>();
     for (const auto& c : data.characters)
         if (auto* list = models.listFor(c.key)) *list = c.skins;
+    auto& tags = world.createObject("DogtagContainer").addComponent<DogtagContainer>();
+    for (const auto& name : data.dogtags) tags.dogtagList.push_back(DogtagContainer::pictureOf(name));
 }
 
 engine::SceneObject& boss(engine::World& world) {

@@ -49,11 +49,11 @@ engine::SceneObject& Built::operator[](std::string_view name) const {
 }
 
 Built buildLayout(engine::World& world, std::span<const Element> elements, std::string_view textTable,
-                  LabelLanguage language) {
+                  LabelLanguage language, engine::SceneObject* root) {
     Built built;
     const auto* texts = world.findSystem<GameTexts>();
     for (const Element& e : elements) {
-        engine::SceneObject* parent = e.parent.empty() ? nullptr : &built[e.parent];
+        engine::SceneObject* parent = e.parent.empty() ? root : &built[e.parent];
         auto& o = engine::createUiObject(world, std::string(e.name), parent, e.rect);
         built.objects[std::string(e.name)] = &o;
         auto* rect = o.getComponent<engine::UiRect>();

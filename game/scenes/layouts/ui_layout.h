@@ -63,7 +63,8 @@ class Built {
     std::map<std::string, engine::SceneObject*, std::less<>> objects;
 };
 
+// Elements whose parent is "" go under `root` (the canvas when null).
 Built buildLayout(engine::World& world, std::span<const Element> elements, std::string_view textTable,
-                  LabelLanguage language);
+                  LabelLanguage language, engine::SceneObject* root = nullptr);
 
 }  // namespace dv::game::layout

@@ -116,6 +116,29 @@ TEST_P(BackendServerTest, APlayerRegistersEarnsBuysSavesAndGetsATicket) {
     EXPECT_EQ(checked->userId, "Ada Runner") << "the relay and chat know players by nickname";
 }
 
+// The price table a new store is seeded with is the store catalogue's display prices, item by
+// item and in both currencies, as the buy operation reads them (0 where the store shows no price).
+TEST_P(BackendServerTest, TheSeededPricesAreTheCataloguesDisplayPrices) {
+    std::ifstream file(std::filesystem::path(DV_DATA_DIR) / "catalogue.json");
+    Json catalogue = Json::parse(file, nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    int checked = 0;
+    auto expectPrice = [&](const char* type, const Json& item, const char* nameField) {
+        const std::string name = item[nameField].get<std::string>();
+        for (auto [currency, field] : {std::pair{"normal", "priceNormal"}, std::pair{"premium", "pricePremium"}}) {
+            std::string want = std::to_string(std::max(item[field].get<int>(), 0)) + "\n";
+            EXPECT_EQ(admin({"show-price", type, name, currency}).out, want) << type << " " << name << " " << currency;
+            ++checked;
+        }
+    };
+    for (const auto& c : catalogue["characters"]) {
+        expectPrice("character", c, "characterName");
+        for (const auto& skin : c["characterSkins"]) expectPrice("skin", skin, "skinName");
+    }
+    for (const auto& d : catalogue["dogtags"]) expectPrice("dogtag", d, "dogtagName");
+    EXPECT_GE(checked, 2 * (6 * 4 + 6));  // six characters with three skins each, six dog tags
+}
+
 TEST_P(BackendServerTest, ForgedExpiredAndBorrowedProofsAreRefused) {
     Account victim = http().createAccount("Victim");
     Account attacker = http().createAccount("Mallory");

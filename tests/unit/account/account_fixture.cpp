@@ -26,6 +26,16 @@ class CallPlatform : public server::facets::BackendPlatform {
         auto param = [&](const char* name) { return params.count(name) ? params.at(name) : Json(); };
         if (text == server::facets::kGameVersionQuery) return R(Json(store_.version));
         if (text == server::facets::kSeasonQuery) return R(Json(store_.season));
+        if (text == server::facets::kPriceQuery) {
+            const Json* at = &store_.prices;
+            for (const char* part : {"itemType", "itemName", "currency"}) {
+                auto key = param(part);
+                if (!at->is_object() || !key.is_string() || !at->contains(key.get<std::string>()))
+                    return R(std::nullopt);
+                at = &(*at)[key.get<std::string>()];
+            }
+            return R(*at);
+        }
         for (auto& [key, doc] : store_.documents) {
             if (text == server::facets::kNicknameQuery && doc["nickname"] == param("un"))
                 return R(doc["nickname"]);

@@ -58,6 +58,7 @@ struct MemoryStore {
     std::string version;
     int season = 1;
     std::map<std::string, Json> documents;  // key → profile JSON with "_key" and "_rev"
+    Json prices;                            // the e_CustomizePrice document (type → name → currency)
     int nextKey = 1;
 
     std::vector<contract::PlayerProfile> profiles() const;

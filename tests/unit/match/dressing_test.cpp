@@ -99,7 +99,7 @@ TEST(Dressing, ASecondDeployChangesNothingAndBadArgumentsDressNothing) {
         const char* character;
         int skin;
     };
-    const Case bad[] = {{"taiga", 3}, {"taiga", -1}, {"yakuza", 0}, {"", 0}};
+    const Case bad[] = {{"taiga", 3}, {"taiga", -1}};
     for (const auto& c : bad) {
         auto& probe = a.world->createObject("probe");
         probe.setActive(false);
@@ -111,6 +111,34 @@ TEST(Dressing, ASecondDeployChangesNothingAndBadArgumentsDressNothing) {
         EXPECT_FALSE(assigner->spawnedMaster) << c.character << " " << c.skin;
         assigner->DeployCharacter("taiga", 1);
         EXPECT_EQ(dressingOf(*assigner).skin, "taiga_1") << "a refused call leaves the runner dressable";
+        a.world->destroy(probe);
+    }
+}
+
+// A key stored by an older build ("yakuza", "sporcu_erkek") or edited by hand dresses the runner
+// as "eva" skin 0, on the owner's announcement and on a remote call alike.
+TEST(Dressing, AKeyTheGameDoesNotKnowIsDressedAsEva) {
+    MatchCluster cl;
+    MatchClient& a = cl.add(player("Anka", "sporcu_erkek", 2));
+    ASSERT_TRUE(cl.untilInRoom(a));
+    a.match().DebugButton();
+    ASSERT_TRUE(cl.runUntil([&] { return spawned(a) && a.runners().front()->hasEnabled; }, 30));
+    EXPECT_EQ(dressingOf(*a.runners().front()), (Dressing{"eva", "eva_0", false}));
+    auto intro = a.linesWith("intro: contestant 1");
+    ASSERT_EQ(intro.size(), 1u);
+    EXPECT_NE(intro[0].find("Anka as eva skin 0"), std::string::npos) << intro[0];
+
+    struct Case {
+        const char* character;
+        int skin;
+    };
+    for (const auto& c : {Case{"yakuza", 1}, Case{"", 0}, Case{"is_kadini", 2}}) {
+        auto& probe = a.world->createObject("probe");
+        probe.setActive(false);
+        game::buildRunner(probe, game::RunnerLayout::from(a.world->system<game::MatchData>()));
+        auto* assigner = probe.getComponent<PlayerModelAssigner>();
+        assigner->DeployCharacter(c.character, c.skin);
+        EXPECT_EQ(dressingOf(*assigner), (Dressing{"eva", "eva_0", false})) << c.character;
         a.world->destroy(probe);
     }
 }

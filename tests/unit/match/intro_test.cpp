@@ -67,15 +67,20 @@ TEST(MatchIntro, EveryClientShowsTheSameThreeContestants) {
     EXPECT_TRUE(a.world->find("IntroCamera"));
 }
 
-TEST(MatchIntro, AnUnknownCharacterGetsNoModelButItsTexts) {
+// A character key the game does not know (an older build's, or edited by hand) is announced and
+// shown as "eva" skin 0, with the player's own texts.
+TEST(MatchIntro, AnUnknownCharacterIsIntroducedAsEva) {
     MatchCluster cl;
     PlayerSetup odd = player("Odd");
     odd.character = "nobody";
+    odd.skin = 2;
     MatchClient& a = cl.add(odd);
     ASSERT_TRUE(cl.untilInRoom(a));
     a.match().DebugButton();  // start alone: the master still announces two bots
     ASSERT_TRUE(cl.runUntil([&] { return a.intro().introStarted(); }, 10));
-    EXPECT_EQ(displayModels(a).size(), 2u);
+    auto models = displayModels(a);
+    ASSERT_EQ(models.size(), 3u);
+    EXPECT_EQ(models[0], "eva_0");
     EXPECT_EQ(shown(a)[0].name, "Odd");
 }
 

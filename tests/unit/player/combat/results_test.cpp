@@ -5,6 +5,7 @@
 #include "combat_fixture.h"
 #include "engine/ui/text.h"
 #include "game/account/player_save.h"
+#include "game/containers/dogtag_container.h"
 #include "game/containers/preference_keys.h"
 #include "game/interface/end_manager.h"
 #include "game/networking/match_data.h"
@@ -32,8 +33,8 @@ TEST(Results, FinishersTakeThePlatesInArrivalOrderAndAFourthChangesNothing) {
     auto& c = game.client(0);
     plates(c);
     auto& end = podium(c);
-    auto& tags = c.world->system<game::MatchData>().dogtags;
-    tags = {"standard", "gold"};
+    c.world->createObject("DogtagContainer").addComponent<DogtagContainer>().dogtagList = {"dogtag_standard",
+                                                                                         "dogtag_gold"};
     end.PlacePlayer("igor", 0, "Bot2", 1);
     end.PlacePlayer("eva", 0, "Ada", 0);
     end.PlacePlayer("mary", 1, "Bot3", 1);
@@ -44,8 +45,8 @@ TEST(Results, FinishersTakeThePlatesInArrivalOrderAndAFourthChangesNothing) {
         EXPECT_EQ(end.playerNameplate[k]->text, names[k]) << "place " << k + 1;
         EXPECT_EQ(end.finalList[k]->playerNickname, names[k]);
     }
-    EXPECT_EQ(end.playerDogtag[0]->sprite, "Dogtag_gold");
-    EXPECT_EQ(end.playerDogtag[1]->sprite, "Dogtag_standard");
+    EXPECT_EQ(end.playerDogtag[0]->sprite, "dogtag_gold");
+    EXPECT_EQ(end.playerDogtag[1]->sprite, "dogtag_standard");
 }
 
 TEST(Results, TheEndingLineIsTurkishOnlyForTurkish) {
