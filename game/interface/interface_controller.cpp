@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/world.h"
+#include "game/containers/tutorial_container.h"
 #include "game/networking/match_room.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/player_controller.h"
@@ -181,9 +182,10 @@ void InterfaceController::UpdateSkillDescription(const std::string& description)
 
 void InterfaceController::ActivateTargetMenu() {
     if (auto* match = dv::game::MatchRoom::Shared(world()); match && match->isTutorial) {
-        auto prompts = dv::game::TutorialPrompts::find(world());
-        if (auto* tap = prompts.ultTapObj.get()) tap->fadeTo(0, kPromptFade);
-        if (auto* target = prompts.ultTargetTapObj.get()) target->fadeTo(1, kPromptFade);
+        if (auto* tutorial = TutorialContainer::Shared(world())) {
+            if (auto* tap = tutorial->ultTapObj.get()) tap->fadeTo(0, kPromptFade);
+            if (auto* target = tutorial->ultTargetTapObj.get()) target->fadeTo(1, kPromptFade);
+        }
     }
     auto* menu = targetMenu.get();
     if (!menu) return;

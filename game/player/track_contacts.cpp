@@ -17,6 +17,20 @@ namespace {
 constexpr float kGraceSeconds = 2.5f;
 constexpr float kPromptFade = 0.4f;
 
+// What a marker asks of the player, for the log.
+std::string_view markerWhat(std::string_view word) {
+    if (word == "up") return "swipe up to jump";
+    if (word == "down") return "swipe down to slide";
+    if (word == "left") return "swipe left";
+    if (word == "right") return "swipe right";
+    if (word == "wallLeft") return "swipe left into the wall run";
+    if (word == "tap") return "press the common skill";
+    if (word == "ultTap") return "press the ultimate and choose a target";
+    if (word == "defTap") return "raise the shield";
+    if (word == "boss") return "read the boss card and tap to continue";
+    return "no prompt for this action";
+}
+
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // The obstacle hit rule: which runner states an obstacle hits and how the runner gets up. The
@@ -134,7 +148,7 @@ void Player_Controller::enterTutorialArea(dv::engine::SceneObject& area) {
     player_State = "tutorial_block";
     actionAreaDirection = events->actionDirection;
     const std::string word = actionAreaDirection;
-    auto& p = prompts();
+    auto* t = tutorial();
     auto& b = buttons();
     auto fadeIn = [](dv::engine::FadeGroup* g) {
         if (g) g->fadeTo(1.0f, kPromptFade);
@@ -145,34 +159,29 @@ void Player_Controller::enterTutorialArea(dv::engine::SceneObject& area) {
     auto show = [](dv::engine::SceneObject* o) {
         if (o) o->setActive(true);
     };
-    if (word == "left" || word == "right" || word == "up" || word == "down") {
-        fadeIn(p.promptFor(word));
-    } else if (word == "wallLeft") {
-        fadeIn(p.leftObj.get());
+    if (t && (word == "left" || word == "wallLeft")) t->showWallRunLine(word == "wallLeft");
+    fadeIn(t ? t->promptFor(word) : nullptr);
+    if (word == "wallLeft") {
         isSwipeBlock = false;
     } else if (word == "tap") {
-        fadeIn(p.tapObj.get());
         setInteractable(b.commonSkill.get(), true);
     } else if (word == "ultTap") {
-        fadeIn(p.ultTapObj.get());
         if (auto* ult = b.ultimate.get()) show(&ult->gameObject());
         show(b.ultimateGlow.get());
         setInteractable(b.commonSkill.get(), false);
         setInteractable(b.ultimate.get(), true);
     } else if (word == "defTap") {
-        fadeIn(p.defTapObj.get());
         if (auto* def = b.defence.get()) show(&def->gameObject());
         setInteractable(b.commonSkill.get(), false);
         setInteractable(b.ultimate.get(), false);
         setInteractable(b.defence.get(), true);
     } else if (word == "boss") {
-        fadeIn(p.bossInfObj.get());
-        show(p.proceedTouch.get());
+        show(t ? t->proceedTouch.get() : nullptr);
     }
-    fadeIn(p.blackBGObj.get());
+    fadeIn(t ? t->blackBGObj.get() : nullptr);
     world().destroy(area);
     currentTutorialState = word;
-    log().info("runner", "tutorial area \"{}\" holds the runner", word);
+    log().info("tutorial", "marker \"{}\": {}", word, markerWhat(word));
 }
 
 void Player_Controller::EnviromentInteraction(dv::engine::SceneObject& object, bool isProtected) {
