@@ -19,6 +19,7 @@
 #include "game/client/opening_pilot.h"
 #include "game/client/race_pilot.h"
 #include "game/client/scene_bootstrap.h"
+#include "game/client/tutorial_pilot.h"
 #include "game/containers/game_texts.h"
 #include "game/networking/match_data.h"
 #include "game/scenes/scenes.h"
@@ -184,6 +185,7 @@ int ClientApp::run() {
         auto& autopilot = w.system<Autopilot>();
         autopilot.enable();
         addOpeningScenePilot(autopilot, seed_);
+        addTutorialPilot(autopilot);
         addRacePilot(autopilot, kRaceScene);
     }
 

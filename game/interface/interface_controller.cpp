@@ -144,6 +144,18 @@ void InterfaceController::AssignBoss() {
     if (auto* mage = world().find("DarkMage")) bossManager = mage->getComponent<dv::game::BossTarget>();
     if (auto* panel = bossUIMaster.get()) panel->setActive(true);
     RegisterEnemyPlayer();
+    // SpawnBoss switches the boss on in this same tick; its health comes with its start, so
+    // until then it is not yet a target: the list is built again once it has started.
+    if (auto* boss = bossManager.get(); boss && !boss->started()) startRoutine(ListBossOnceStarted());
+}
+
+dv::engine::Routine InterfaceController::ListBossOnceStarted() {
+    auto started = [this] {
+        auto* boss = bossManager.get();
+        return !boss || boss->started();
+    };
+    co_await dv::engine::until(started);
+    RegisterEnemyPlayer();
 }
 
 void InterfaceController::AssignTrackerSprite(int playerNumber, std::string character) {
