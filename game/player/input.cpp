@@ -73,6 +73,7 @@ void Player_Controller::startTutorialEnding() {
     fadeTo(t ? t->trainingEndingPopup.get() : nullptr, 1, kEndingFade, 2.0f);
     fadeTo(buttons().loadingFade.get(), 1, kEndingFade, 6.0f);
     schedule<&Player_Controller::EndTutorial>(8.0f);
+    log().info("tutorial", "shield raised: the closing card, then the menu");
 }
 
 void Player_Controller::EnableDisableAllButtons(bool on) {

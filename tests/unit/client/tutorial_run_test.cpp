@@ -76,6 +76,7 @@ TEST(TutorialRun, ANewPlayerPlaysTheTutorialOnTheAutopilotFromTheOpeningSceneToT
                                          "introduction over"};
     for (const char* marker : {"up", "down", "right", "left", "wallLeft", "tap", "ultTap", "boss", "defTap"})
         expected.push_back("marker \"" + std::string(marker) + "\"");
+    expected.push_back("the closing card");
     expected.push_back("tutorial finished");
     ASSERT_EQ(told.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
