@@ -11,14 +11,19 @@ void TutorialContainer::onCreate() {
 }
 
 dv::engine::FadeGroup* TutorialContainer::promptFor(std::string_view word) const {
-    if (word == "up") return upObj.get();
-    if (word == "down") return downObj.get();
-    if (word == "left" || word == "wallLeft") return leftObj.get();
-    if (word == "right") return rightObj.get();
-    if (word == "tap") return tapObj.get();
-    if (word == "ultTap") return ultTapObj.get();
-    if (word == "defTap") return defTapObj.get();
-    if (word == "boss") return bossInfObj.get();
+    struct Prompt {
+        std::string_view word;
+        Fade TutorialContainer::*field;
+    };
+    static constexpr Prompt kPrompts[] = {
+        {"up", &TutorialContainer::upObj},         {"down", &TutorialContainer::downObj},
+        {"left", &TutorialContainer::leftObj},     {"wallLeft", &TutorialContainer::leftObj},
+        {"right", &TutorialContainer::rightObj},   {"tap", &TutorialContainer::tapObj},
+        {"ultTap", &TutorialContainer::ultTapObj}, {"defTap", &TutorialContainer::defTapObj},
+        {"boss", &TutorialContainer::bossInfObj},
+    };
+    for (const auto& p : kPrompts)
+        if (p.word == word) return (this->*p.field).get();
     return nullptr;
 }
 

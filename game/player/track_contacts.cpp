@@ -1,6 +1,7 @@
 // Player_Controller: what the runner does when its volume enters the track's volumes, the
 // obstacle hit rule, and the environment effects of breakable and burning objects.
 #include <string_view>
+#include <utility>
 
 #include "engine/audio/particle_effect.h"
 #include "engine/physics/collider.h"
@@ -19,15 +20,19 @@ constexpr float kPromptFade = 0.4f;
 
 // What a marker asks of the player, for the log.
 std::string_view markerWhat(std::string_view word) {
-    if (word == "up") return "swipe up to jump";
-    if (word == "down") return "swipe down to slide";
-    if (word == "left") return "swipe left";
-    if (word == "right") return "swipe right";
-    if (word == "wallLeft") return "swipe left into the wall run";
-    if (word == "tap") return "press the common skill";
-    if (word == "ultTap") return "press the ultimate and choose a target";
-    if (word == "defTap") return "raise the shield";
-    if (word == "boss") return "read the boss card and tap to continue";
+    static constexpr std::pair<std::string_view, std::string_view> kAsks[] = {
+        {"up", "swipe up to jump"},
+        {"down", "swipe down to slide"},
+        {"left", "swipe left"},
+        {"right", "swipe right"},
+        {"wallLeft", "swipe left into the wall run"},
+        {"tap", "press the common skill"},
+        {"ultTap", "press the ultimate and choose a target"},
+        {"defTap", "raise the shield"},
+        {"boss", "read the boss card and tap to continue"},
+    };
+    for (const auto& [action, ask] : kAsks)
+        if (action == word) return ask;
     return "no prompt for this action";
 }
 

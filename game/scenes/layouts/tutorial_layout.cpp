@@ -59,8 +59,8 @@ const Element kTutorial[] = {
     // Tap to continue: the whole screen takes the tap while it shows (a card or the boss card).
     {.name = "proceedTouch", .parent = "TutorialCanvas", .kind = K::Button, .fillParent = true,
      .active = false},
-    {.name = "proceedHint", .parent = "proceedTouch", .kind = K::Label, .rect = {560, 720, 800, 60},
-     .textColor = c::kMuted, .fontSize = 36, .textKey = "tapToContinue"},
+    {.name = "proceedHint", .parent = "proceedTouch", .kind = K::Label, .rect = {660, 715, 600, 70},
+     .background = kPrompt, .textColor = c::kText, .fontSize = 36, .textKey = "tapToContinue"},
 
     // The cover the tutorial's exit fades in before the loading scene.
     {.name = "GameplayLoadingFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 0,

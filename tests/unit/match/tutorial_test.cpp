@@ -13,6 +13,13 @@ using namespace dv;
 using namespace dv::testing;
 
 namespace {
+// A player whose world opens the tutorial scene.
+MatchClient& tutorialPlayer(MatchCluster& cl, const char* nickname, const std::string& scene = "Tutorial") {
+    PlayerSetup p;
+    p.nickname = nickname;
+    return cl.add(p, scene);
+}
+
 TutorialContainer& tutorialOf(MatchClient& c) { return *TutorialContainer::Shared(*c.world); }
 
 // A finger on the tap-to-continue control, when it takes presses: `times` taps in one frame.
@@ -33,11 +40,8 @@ int openCard(MatchClient& c) {
 
 TEST(TutorialMatch, APrivateRoomOfOneThenTheCountdownAndTheRunner) {
     MatchCluster cl;
-    PlayerSetup p;
-    p.nickname = "Anka";
-    MatchClient& a = cl.add(p, "Tutorial");
-    p.nickname = "Bora";
-    MatchClient& b = cl.add(p, "Tutorial");
+    MatchClient& a = tutorialPlayer(cl, "Anka");
+    MatchClient& b = tutorialPlayer(cl, "Bora");
     cl.run(0.1);
     EXPECT_EQ(a.match().roomStatus->text, "Starting Tutorial");
     EXPECT_EQ(a.match().playerToStart, 0);
@@ -69,11 +73,8 @@ TEST(TutorialMatch, APrivateRoomOfOneThenTheCountdownAndTheRunner) {
 
 TEST(TutorialMatch, TheRoomOfOneNeverTakesASecondPlayer) {
     MatchCluster cl;
-    PlayerSetup p;
-    p.nickname = "Anka";
-    MatchClient& a = cl.add(p, "Tutorial");
-    p.nickname = "Bora";
-    MatchClient& b = cl.add(p, "");  // no scene: only its connection, asking for Anka's room
+    MatchClient& a = tutorialPlayer(cl, "Anka");
+    MatchClient& b = tutorialPlayer(cl, "Bora", "");  // no scene: only its connection, asking for Anka's room
     ASSERT_TRUE(cl.untilInRoom(a));
     std::string room = a.net->currentRoom()->name;
     b.net->connectUsingSettings();
@@ -95,9 +96,7 @@ TEST(TutorialIntro, FourTapsAdvanceThreeCardsAndTheFourthChangesNothing) {
     const Case cases[] = {{"one tap per card, then one more", false}, {"four taps at the first card", true}};
     for (const auto& c : cases) {
         MatchCluster cl;
-        PlayerSetup p;
-        p.nickname = "Anka";
-        MatchClient& a = cl.add(p, "Tutorial");
+        MatchClient& a = tutorialPlayer(cl, "Anka");
         ASSERT_TRUE(cl.untilInRoom(a)) << c.how;
         auto& intro = *TutorialIntroManager::Shared(*a.world);
         std::vector<int> shown;  // cards in the order they were fully shown
@@ -130,9 +129,7 @@ TEST(TutorialIntro, FourTapsAdvanceThreeCardsAndTheFourthChangesNothing) {
 // the inspector camera is off) stands there while the card shows.
 TEST(TutorialIntro, EachCardIsSeenFromItsOwnCameraPosition) {
     MatchCluster cl;
-    PlayerSetup p;
-    p.nickname = "Anka";
-    MatchClient& a = cl.add(p, "Tutorial");
+    MatchClient& a = tutorialPlayer(cl, "Anka");
     ASSERT_TRUE(cl.untilInRoom(a));
     auto& t = tutorialOf(a);
     for (int card = 0; card < 3; ++card) {
