@@ -21,12 +21,18 @@ struct Ask {
     std::string_view action;
 };
 constexpr Ask kAsks[] = {
-    {&TutorialContainer::welcomeObj, "proceed"},     {&TutorialContainer::goalObj, "proceed"},
-    {&TutorialContainer::enemiesObj, "proceed"},     {&TutorialContainer::bossInfObj, "proceed"},
-    {&TutorialContainer::upObj, "up"},               {&TutorialContainer::downObj, "down"},
-    {&TutorialContainer::leftObj, "left"},           {&TutorialContainer::rightObj, "right"},
-    {&TutorialContainer::tapObj, "common skill"},    {&TutorialContainer::ultTapObj, "ultimate"},
-    {&TutorialContainer::ultTargetTapObj, "target"}, {&TutorialContainer::defTapObj, "shield"},
+    {&TutorialContainer::welcomeObj, "proceed"},
+    {&TutorialContainer::goalObj, "proceed"},
+    {&TutorialContainer::enemiesObj, "proceed"},
+    {&TutorialContainer::bossInfObj, "proceed"},
+    {&TutorialContainer::upObj, "up"},
+    {&TutorialContainer::downObj, "down"},
+    {&TutorialContainer::leftObj, "left"},
+    {&TutorialContainer::rightObj, "right"},
+    {&TutorialContainer::tapObj, "common skill"},
+    {&TutorialContainer::ultTapObj, "ultimate"},
+    {&TutorialContainer::ultTargetTapObj, "target"},
+    {&TutorialContainer::defTapObj, "shield"},
 };
 
 engine::SceneObject* objectOf(const engine::Ref<engine::Button>& button) {

@@ -29,10 +29,14 @@ dv::engine::FadeGroup* TutorialContainer::promptFor(std::string_view word) const
 
 dv::engine::FadeGroup* TutorialContainer::card(int index) const {
     switch (index) {
-        case 0: return welcomeObj.get();
-        case 1: return goalObj.get();
-        case 2: return enemiesObj.get();
-        default: return nullptr;
+        case 0:
+            return welcomeObj.get();
+        case 1:
+            return goalObj.get();
+        case 2:
+            return enemiesObj.get();
+        default:
+            return nullptr;
     }
 }
 

@@ -109,6 +109,5 @@ void TutorialProceed::Click() {
         return;
     }
     runner->TutorialSwipeBridge(runner->currentTutorialState);
-    if (auto* tutorial = TutorialContainer::Shared(world()))
-        setShown(tutorial->proceedTouch.get(), false);
+    if (auto* tutorial = TutorialContainer::Shared(world())) setShown(tutorial->proceedTouch.get(), false);
 }

@@ -30,7 +30,8 @@ constexpr CameraSpot kCardCameras[] = {
 }  // namespace
 
 TutorialContainer& buildTutorialInterface(engine::World& world) {
-    auto ui = layout::buildLayout(world, layout::tutorialLayout(), "Tutorial", layout::LabelLanguage::Preference);
+    auto ui =
+        layout::buildLayout(world, layout::tutorialLayout(), "Tutorial", layout::LabelLanguage::Preference);
     auto& holder = world.createObject("TutorialContainer");
     auto& t = holder.addComponent<TutorialContainer>();
     auto fade = [&ui](std::string_view name) { return ui[name].getComponent<engine::FadeGroup>(); };

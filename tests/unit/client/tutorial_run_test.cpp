@@ -67,8 +67,9 @@ TEST(TutorialRun, ANewPlayerPlaysTheTutorialOnTheAutopilotFromTheOpeningSceneToT
         w.tick(kFrame);
     }
     ASSERT_EQ(w.scenes().activeScene(), game::kMenuScene) << (lines.empty() ? "" : lines.back());
-    EXPECT_EQ(scenes, (std::vector<std::string>{game::kOpeningScene, game::kLoadingScene, game::kTutorialScene,
-                                                game::kLoadingScene, game::kMenuScene}));
+    EXPECT_EQ(scenes,
+              (std::vector<std::string>{game::kOpeningScene, game::kLoadingScene, game::kTutorialScene,
+                                        game::kLoadingScene, game::kMenuScene}));
 
     // Told as it went: the cards, then every marker of the course in its order, then the end.
     auto told = linesWith(lines, "tutorial: ");
@@ -82,6 +83,7 @@ TEST(TutorialRun, ANewPlayerPlaysTheTutorialOnTheAutopilotFromTheOpeningSceneToT
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_NE(told[i].find(expected[i]), std::string::npos) << told[i] << " for " << expected[i];
     // Each card and prompt was answered once, by the pilot's own taps and swipes.
-    EXPECT_EQ(linesWith(lines, "autopilot: tutorial ").size(), 3u + 9u + 1u) << "3 cards, 9 markers, the target";
+    EXPECT_EQ(linesWith(lines, "autopilot: tutorial ").size(), 3u + 9u + 1u)
+        << "3 cards, 9 markers, the target";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -20,12 +20,15 @@ MatchClient& tutorialPlayer(MatchCluster& cl, const char* nickname, const std::s
     return cl.add(p, scene);
 }
 
-TutorialContainer& tutorialOf(MatchClient& c) { return *TutorialContainer::Shared(*c.world); }
+TutorialContainer& tutorialOf(MatchClient& c) {
+    return *TutorialContainer::Shared(*c.world);
+}
 
 // A finger on the tap-to-continue control, when it takes presses: `times` taps in one frame.
 bool tapProceed(MatchClient& c, int times = 1) {
     auto* control = tutorialOf(c).proceedTouch.get();
-    if (!control || !control->activeInHierarchy() || !game::pilot::reachable(*c.world, *control)) return false;
+    if (!control || !control->activeInHierarchy() || !game::pilot::reachable(*c.world, *control))
+        return false;
     for (int i = 0; i < times; ++i) game::pilot::tap(*c.world, *control);
     return true;
 }
@@ -119,7 +122,8 @@ TEST(TutorialIntro, FourTapsAdvanceThreeCardsAndTheFourthChangesNothing) {
         if (!c.allAtOnce) EXPECT_EQ(shown, (std::vector<int>{0, 1, 2})) << c.how;
         EXPECT_EQ(a.linesWith("tutorial: card ").size(), 3u) << c.how;
         EXPECT_EQ(a.linesWith("Match starting").size(), 1u) << c.how;
-        EXPECT_TRUE(cl.runUntil([&] { return NetworkInitiate::localPlayer(*a.world).get() != nullptr; }, 5)) << c.how;
+        EXPECT_TRUE(cl.runUntil([&] { return NetworkInitiate::localPlayer(*a.world).get() != nullptr; }, 5))
+            << c.how;
         EXPECT_FALSE(tutorialOf(a).proceedTouch->activeSelf()) << c.how;
         EXPECT_TRUE(a.errors.empty()) << c.how << ": " << a.errors.front();
     }
