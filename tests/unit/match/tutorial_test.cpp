@@ -116,7 +116,8 @@ TEST(TutorialIntro, FourTapsAdvanceThreeCardsAndTheFourthChangesNothing) {
         if (!c.allAtOnce) {
             EXPECT_EQ(taps, 3) << c.how;
             EXPECT_FALSE(tapProceed(a)) << c.how << ": the control is gone once the cards are read";
-            intro.FinishSequence();  // a fourth finish: nothing left to finish
+            game::pilot::tap(*a.world, *tutorialOf(a).proceedTouch);  // the fourth tap, where it was
+            cl.run(0.1);
         }
         EXPECT_EQ(intro.isSequenceFinished, (std::array<bool, 3>{true, true, true})) << c.how;
         if (!c.allAtOnce) EXPECT_EQ(shown, (std::vector<int>{0, 1, 2})) << c.how;
