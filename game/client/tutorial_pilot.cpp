@@ -20,20 +20,16 @@ struct Ask {
     TutorialContainer::Fade TutorialContainer::*prompt;
     std::string_view action;
 };
+// clang-format off
 constexpr Ask kAsks[] = {
-    {&TutorialContainer::welcomeObj, "proceed"},
-    {&TutorialContainer::goalObj, "proceed"},
-    {&TutorialContainer::enemiesObj, "proceed"},
-    {&TutorialContainer::bossInfObj, "proceed"},
-    {&TutorialContainer::upObj, "up"},
-    {&TutorialContainer::downObj, "down"},
-    {&TutorialContainer::leftObj, "left"},
-    {&TutorialContainer::rightObj, "right"},
-    {&TutorialContainer::tapObj, "common skill"},
-    {&TutorialContainer::ultTapObj, "ultimate"},
-    {&TutorialContainer::ultTargetTapObj, "target"},
-    {&TutorialContainer::defTapObj, "shield"},
+    {&TutorialContainer::welcomeObj, "proceed"},     {&TutorialContainer::goalObj, "proceed"},
+    {&TutorialContainer::enemiesObj, "proceed"},     {&TutorialContainer::bossInfObj, "proceed"},
+    {&TutorialContainer::upObj, "up"},               {&TutorialContainer::downObj, "down"},
+    {&TutorialContainer::leftObj, "left"},           {&TutorialContainer::rightObj, "right"},
+    {&TutorialContainer::tapObj, "common skill"},    {&TutorialContainer::ultTapObj, "ultimate"},
+    {&TutorialContainer::ultTargetTapObj, "target"}, {&TutorialContainer::defTapObj, "shield"},
 };
+// clang-format on
 
 engine::SceneObject* objectOf(const engine::Ref<engine::Button>& button) {
     auto* b = button.get();
