@@ -20,6 +20,7 @@
 #include "game/client/opening_pilot.h"
 #include "game/client/race_pilot.h"
 #include "game/client/scene_bootstrap.h"
+#include "game/client/tutorial_pilot.h"
 #include "game/containers/game_texts.h"
 #include "game/menu/menu_data.h"
 #include "game/networking/match_data.h"
@@ -195,6 +196,7 @@ int ClientApp::run() {
         auto& autopilot = w.system<Autopilot>();
         autopilot.enable();
         addOpeningScenePilot(autopilot, seed_);
+        addTutorialPilot(autopilot);
         addRacePilot(autopilot, kRaceScene);
         if (runWantsRace(untilEvents(options_.until))) addMenuPilot(autopilot);
     }

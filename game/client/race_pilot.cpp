@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/world.h"
@@ -18,7 +17,6 @@
 namespace dv::game {
 
 namespace {
-constexpr int kSwipePointer = 8;  // apart from the taps' pointer, so a tap never ends a swipe
 constexpr float kLaneHalfWidth = 0.8f;
 constexpr float kNone = 1e9f;
 
@@ -72,12 +70,6 @@ float nearestIn(engine::World& world, Player_Controller& runner, int lane, Answe
     return best;
 }
 
-bool tapIfReachable(engine::World& world, engine::SceneObject* element) {
-    if (!element || !element->activeInHierarchy() || !pilot::reachable(world, *element)) return false;
-    pilot::tap(world, *element);
-    return true;
-}
-
 engine::SceneObject* objectOf(const engine::Ref<engine::Button>& button) {
     auto* b = button.get();
     return b ? &b->gameObject() : nullptr;
@@ -94,7 +86,7 @@ void RacePilot::frame(engine::World& world) {
     Player_Controller* runner = Player_Controller::Shared(world);
     if (!runner || !runner->started()) return;
     observe(world, *runner);
-    if (swipeStage_ > 0) continueSwipe(world);
+    if (swipe_.busy()) swipe_.step(world);
     else if (steer_) steer(world, *runner);
     pressButtons(world, *runner);
 }
@@ -131,7 +123,7 @@ void RacePilot::steer(engine::World& world, Player_Controller& runner) {
     auto freeLane = [&](int l) {
         return l >= 0 && l <= 2 && nearestIn(world, runner, l, Answer::Dodge, kDodgeAhead) == kNone;
     };
-    auto sideways = [&](int l) { startSwipe(world, l < lane ? "left" : "right"); };
+    auto sideways = [&](int l) { swipe_.start(world, l < lane ? "left" : "right"); };
     if (wall != kNone) {
         for (int l : {lane - 1, lane + 1})
             if (freeLane(l)) return sideways(l);
@@ -139,8 +131,8 @@ void RacePilot::steer(engine::World& world, Player_Controller& runner) {
     }
     float bar = nearestIn(world, runner, lane, Answer::Jump, kJumpAhead);
     float over = nearestIn(world, runner, lane, Answer::Slide, kJumpAhead);
-    if (bar != kNone && bar <= over && bar > -0.5f) return startSwipe(world, "up");
-    if (over != kNone && over > -0.5f) return startSwipe(world, "down");
+    if (bar != kNone && bar <= over && bar > -0.5f) return swipe_.start(world, "up");
+    if (over != kNone && over > -0.5f) return swipe_.start(world, "down");
     // A box in a free neighbouring lane with nothing to answer on the way draws the runner over.
     if (runner.skillInventory[0] == 0 && nearestIn(world, runner, lane, Answer::Box, kBoxAhead) == kNone)
         for (int l : {lane - 1, lane + 1})
@@ -156,19 +148,19 @@ void RacePilot::pressButtons(engine::World& world, Player_Controller& runner) {
     if (targetMenuOpen_) {
         // The ultimate's menu: the first target plate that takes a press.
         for (auto& t : menu)
-            if (tapIfReachable(world, objectOf(t))) {
+            if (pilot::tapIfReachable(world, objectOf(t))) {
                 targetMenuOpen_ = false;
                 return;
             }
         if (--menuWait_ <= 0) targetMenuOpen_ = false;  // no plate came up: try again later
         return;
     }
-    if (runner.isSpecialReady && tapIfReachable(world, objectOf(buttons.ultimate))) {
+    if (runner.isSpecialReady && pilot::tapIfReachable(world, objectOf(buttons.ultimate))) {
         targetMenuOpen_ = true;
         menuWait_ = 10;
         return;
     }
-    if (world.find(EffectsContainer::kDamageCircle) && tapIfReachable(world, objectOf(buttons.defence))) {
+    if (world.find(EffectsContainer::kDamageCircle) && pilot::tapIfReachable(world, objectOf(buttons.defence))) {
         ++tally_.shields;
         world.log().info("autopilot", "shield raised against a bolt");
         return;
@@ -176,34 +168,7 @@ void RacePilot::pressButtons(engine::World& world, Player_Controller& runner) {
     bool someoneToAim = false;
     for (auto* other : world.findComponents<Player_Controller>()) someoneToAim = someoneToAim || other != &runner;
     if (auto* boss = world.find("DarkMage"); boss && boss->activeInHierarchy()) someoneToAim = true;
-    if (runner.skillInventory[0] != 0 && someoneToAim) tapIfReachable(world, objectOf(buttons.commonSkill));
-}
-
-// A swipe is a press, a move and a release on three frames, from the middle of the screen.
-void RacePilot::startSwipe(engine::World& world, const std::string& direction) {
-    auto& input = world.system<engine::InputSystem>();
-    engine::Vec2 screen = input.screenSize();
-    input.pointerDown(kSwipePointer, {screen.x / 2, screen.y / 2});
-    swipe_ = direction;
-    swipeStage_ = 1;
-}
-
-void RacePilot::continueSwipe(engine::World& world) {
-    auto& input = world.system<engine::InputSystem>();
-    engine::Vec2 screen = input.screenSize();
-    float length = screen.y * kSwipeLength * static_cast<float>(swipeStage_) / 2;
-    engine::Vec2 to{screen.x / 2, screen.y / 2};
-    if (swipe_ == "up") to.y -= length;
-    if (swipe_ == "down") to.y += length;
-    if (swipe_ == "left") to.x -= length;
-    if (swipe_ == "right") to.x += length;
-    if (swipeStage_ == 1) {
-        input.pointerMove(kSwipePointer, to);
-        swipeStage_ = 2;
-    } else {
-        input.pointerUp(kSwipePointer, to);
-        swipeStage_ = 0;
-    }
+    if (runner.skillInventory[0] != 0 && someoneToAim) pilot::tapIfReachable(world, objectOf(buttons.commonSkill));
 }
 
 void addRacePilot(Autopilot& autopilot, const std::string& scene) {

@@ -7,6 +7,8 @@
 // over. It logs what happens to its runner, one line per event ("autopilot: ...").
 #include <string>
 
+#include "game/client/pilot_input.h"
+
 namespace dv::engine {
 class World;
 }
@@ -33,8 +35,6 @@ public:
     void frame(engine::World& world);
     const Tally& tally() const { return tally_; }
 
-    // Screen distance of a swipe, as a share of the screen's height.
-    static constexpr float kSwipeLength = 0.15f;
     static constexpr float kJumpAhead = 4.0f;   // track units: start a jump or slide this close
     static constexpr float kDodgeAhead = 9.0f;  // change lane round a wall this close
     static constexpr float kBoxAhead = 14.0f;   // look this far for a box in a free lane
@@ -43,14 +43,10 @@ private:
     void observe(engine::World& world, Player_Controller& runner);
     void steer(engine::World& world, Player_Controller& runner);
     void pressButtons(engine::World& world, Player_Controller& runner);
-    void startSwipe(engine::World& world, const std::string& direction);
-    void continueSwipe(engine::World& world);
 
     bool steer_;
     Tally tally_;
-    // The swipe in progress: its direction and the pointer events sent so far (0: none).
-    std::string swipe_;
-    int swipeStage_ = 0;
+    pilot::Swipe swipe_;  // the swipe in progress
     int lastInventory_ = 0;
     int lastSpecialCount_ = 0;
     bool wasHit_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/world.h"
+#include "game/containers/tutorial_container.h"
 #include "game/networking/match_room.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/player_controller.h"
@@ -143,6 +144,18 @@ void InterfaceController::AssignBoss() {
     if (auto* mage = world().find("DarkMage")) bossManager = mage->getComponent<dv::game::BossTarget>();
     if (auto* panel = bossUIMaster.get()) panel->setActive(true);
     RegisterEnemyPlayer();
+    // SpawnBoss switches the boss on in this same tick; its health comes with its start, so
+    // until then it is not yet a target: the list is built again once it has started.
+    if (auto* boss = bossManager.get(); boss && !boss->started()) startRoutine(ListBossOnceStarted());
+}
+
+dv::engine::Routine InterfaceController::ListBossOnceStarted() {
+    auto started = [this] {
+        auto* boss = bossManager.get();
+        return !boss || boss->started();
+    };
+    co_await dv::engine::until(started);
+    RegisterEnemyPlayer();
 }
 
 void InterfaceController::AssignTrackerSprite(int playerNumber, std::string character) {
@@ -181,9 +194,10 @@ void InterfaceController::UpdateSkillDescription(const std::string& description)
 
 void InterfaceController::ActivateTargetMenu() {
     if (auto* match = dv::game::MatchRoom::Shared(world()); match && match->isTutorial) {
-        auto prompts = dv::game::TutorialPrompts::find(world());
-        if (auto* tap = prompts.ultTapObj.get()) tap->fadeTo(0, kPromptFade);
-        if (auto* target = prompts.ultTargetTapObj.get()) target->fadeTo(1, kPromptFade);
+        if (auto* tutorial = TutorialContainer::Shared(world())) {
+            if (auto* tap = tutorial->ultTapObj.get()) tap->fadeTo(0, kPromptFade);
+            if (auto* target = tutorial->ultTargetTapObj.get()) target->fadeTo(1, kPromptFade);
+        }
     }
     auto* menu = targetMenu.get();
     if (!menu) return;

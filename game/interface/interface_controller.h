@@ -76,5 +76,6 @@ class InterfaceController : public dv::game::RaceHud,
 
   private:
     void closeTargetMenu(float seconds);
+    dv::engine::Routine ListBossOnceStarted();
     int removeEnemyCalls_ = 0;
 };

@@ -266,7 +266,7 @@ void Player_Controller::InitializeFinalCamera() {
 }
 
 void Player_Controller::EndTutorial() {
-    log().info("runner", "tutorial finished");
+    log().info("tutorial", "tutorial finished: back to the menu");
     world().system<dv::engine::Milestones>().announce("tutorial-end");
     if (auto* end = dv::game::RaceEnd::Shared(world())) end->LoadSceneBridge("Menu");
 }

@@ -22,23 +22,19 @@ dv::game::RunnerButtons& Player_Controller::buttons() {
     return buttons_;
 }
 
-dv::game::TutorialPrompts& Player_Controller::prompts() {
-    if (!promptsFound_) {
-        prompts_ = dv::game::TutorialPrompts::find(world());
-        promptsFound_ = true;
-    }
-    return prompts_;
+TutorialContainer* Player_Controller::tutorial() {
+    return TutorialContainer::Shared(world());
 }
 
 // The tutorial lets through only the input the current action area waits for; outside areas,
 // swipes move the runner once the "wallLeft" area has unblocked them.
 void Player_Controller::TutorialSwipeBridge(std::string_view word) {
     std::string move(word);
-    auto& p = prompts();
+    auto* t = tutorial();
     if (actionAreaDirection == "wallLeft" && move == "left") {
         PerformMovement("left");
-        fadeTo(p.leftObj.get(), 0, kPromptFade);
-        fadeTo(p.blackBGObj.get(), 0, kPromptFade);
+        fadeTo(t ? t->leftObj.get() : nullptr, 0, kPromptFade);
+        fadeTo(t ? t->blackBGObj.get() : nullptr, 0, kPromptFade);
         isInActionArea = false;
         isTimeSlowing = false;
         move.clear();
@@ -47,7 +43,7 @@ void Player_Controller::TutorialSwipeBridge(std::string_view word) {
         if (move != actionAreaDirection) return;  // the area keeps waiting
         PerformMovement(move);
         fadePromptsOutOf(move);
-        fadeTo(p.blackBGObj.get(), 0, kPromptFade);
+        fadeTo(t ? t->blackBGObj.get() : nullptr, 0, kPromptFade);
         isInActionArea = false;
         isTimeSlowing = false;
         currentTutorialState.clear();
@@ -58,29 +54,26 @@ void Player_Controller::TutorialSwipeBridge(std::string_view word) {
 }
 
 void Player_Controller::fadePromptsOutOf(std::string_view word) {
-    auto& p = prompts();
+    auto* t = tutorial();
+    fadeTo(t ? t->promptFor(word) : nullptr, 0, kPromptFade);
     if (word == "ultTap") {
-        fadeTo(p.ultTapObj.get(), 0, kPromptFade);
-        fadeTo(p.ultTargetTapObj.get(), 0, kPromptFade);
+        fadeTo(t ? t->ultTargetTapObj.get() : nullptr, 0, kPromptFade);
     } else if (word == "boss") {
-        fadeTo(p.bossInfObj.get(), 0, kPromptFade);
         applyState("run", false);
     } else if (word == "defTap") {
-        fadeTo(p.defTapObj.get(), 0, kPromptFade);
         applyState("run", false);
         startTutorialEnding();
-    } else {
-        fadeTo(p.promptFor(word), 0, kPromptFade);
     }
 }
 
 // After the shield step: the closing card, the loading cover, then back to the menu.
 void Player_Controller::startTutorialEnding() {
-    auto& p = prompts();
-    fadeTo(p.blackBGObj.get(), 1, kEndingFade, 2.0f);
-    fadeTo(p.trainingEndingPopup.get(), 1, kEndingFade, 2.0f);
+    auto* t = tutorial();
+    fadeTo(t ? t->blackBGObj.get() : nullptr, 1, kEndingFade, 2.0f);
+    fadeTo(t ? t->trainingEndingPopup.get() : nullptr, 1, kEndingFade, 2.0f);
     fadeTo(buttons().loadingFade.get(), 1, kEndingFade, 6.0f);
     schedule<&Player_Controller::EndTutorial>(8.0f);
+    log().info("tutorial", "shield raised: the closing card, then the menu");
 }
 
 void Player_Controller::EnableDisableAllButtons(bool on) {

@@ -27,6 +27,7 @@
 #include "game/player/runner_hooks.h"
 #include "game/player/combat_messages.h"  // combat: EffectType
 #include "game/player/runner_ui.h"
+#include "game/containers/tutorial_container.h"
 #include "game/track/mystery_box_controller.h"  // BoxCollector
 #include "services/net/view_stream.h"
 
@@ -260,13 +261,11 @@ private:
     void fadePromptsOutOf(std::string_view word);
     void setFire();
     dv::game::RunnerButtons& buttons();
-    dv::game::TutorialPrompts& prompts();
+    TutorialContainer* tutorial();
     dv::engine::CharacterMover* mover() const;
     void ensureBody();
 
     dv::game::RunnerButtons buttons_;
     bool buttonsFound_ = false;
-    dv::game::TutorialPrompts prompts_;
-    bool promptsFound_ = false;
     bool finished_ = false;
 };

@@ -36,34 +36,4 @@ RunnerButtons RunnerButtons::find(engine::World& world) {
     return b;
 }
 
-TutorialPrompts TutorialPrompts::find(engine::World& world) {
-    TutorialPrompts p;
-    auto fade = [&world](std::string_view name) { return componentOf<engine::FadeGroup>(world, name); };
-    p.upObj = fade("upObj");
-    p.downObj = fade("downObj");
-    p.leftObj = fade("leftObj");
-    p.rightObj = fade("rightObj");
-    p.tapObj = fade("tapObj");
-    p.ultTapObj = fade("ultTapObj");
-    p.ultTargetTapObj = fade("ultTargetTapObj");
-    p.defTapObj = fade("defTapObj");
-    p.bossInfObj = fade("bossInfObj");
-    p.trainingEndingPopup = fade("trainingEndingPopup");
-    p.blackBGObj = fade("blackBGObj");
-    p.proceedTouch = findAnyObject(world, "proceedTouch");
-    return p;
-}
-
-engine::FadeGroup* TutorialPrompts::promptFor(std::string_view word) const {
-    if (word == "up") return upObj.get();
-    if (word == "down") return downObj.get();
-    if (word == "left" || word == "wallLeft") return leftObj.get();
-    if (word == "right") return rightObj.get();
-    if (word == "tap") return tapObj.get();
-    if (word == "ultTap") return ultTapObj.get();
-    if (word == "defTap") return defTapObj.get();
-    if (word == "boss") return bossInfObj.get();
-    return nullptr;
-}
-
 }  // namespace dv::game

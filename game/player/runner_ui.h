@@ -1,7 +1,7 @@
 #pragma once
-// The interface objects the runner switches: the HUD's skill buttons and, in the tutorial, the
-// tutorial's prompts. The runner reaches them by their scene names (the HUD and the tutorial
-// build them; a missing one is skipped), so this file is the list of names both sides use.
+// The interface objects the runner switches: the HUD's skill buttons. The runner reaches them by
+// their scene names (the HUD builds them; a missing one is skipped), so this file is the list of
+// names both sides use. The tutorial's prompts are TutorialContainer's (game/containers).
 #include <array>
 #include <string_view>
 #include <vector>
@@ -49,18 +49,6 @@ struct RunnerButtons {
 
     // Looks the buttons up among every object of the world, active or not.
     static RunnerButtons find(engine::World& world);
-};
-
-// The tutorial's prompts, by the names of the tutorial container's fields.
-struct TutorialPrompts {
-    engine::Ref<engine::FadeGroup> upObj, downObj, leftObj, rightObj, tapObj, ultTapObj, ultTargetTapObj, defTapObj,
-        bossInfObj, trainingEndingPopup, blackBGObj;
-    engine::Ref<engine::SceneObject> proceedTouch;
-
-    static TutorialPrompts find(engine::World& world);
-    // The prompt an action area of this word shows ("wallLeft" shows the left prompt); null for
-    // other words.
-    engine::FadeGroup* promptFor(std::string_view word) const;
 };
 
 // The first object of this name, active or not (creation order).

@@ -1,6 +1,7 @@
 // Player_Controller: what the runner does when its volume enters the track's volumes, the
 // obstacle hit rule, and the environment effects of breakable and burning objects.
 #include <string_view>
+#include <utility>
 
 #include "engine/audio/particle_effect.h"
 #include "engine/physics/collider.h"
@@ -16,6 +17,24 @@ namespace assets = dv::game::runner_assets;
 namespace {
 constexpr float kGraceSeconds = 2.5f;
 constexpr float kPromptFade = 0.4f;
+
+// What a marker asks of the player, for the log.
+std::string_view markerWhat(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> kAsks[] = {
+        {"up", "swipe up to jump"},
+        {"down", "swipe down to slide"},
+        {"left", "swipe left"},
+        {"right", "swipe right"},
+        {"wallLeft", "swipe left into the wall run"},
+        {"tap", "press the common skill"},
+        {"ultTap", "press the ultimate and choose a target"},
+        {"defTap", "raise the shield"},
+        {"boss", "read the boss card and tap to continue"},
+    };
+    for (const auto& [action, ask] : kAsks)
+        if (action == word) return ask;
+    return "no prompt for this action";
+}
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -134,7 +153,7 @@ void Player_Controller::enterTutorialArea(dv::engine::SceneObject& area) {
     player_State = "tutorial_block";
     actionAreaDirection = events->actionDirection;
     const std::string word = actionAreaDirection;
-    auto& p = prompts();
+    auto* t = tutorial();
     auto& b = buttons();
     auto fadeIn = [](dv::engine::FadeGroup* g) {
         if (g) g->fadeTo(1.0f, kPromptFade);
@@ -145,34 +164,29 @@ void Player_Controller::enterTutorialArea(dv::engine::SceneObject& area) {
     auto show = [](dv::engine::SceneObject* o) {
         if (o) o->setActive(true);
     };
-    if (word == "left" || word == "right" || word == "up" || word == "down") {
-        fadeIn(p.promptFor(word));
-    } else if (word == "wallLeft") {
-        fadeIn(p.leftObj.get());
+    if (t && (word == "left" || word == "wallLeft")) t->showWallRunLine(word == "wallLeft");
+    fadeIn(t ? t->promptFor(word) : nullptr);
+    if (word == "wallLeft") {
         isSwipeBlock = false;
     } else if (word == "tap") {
-        fadeIn(p.tapObj.get());
         setInteractable(b.commonSkill.get(), true);
     } else if (word == "ultTap") {
-        fadeIn(p.ultTapObj.get());
         if (auto* ult = b.ultimate.get()) show(&ult->gameObject());
         show(b.ultimateGlow.get());
         setInteractable(b.commonSkill.get(), false);
         setInteractable(b.ultimate.get(), true);
     } else if (word == "defTap") {
-        fadeIn(p.defTapObj.get());
         if (auto* def = b.defence.get()) show(&def->gameObject());
         setInteractable(b.commonSkill.get(), false);
         setInteractable(b.ultimate.get(), false);
         setInteractable(b.defence.get(), true);
     } else if (word == "boss") {
-        fadeIn(p.bossInfObj.get());
-        show(p.proceedTouch.get());
+        show(t ? t->proceedTouch.get() : nullptr);
     }
-    fadeIn(p.blackBGObj.get());
+    fadeIn(t ? t->blackBGObj.get() : nullptr);
     world().destroy(area);
     currentTutorialState = word;
-    log().info("runner", "tutorial area \"{}\" holds the runner", word);
+    log().info("tutorial", "marker \"{}\": {}", word, markerWhat(word));
 }
 
 void Player_Controller::EnviromentInteraction(dv::engine::SceneObject& object, bool isProtected) {

@@ -1,7 +1,8 @@
 // The headless client against a real dashvale-server: a new player through the opening scene
 // (account created, the suggested name refused, its own nickname chosen, the tutorial reached
 // through the loading scene), the same player again (the menu), and the stored profile checked
-// over HTTP. Also the network time against the server's /time.
+// over HTTP; a new player on the autopilot through the whole tutorial to the menu. Also the
+// network time against the server's /time.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -173,6 +174,28 @@ TEST_F(HeadlessLogin, ANewPlayerReachesTheTutorialAndComesBackToTheMenu) {
     EXPECT_FALSE(stored->lastLoginAt.isZero());  // the second start logged in
     EXPECT_EQ(call("LoginFacet", "isUsernameGotTaken", Json{{"username", nickname}}), Json(nickname));
     EXPECT_TRUE(call("LoginFacet", "isUsernameGotTaken", Json{{"username", account->name}}).is_null());
+}
+
+// Sign-up, the tutorial's cards, every marker of its course in order and the closing card, then
+// the menu through the loading scene: all on the autopilot, through the player's input.
+TEST_F(HeadlessLogin, ANewPlayerOnTheAutopilotPlaysTheTutorialToTheMenu) {
+    auto run = client(scratch / "player-three", "Menu", true, 400);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(has(run.log, "Created a New Account"));
+    std::vector<std::string> inOrder = {"event Tutorial", "tutorial: card 1 of 3", "tutorial: card 2 of 3",
+                                        "tutorial: card 3 of 3", "event race-start"};
+    for (const char* marker : {"up", "down", "right", "left", "wallLeft", "tap", "ultTap", "boss", "defTap"})
+        inOrder.push_back("tutorial: marker \"" + std::string(marker) + "\"");
+    for (const char* line : {"tutorial: shield raised: the closing card", "tutorial: tutorial finished",
+                             "event LoadingScene", "event Menu"})
+        inOrder.push_back(line);
+    size_t from = 0;
+    for (const auto& line : inOrder) {
+        size_t found = run.log.find(line, from);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << run.log;
+        from = found;
+    }
+    EXPECT_FALSE(has(run.log, "[error]")) << run.log;
 }
 
 TEST_F(HeadlessLogin, APlayerWhoStopsAtTheNicknamePanelKeepsTheGameServicesName) {

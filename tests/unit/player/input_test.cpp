@@ -4,6 +4,8 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"
+#include "game/client/pilot_input.h"
+#include "game/containers/tutorial_container.h"
 #include "game/track/action_events.h"
 #include "race_fixture.h"
 
@@ -48,6 +50,12 @@ struct Solo {
         cluster.step();
     }
     engine::FadeGroup& prompt(const char* name) { return *client->find(name).getComponent<engine::FadeGroup>(); }
+    TutorialContainer& tutorial() { return *TutorialContainer::Shared(*client->world); }
+    // A finger on the element, as the player would press it.
+    void press(const char* name) {
+        game::pilot::tap(*client->world, client->find(name));
+        cluster.step();
+    }
     engine::Button& button(const char* name) { return *client->find(name).getComponent<engine::Button>(); }
     // An action area around the runner.
     void area(const char* word) {
@@ -126,8 +134,21 @@ TEST(TutorialFilter, SwipesOutsideAreasAreBlockedUntilTheWallLeftArea) {
     EXPECT_FALSE(s.button("CommonSkillUI1").interactable);
     EXPECT_FALSE(s.client->find("UltimateButton").activeSelf());
     EXPECT_FALSE(s.client->find("DefenceButton").activeSelf());
-    s.key(engine::Key::Right);
-    EXPECT_EQ(r.player_State, "run");
+    // No free swipe moves the runner, at the start nor after an area has let it go.
+    auto noSwipeMoves = [&](const char* when) {
+        for (auto k : {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down}) {
+            int lane = r.currentLaneNumber;
+            s.key(k);
+            EXPECT_EQ(r.player_State, "run") << when << ", key " << static_cast<int>(k);
+            EXPECT_EQ(r.currentLaneNumber, lane) << when << ", key " << static_cast<int>(k);
+        }
+    };
+    noSwipeMoves("at the start");
+    s.area("up");
+    s.key(engine::Key::Up);
+    ASSERT_FALSE(r.isInActionArea);
+    ASSERT_TRUE(s.cluster.runUntil([&] { return r.player_State == "run"; }, 3));
+    noSwipeMoves("after the up area");
 
     volumeAt(r, "Wall_Run", "WallRunLeft", 5, {2, 3, 30});
     s.area("wallLeft");
@@ -140,6 +161,63 @@ TEST(TutorialFilter, SwipesOutsideAreasAreBlockedUntilTheWallLeftArea) {
     ASSERT_EQ(r.player_State, "run");
     s.key(engine::Key::Right);  // free running from now on
     EXPECT_EQ(r.player_State, "r_dash");
+}
+
+TEST(TutorialFilter, AWrongInputInsideAnAreaIsIgnoredAndItsPromptStays) {
+    struct Case {
+        const char* area;
+        engine::Key wrong;
+    };
+    const Case cases[] = {
+        {"up", engine::Key::Down},     {"down", engine::Key::Up},    {"left", engine::Key::Right},
+        {"right", engine::Key::Left},  {"wallLeft", engine::Key::Up}, {"tap", engine::Key::Left},
+        {"ultTap", engine::Key::Right}, {"boss", engine::Key::Down},  {"defTap", engine::Key::Up},
+    };
+    for (const auto& c : cases) {
+        Solo s(true);
+        Player_Controller& r = s.r();
+        s.area(c.area);
+        engine::FadeGroup* prompt = s.tutorial().promptFor(c.area);
+        ASSERT_TRUE(prompt) << c.area;
+        ASSERT_TRUE(s.cluster.runUntil([&] { return prompt->isOpen(); }, 5)) << c.area;
+        int lane = r.currentLaneNumber;
+        s.key(c.wrong);
+        s.cluster.run(1.0);
+        EXPECT_EQ(r.player_State, "tutorial_block") << c.area;
+        EXPECT_TRUE(r.isInActionArea) << c.area;
+        EXPECT_EQ(r.currentTutorialState, c.area);
+        EXPECT_EQ(r.currentLaneNumber, lane) << c.area;
+        EXPECT_TRUE(prompt->isOpen()) << c.area << ": the prompt stays";
+        EXPECT_TRUE(s.tutorial().blackBGObj->isOpen()) << c.area;
+    }
+}
+
+// The ultimate button in the tutorial trades its prompt for the target prompt (0.1 s each); the
+// target plate then answers the area.
+TEST(TutorialHud, TheUltimateButtonSwapsThePromptsAndATargetAnswersTheArea) {
+    Solo s(true);
+    Player_Controller& r = s.r();
+    volumeAt(r, "BossSpawn", "BossTrigger");  // the boss, for a target plate
+    s.cluster.run(0.5);
+    s.area("ultTap");
+    auto& t = s.tutorial();
+    ASSERT_TRUE(s.cluster.runUntil([&] { return t.ultTapObj->isOpen(); }, 5));
+    EXPECT_EQ(t.ultTargetTapObj->alpha(), 0.0f);
+
+    s.press("UltimateButton");
+    double pressedAt = s.client->world->clock().gameTime();
+    ASSERT_TRUE(s.cluster.runUntil([&] { return t.ultTargetTapObj->isOpen(); }, 5));
+    EXPECT_NEAR(s.client->world->clock().gameTime() - pressedAt, 0.1, 0.03) << "a 0.1 s swap";
+    EXPECT_EQ(t.ultTapObj->alpha(), 0.0f);
+    EXPECT_TRUE(r.isInActionArea) << "the button alone does not answer the area";
+
+    ASSERT_TRUE(s.cluster.runUntil([&] { return s.client->find("TargetButton1").activeInHierarchy(); }, 3));
+    s.cluster.run(0.5);  // the target menu opens
+    s.press("TargetButton1");
+    EXPECT_FALSE(r.isInActionArea) << "choosing the target sends ultTap";
+    s.cluster.run(3.0);
+    EXPECT_EQ(t.ultTargetTapObj->alpha(), 0.0f);
+    EXPECT_EQ(t.blackBGObj->alpha(), 0.0f);
 }
 
 TEST(TutorialFilter, TapAreaTakesATapAndTheShieldAreaEndsTheTutorial) {

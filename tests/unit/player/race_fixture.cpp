@@ -18,6 +18,7 @@
 #include "game/match/runner_template.h"
 #include "game/player/demo_script_swipe.h"
 #include "game/scenes/match_scene.h"
+#include "game/scenes/tutorial_scene.h"
 #include "game/track/course_builder.h"
 #include "game/track/course_data.h"
 
@@ -26,17 +27,14 @@ namespace dv::testing {
 namespace {
 const std::filesystem::path kCourse = std::filesystem::path(DV_SOURCE_DIR) / "data" / "course";
 
-// The race scene's own HUD, on "Game Master"'s InterfaceController.
-void hudButtons(engine::World& w) {
+// The race scene's own HUD, on "Game Master"'s InterfaceController; in the tutorial the
+// tutorial scene's cards and prompts (with the loading cover of its exit) on TutorialContainer.
+void hudAndTutorial(engine::World& w, bool tutorial) {
     game::buildHud(w, 505.0f);
-    w.createObject("GameplayLoadingFade").addComponent<engine::FadeGroup>(0.0f);
-}
-
-void tutorialPrompts(engine::World& w) {
-    for (const char* name : {"upObj", "downObj", "leftObj", "rightObj", "tapObj", "ultTapObj", "ultTargetTapObj",
-                             "defTapObj", "bossInfObj", "trainingEndingPopup", "blackBGObj"})
-        w.createObject(name).addComponent<engine::FadeGroup>(0.0f);
-    w.createObject("proceedTouch").setActive(false);
+    if (tutorial)
+        game::buildTutorialInterface(w);
+    else
+        w.createObject("GameplayLoadingFade").addComponent<engine::FadeGroup>(0.0f);
 }
 
 void scene(engine::World& w, const FixtureOptions& o) {
@@ -50,8 +48,7 @@ void scene(engine::World& w, const FixtureOptions& o) {
     gm.addComponent<game::GameNetworkView>(game::ViewKind::GameMaster, 2);
     gm.addComponent<InterfaceController>();
     gm.addComponent<EndManager>();
-    hudButtons(w);
-    tutorialPrompts(w);
+    hudAndTutorial(w, o.tutorial);
 
     auto& root = w.createObject("DarkMageRoot");
     root.transform.localPosition = {2.75f, 3.0f, 20.0f};

@@ -1,7 +1,8 @@
 #pragma once
 // Client worlds with a small race scene each - lane markers, "Network" with NetworkInitiate,
-// "Game Master" with the HUD's skill buttons, the boss, the tutorial's prompts and, when asked,
-// the course from data/course - against the real relay core on one simulated network. Runners
+// "Game Master" with the HUD's skill buttons, the boss, in the tutorial the tutorial scene's cards
+// and prompts (TutorialContainer) and, when asked, the course from data/course - against the
+// real relay core on one simulated network. Runners
 // are spawned through Network::instantiate of the match's runner template, as the match does.
 // The match room's own search is switched off: the fixture joins the room itself.
 #include <functional>

@@ -330,6 +330,24 @@ TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
     EXPECT_TRUE(clickUntil(window, 640, 453, [&] { return client.waitFor("login: Nickname", 7s); })) << client.log();
 }
 
+// The tutorial's first card over the street, as its card camera sees it: the card's panel with
+// its title and lines, and the tap-to-continue hint under it.
+TEST_F(Window, TheTutorialsFirstCardIsDrawnOverTheStreet) {
+    auto image = shoot("tutorial-card.png", "Tutorial+5", {"--scene", "Tutorial"});
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    constexpr Rgb kCard{0.12f, 0.14f, 0.22f};
+    int panel = c.count(430, 660, 1060, 20, kCard, 20);
+    EXPECT_GT(panel, 7000) << "the card's panel was not drawn (" << panel << " pixels)";
+    int title = c.count(460, 290, 1000, 100, kAccent, 40);
+    EXPECT_GT(title, 3000) << "the card's title was not drawn (" << title << " pixels)";
+    int body = c.count(460, 410, 1000, 240, kText, 40);
+    EXPECT_GT(body, 2500) << "the card's lines were not drawn (" << body << " pixels)";
+    int hint = c.count(660, 715, 600, 70, kText, 40);
+    EXPECT_GT(hint, 300) << "the tap-to-continue hint was not drawn (" << hint << " pixels)";
+    EXPECT_GT(distinctColours(*image), 30) << "no street behind the card";
+}
+
 TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     fs::path shot = dir_.path / "race.png";
     WindowClient client(dir_.path, server_->port(),
