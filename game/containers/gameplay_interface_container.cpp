@@ -1,5 +1,6 @@
 #include "game/containers/gameplay_interface_container.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/world.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/language_fields.h"
@@ -38,4 +39,34 @@ const std::string* GameplayInterfaceContainer::skillName(int skillNumber, std::s
     const auto* names = skillNamesFor(code);
     if (!names || skillNumber < 0 || skillNumber >= static_cast<int>(names->size())) return nullptr;
     return &(*names)[static_cast<size_t>(skillNumber)];
+}
+
+namespace {
+std::string entryOf(const std::vector<std::string>& table, std::string_view key) {
+    for (std::size_t i = 0; i < GameplayInterfaceContainer::kCharacterKeys.size(); ++i)
+        if (GameplayInterfaceContainer::kCharacterKeys[i] == key) return i < table.size() ? table[i] : std::string();
+    return {};
+}
+}  // namespace
+
+std::string GameplayInterfaceContainer::characterIcon(std::string_view key) const {
+    return entryOf(CharacterIcons, key);
+}
+
+std::string GameplayInterfaceContainer::ultimateIcon(std::string_view key) const {
+    return entryOf(UltimateIcons, key);
+}
+
+std::string GameplayInterfaceContainer::skillIcon(int skillNumber) const {
+    if (SkillIcons.empty()) return {};
+    bool known = skillNumber >= 0 && skillNumber < static_cast<int>(SkillIcons.size());
+    return SkillIcons[known ? static_cast<std::size_t>(skillNumber) : 0];
+}
+
+dv::game::EffectTemplate GameplayInterfaceContainer::defaultButtonAudioSource() {
+    return [](dv::engine::World& world, dv::engine::SceneObject& parent) -> dv::engine::SceneObject& {
+        auto& holder = world.createObject("ButtonAudio", &parent);
+        holder.addComponent<dv::engine::AudioSource>();
+        return holder;
+    };
 }

@@ -10,7 +10,8 @@
 #include "game/containers/preference_keys.h"
 #include "game/containers/voice_over_container.h"
 #include "game/interface/placeholder_character_container.h"
-#include "game/networking/match_data.h"
+#include "game/containers/gameplay_interface_container.h"
+#include "game/interface/dogtag_sprites.h"
 #include "game/networking/match_room.h"
 #include "game/player/player_controller.h"
 #include "services/net/network.h"
@@ -36,13 +37,6 @@ constexpr float kMenuWait = 0.5f;
 constexpr float kSearchWait = 3.0f;
 constexpr float kCoverSeconds = 1.0f;
 constexpr float kPopUpFade = 0.5f;
-
-// The dog tag's image by its number in the catalogue (the name as sprite key); unknown: none.
-std::string dogtagSprite(dv::engine::World& world, int number) {
-    auto* data = world.findSystem<dv::game::MatchData>();
-    if (!data || number < 0 || static_cast<std::size_t>(number) >= data->dogtags.size()) return {};
-    return "Dogtag_" + data->dogtags[static_cast<std::size_t>(number)];
-}
 }  // namespace
 
 EndManager* EndManager::Shared(dv::engine::World& world) {
@@ -86,8 +80,11 @@ void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::str
         InstantiatePlaceholder(degree);
         isPlaced[static_cast<std::size_t>(degree)] = true;
         place = degree + 1;
-        if (auto* plate = playerNameplate[static_cast<std::size_t>(degree)].get()) plate->text = nickname;
-        if (auto* tag = playerDogtag[static_cast<std::size_t>(degree)].get()) tag->sprite = dogtagSprite(world(), dogtagNumber);
+        if (auto* ui = GameplayInterfaceContainer::Shared(world())) {
+            if (auto* plate = ui->playerNameplate[static_cast<std::size_t>(degree)].get()) plate->text = nickname;
+            if (auto* tag = ui->playerDogtag[static_cast<std::size_t>(degree)].get())
+                tag->sprite = dv::game::dogtagSprite(world(), dogtagNumber);
+        }
         log().info("results", "{} ({}) takes place {}", nickname, playerName, place);
     } else {
         log().info("results", "{} finished with the podium full", nickname);
@@ -123,7 +120,7 @@ void EndManager::EndingDialogue(std::string characterName, bool isWon) {
 
 dv::engine::Routine EndManager::playLineLater(std::string clip) {
     co_await dv::engine::wait(kDialogueDelay);
-    playSound(clip, "EndingDialogue");
+    playSound(clip);
 }
 
 void EndManager::LoadSceneBridge(std::string sceneIndex) {
@@ -173,24 +170,31 @@ std::string EndManager::waitingText(float seconds) {
 }
 
 void EndManager::CloseLevelUpPopUp() {
-    if (auto* popUp = levelUpPopUpFade.get()) {
+    auto* ui = GameplayInterfaceContainer::Shared(world());
+    if (auto* popUp = ui ? ui->levelUpPopUpFade.get() : nullptr) {
         popUp->fadeTo(0, kPopUpFade);
         popUp->setFlags(false);
     }
 }
 
 void EndManager::PlayTickSound() {
-    PlayAudio(clickSound);
+    if (auto* ui = GameplayInterfaceContainer::Shared(world())) PlayAudio(ui->clickSound);
 }
 
 void EndManager::PlayAudio(std::string audioToSpawn) {
-    playSound(audioToSpawn, "ButtonAudio");
+    playSound(audioToSpawn);
 }
 
-void EndManager::playSound(const std::string& clip, const char* holderName) {
+// An instance of the scene's button-audio template under this object plays the clip once.
+void EndManager::playSound(const std::string& clip) {
     if (!PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) return;
-    auto& holder = world().createObject(holderName, &gameObject());
-    holder.addComponent<dv::engine::AudioSource>(clip).play();
+    auto* ui = GameplayInterfaceContainer::Shared(world());
+    auto templ = ui && ui->buttonAudioSource ? ui->buttonAudioSource : GameplayInterfaceContainer::defaultButtonAudioSource();
+    auto& holder = templ(world(), gameObject());
+    auto* source = holder.getComponent<dv::engine::AudioSource>();
+    if (!source) source = &holder.addComponent<dv::engine::AudioSource>();
+    source->clip = clip;
+    source->play();
     world().destroy(holder, world().system<dv::engine::AudioClips>().length(clip) + 0.1f);
 }
 

@@ -9,7 +9,6 @@
 #include "game/containers/preference_keys.h"
 #include "game/containers/effects_container.h"
 #include "game/containers/player_container.h"
-#include "game/containers/sound_container.h"
 #include "game/containers/special_list_container.h"
 #include "game/manager/task_hooks.h"
 #include "game/networking/match_room.h"
@@ -20,7 +19,6 @@
 
 using dv::services::net::RpcTarget;
 namespace combat = dv::game::combat;
-namespace hud = dv::game::combat::hud;
 
 namespace {
 constexpr float kReadySeconds = 2.0f;
@@ -48,12 +46,11 @@ void addCounter(dv::contract::IntMap& counters, const char* key, int amount) {
     counters[key] += amount;
 }
 
-void setText(dv::engine::World& world, std::string_view name, const std::string& text) {
-    auto* o = dv::game::findAnyObject(world, name);
-    if (auto* t = o ? o->getComponent<dv::engine::Text>() : nullptr) t->text = text;
+void setText(const dv::engine::Ref<dv::engine::Text>& field, const std::string& text) {
+    if (auto* t = field.get()) t->text = text;
 }
-void setShown(dv::engine::World& world, std::string_view name, bool shown) {
-    if (auto* o = dv::game::findAnyObject(world, name)) o->setActive(shown);
+void setShown(const dv::engine::Ref<dv::engine::SceneObject>& field, bool shown) {
+    if (auto* o = field.get()) o->setActive(shown);
 }
 }  // namespace
 
@@ -124,7 +121,7 @@ void Player_Controller::SpawnDamageIndicator() {
     if (!isOwnedHere()) return;
     if (auto* fx = EffectsContainer::Shared(world()))
         dv::game::spawnEffect(world(), fx->damageIndicator, &gameObject(), soundOff());
-    if (auto* snd = SoundContainer::Shared(world())) playEffectSound(kWarningSoundDelay, snd->dangerSound);
+    if (auto* u = ui()) playEffectSound(kWarningSoundDelay, u->dangerSound);
     EnableDisableOnlySkillButtons(false);
 }
 
@@ -200,7 +197,7 @@ void Player_Controller::FinishGame() {
     if (isBot) return;
 
     schedule<&Player_Controller::InitializeFinalCamera>(kFinalCameraAfter);
-    setShown(world(), hud::kLeaveRoomOptions, false);
+    if (auto* u = ui()) setShown(u->leaveRoomOptions, false);
     world().system<dv::engine::Milestones>().announce("finish");
 }
 
@@ -228,8 +225,10 @@ void Player_Controller::TakePlace(int place) {
     dv::game::RecordTaskProgress(world(), TaskMetric::PlayGame);
     log().info("runner", "place {}, score {}", place, playerScore);
 
-    setText(world(), hud::kEarnedExperience, "+" + std::to_string(playerScore));
-    setText(world(), hud::kEarnedCoin, "+" + std::to_string(playerScore / 2));
+    if (auto* u = ui()) {
+        setText(u->earnedExperience, "+" + std::to_string(playerScore));
+        setText(u->earnedCoin, "+" + std::to_string(playerScore / 2));
+    }
     if (player) {
         auto& profile = player->playerProfile;
         addCounter(profile.playerData, "total_special", specialCount);
@@ -254,9 +253,11 @@ void Player_Controller::InitializeFinalCamera() {
     gameObject().setActive(false);
     if (auto* end = dv::game::RaceEnd::Shared(world()))
         if (auto* camera = end->finalCamera.get()) camera->setActive(true);
-    setShown(world(), hud::kGameplayCanvas, false);
-    setShown(world(), hud::kSkillCanvas, false);
-    setShown(world(), hud::kFinishCanvas, true);
+    if (auto* u = ui()) {
+        setShown(u->gameplayCanvas, false);
+        setShown(u->skillCanvas, false);
+        setShown(u->finishCanvas, true);
+    }
     dv::game::RequestInterstitial(world());
     if (PrefKeys::isOn(world().prefs(), PrefKeys::Music))
         world().system<dv::engine::MusicManager>().play("Ending");

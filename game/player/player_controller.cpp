@@ -163,11 +163,10 @@ void Player_Controller::onStart() {
     startRoutine(DefenceCooldown(isTutorial ? 0 : 1));
 
     if (isTutorial) {
-        auto& b = buttons();
-        if (auto* common = b.commonSkill.get()) common->interactable = false;
-        if (auto* ult = b.ultimate.get()) ult->gameObject().setActive(false);
-        if (auto* glow = b.ultimateGlow.get()) glow->setActive(false);
-        if (auto* def = b.defence.get()) def->gameObject().setActive(false);
+        if (auto* common = hudButton(&GameplayInterfaceContainer::commonSkillButton)) common->interactable = false;
+        if (auto* ult = hudButton(&GameplayInterfaceContainer::ultimateSkillButton)) ult->gameObject().setActive(false);
+        if (auto* glow = ui() ? ui()->ultimateEffect.get() : nullptr) glow->setActive(false);
+        if (auto* def = hudButton(&GameplayInterfaceContainer::defenceSkillButton)) def->gameObject().setActive(false);
         isSwipeBlock = true;
     }
 

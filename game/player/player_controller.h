@@ -21,6 +21,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/component.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/networking/catalogue_receiver.h"
 #include "game/networking/game_network_view.h"
 #include "game/player/runner_events.h"
@@ -259,13 +260,15 @@ private:
     void startTutorialEnding();
     void fadePromptsOutOf(std::string_view word);
     void setFire();
-    dv::game::RunnerButtons& buttons();
+    // The race scene's interface objects (null outside a race scene).
+    GameplayInterfaceContainer* ui() const;
+    // One of the HUD's buttons in the container, or null outside a race scene.
+    dv::engine::Button* hudButton(dv::engine::Ref<dv::engine::Button> GameplayInterfaceContainer::*which) const;
+    void setTargetsInteractable(bool on);
     dv::game::TutorialPrompts& prompts();
     dv::engine::CharacterMover* mover() const;
     void ensureBody();
 
-    dv::game::RunnerButtons buttons_;
-    bool buttonsFound_ = false;
     dv::game::TutorialPrompts prompts_;
     bool promptsFound_ = false;
     bool finished_ = false;

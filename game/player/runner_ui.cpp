@@ -20,22 +20,6 @@ T* componentOf(engine::World& world, std::string_view name) {
 }
 }  // namespace
 
-RunnerButtons RunnerButtons::find(engine::World& world) {
-    RunnerButtons b;
-    b.commonSkill = componentOf<engine::Button>(world, hud::kCommonSkillButton);
-    b.secondSkill = componentOf<engine::Button>(world, hud::kSecondSkillButton);
-    b.ultimate = componentOf<engine::Button>(world, hud::kUltimateButton);
-    b.ultimateGlow = findAnyObject(world, hud::kUltimateGlow);
-    b.defence = componentOf<engine::Button>(world, hud::kDefenceButton);
-    for (int i = 1;; ++i) {
-        auto* t = componentOf<engine::Button>(world, std::string(hud::kTargetButtonPrefix) + std::to_string(i));
-        if (!t) break;
-        b.targets.emplace_back(t);
-    }
-    b.loadingFade = componentOf<engine::FadeGroup>(world, hud::kLoadingFade);
-    return b;
-}
-
 TutorialPrompts TutorialPrompts::find(engine::World& world) {
     TutorialPrompts p;
     auto fade = [&world](std::string_view name) { return componentOf<engine::FadeGroup>(world, name); };

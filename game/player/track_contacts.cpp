@@ -135,7 +135,10 @@ void Player_Controller::enterTutorialArea(dv::engine::SceneObject& area) {
     actionAreaDirection = events->actionDirection;
     const std::string word = actionAreaDirection;
     auto& p = prompts();
-    auto& b = buttons();
+    auto* common = hudButton(&GameplayInterfaceContainer::commonSkillButton);
+    auto* ultimate = hudButton(&GameplayInterfaceContainer::ultimateSkillButton);
+    auto* defence = hudButton(&GameplayInterfaceContainer::defenceSkillButton);
+    auto* u = ui();
     auto fadeIn = [](dv::engine::FadeGroup* g) {
         if (g) g->fadeTo(1.0f, kPromptFade);
     };
@@ -152,19 +155,19 @@ void Player_Controller::enterTutorialArea(dv::engine::SceneObject& area) {
         isSwipeBlock = false;
     } else if (word == "tap") {
         fadeIn(p.tapObj.get());
-        setInteractable(b.commonSkill.get(), true);
+        setInteractable(common, true);
     } else if (word == "ultTap") {
         fadeIn(p.ultTapObj.get());
-        if (auto* ult = b.ultimate.get()) show(&ult->gameObject());
-        show(b.ultimateGlow.get());
-        setInteractable(b.commonSkill.get(), false);
-        setInteractable(b.ultimate.get(), true);
+        if (ultimate) show(&ultimate->gameObject());
+        show(u ? u->ultimateEffect.get() : nullptr);
+        setInteractable(common, false);
+        setInteractable(ultimate, true);
     } else if (word == "defTap") {
         fadeIn(p.defTapObj.get());
-        if (auto* def = b.defence.get()) show(&def->gameObject());
-        setInteractable(b.commonSkill.get(), false);
-        setInteractable(b.ultimate.get(), false);
-        setInteractable(b.defence.get(), true);
+        if (defence) show(&defence->gameObject());
+        setInteractable(common, false);
+        setInteractable(ultimate, false);
+        setInteractable(defence, true);
     } else if (word == "boss") {
         fadeIn(p.bossInfObj.get());
         show(p.proceedTouch.get());

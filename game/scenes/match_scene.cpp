@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
 #include "game/enemy/boss_scene.h"
@@ -86,13 +87,29 @@ engine::SceneObject& boss(engine::World& world) {
 }
 }  // namespace
 
+// The scene's interface container: made once, filled by the HUD and the scene's builders.
+static GameplayInterfaceContainer& interfaceContainer(engine::World& world) {
+    if (auto* ui = GameplayInterfaceContainer::Shared(world)) return *ui;
+    return world.createObject("GameplayInterfaceContainer").addComponent<GameplayInterfaceContainer>();
+}
+
 engine::SceneObject& buildHud(engine::World& world, float courseLength) {
     auto ui = layout::buildLayout(world, layout::hudLayout(), "Match", layout::LabelLanguage::Preference);
+    auto text = [&ui](std::string_view name) { return ui[name].getComponent<engine::Text>(); };
+    auto button = [&ui](std::string_view name) { return ui[name].getComponent<engine::Button>(); };
+    auto image = [&ui](std::string_view name) { return ui[name].getComponent<engine::Image>(); };
+    auto& shared = interfaceContainer(world);
+    shared.gameplayCanvas = &ui["gameplayCanvas"];
+    shared.ultimateEffect = &ui["UltimateButtonEffect"];
+    shared.CommonSkillUI1 = image("CommonSkillUI1");
+    shared.CommonSkillUI2 = image("CommonSkillUI2");
+    shared.commonSkillButton = button("CommonSkillUI1");
+    shared.ultimateSkillButton = button("UltimateButton");
+    shared.defenceSkillButton = button("DefenceButton");
+
     auto* gm = world.find("Game Master");
     auto* hud = gm ? gm->getComponent<InterfaceController>() : nullptr;
     if (!hud) return ui["gameplayCanvas"];
-    auto text = [&ui](std::string_view name) { return ui[name].getComponent<engine::Text>(); };
-    auto button = [&ui](std::string_view name) { return ui[name].getComponent<engine::Button>(); };
     hud->targetMenu = ui["TargetMenu"].getComponent<engine::FadeGroup>();
     hud->specialCountdown = text("SpecialCountdown");
     hud->defenceCountdown = text("DefenceCountdown");
@@ -101,56 +118,63 @@ engine::SceneObject& buildHud(engine::World& world, float courseLength) {
     hud->defenceDescription = text("DefenceDescription");
     hud->bossHealthDescription = text("BossHealthDescription");
     hud->bossUIMaster = &ui["BossUIMaster"];
-    hud->bossHealthMeter = ui["BossHealthMeter"].getComponent<engine::Image>();
-    hud->ultimateSkillSprite = ui["UltimateSkillSprite"].getComponent<engine::Image>();
+    hud->bossHealthMeter = image("BossHealthMeter");
+    hud->ultimateSkillSprite = image("UltimateSkillSprite");
     auto& glow = ui["UltimateButtonEffect"].addComponent<engine::ParticleEffect>();
     glow.loop = true;
     hud->ultimateParticle = &glow;
     hud->ultimateAnimator = &ui["UltimateButton"].addComponent<engine::Animator>(oneStateGraph("UltimateIdle", 1.0f));
-    hud->ultimateButton = button("UltimateButton");
-    hud->commonSkillButton = button("CommonSkillUI1");
-    hud->defenceSkillButton = button("DefenceButton");
+    hud->ultimateButton = shared.ultimateSkillButton;
+    hud->commonSkillButton = shared.commonSkillButton;
+    hud->defenceSkillButton = shared.defenceSkillButton;
     for (std::size_t k = 0; k < 3; ++k) {
         auto n = std::to_string(k + 1);
         hud->enemyNameplate[k] = &ui["TargetButton" + n];
-        hud->enemyIcon[k] = ui["TargetIcon" + n].getComponent<engine::Image>();
+        hud->enemyIcon[k] = image("TargetIcon" + n);
         hud->tracker[k] = &ui["Tracker" + n].addComponent<engine::Slider>(0.0f, courseLength);
-        hud->trackImage[k] = ui["TrackImage" + n].getComponent<engine::Image>();
+        hud->trackImage[k] = image("TrackImage" + n);
     }
     hud->connectButtons();
 
-    auto& messages = gm->addComponent<MessageManager>();
+    gm->addComponent<MessageManager>();
     auto banner = [&ui](std::string_view name, const char* open, const char* close) {
         auto data = std::make_shared<engine::AnimatorData>();
         // Closed until a message opens it.
         data->layers.push_back({"Base", close, {{close, 0.3f, false, 0.25f}, {open, 0.3f, false, 0.25f}}});
         return &ui[name].addComponent<engine::Animator>(std::move(data));
     };
-    messages.actionAnimator = banner("ActionBanner", "message_action_open", "message_action_close");
-    messages.skillAnimator = banner("SkillBanner", "message_skill_open", "message_skill_close");
-    messages.actionText = text("ActionText");
-    messages.actionPlayerText = text("ActionPlayerText");
-    messages.skillText = text("SkillText");
-    messages.skillAltText = text("SkillAltText");
-    messages.actionCharacterImage = ui["ActionCharacterImage"].getComponent<engine::Image>();
-    messages.actionSkillImage = ui["ActionSkillImage"].getComponent<engine::Image>();
-    messages.skillIconImage = ui["SkillIconImage"].getComponent<engine::Image>();
+    shared.actionAnimator = banner("ActionBanner", "message_action_open", "message_action_close");
+    shared.skillAnimator = banner("SkillBanner", "message_skill_open", "message_skill_close");
+    shared.actionText = text("ActionText");
+    shared.actionPlayerText = text("ActionPlayerText");
+    shared.skillText = text("SkillText");
+    shared.skillAltText = text("SkillAltText");
+    shared.actionCharacterImage = image("ActionCharacterImage");
+    shared.actionSkillImage = image("ActionSkillImage");
+    shared.skillIconImage = image("SkillIconImage");
     return ui["gameplayCanvas"];
 }
 
-// The results screen's parts, handed to the EndManager on "Game Master", with its buttons.
+// The results screen's parts, handed to the scene's interface container, and its buttons to the
+// EndManager on "Game Master".
 static void resultsScreen(engine::World& world, const layout::Built& ui) {
+    auto& shared = interfaceContainer(world);
+    shared.finishCanvas = &ui["finishCanvas"];
+    shared.earnedCoin = ui["earnedCoin"].getComponent<engine::Text>();
+    shared.earnedExperience = ui["earnedExperience"].getComponent<engine::Text>();
+    shared.newRankPopUp = ui["newRankPopUp"].getComponent<engine::Text>();
+    shared.newRank = ui["newRank"].getComponent<engine::Text>();
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto n = std::to_string(k + 1);
+        shared.playerNameplate[k] = ui["PlayerNameplate" + n].getComponent<engine::Text>();
+        shared.playerDogtag[k] = ui["PlayerDogtag" + n].getComponent<engine::Image>();
+    }
+    shared.levelUpPopUpFade = ui["LevelUpPopUp"].getComponent<engine::FadeGroup>();
     auto* gm = world.find("Game Master");
     auto* end = gm ? gm->getComponent<EndManager>() : nullptr;
     if (!end) return;
-    for (std::size_t k = 0; k < 3; ++k) {
-        auto n = std::to_string(k + 1);
-        end->playerNameplate[k] = ui["PlayerNameplate" + n].getComponent<engine::Text>();
-        end->playerDogtag[k] = ui["PlayerDogtag" + n].getComponent<engine::Image>();
-    }
     end->waitingTimer = ui["WaitingTimer"].getComponent<engine::Text>();
     end->waitingPlayerText = &ui["WaitingPlayerText"];
-    end->levelUpPopUpFade = ui["LevelUpPopUp"].getComponent<engine::FadeGroup>();
     engine::Ref<EndManager> ref(end);
     auto on = [&ui, ref](std::string_view button, auto action) {
         ui[button].getComponent<engine::Button>()->onClick.add([ref, action] {
@@ -182,6 +206,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     disconnectCamera.setActive(false);
 
     containers(world, data);
+    interfaceContainer(world);
     for (int i = 0; i < 3; ++i)
         object(world, ("Lane " + std::to_string(i + 1)).c_str(), {NetworkInitiate::kStartX[i], 0, 0});
 
@@ -218,6 +243,11 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     match.cameraFade = ui["CameraFade"].getComponent<engine::FadeGroup>();
     resultsScreen(world, ui);
     match.blackFade = ui["BlackFade"].getComponent<engine::FadeGroup>();
+    auto& shared = interfaceContainer(world);
+    shared.blackFade = match.blackFade;
+    shared.loadingFade = ui["GameplayLoadingFade"].getComponent<engine::FadeGroup>();
+    shared.disconnectFade = ui["DisconnectOverlay"].getComponent<engine::FadeGroup>();
+    shared.disconnectCamera = &disconnectCamera;
     auto& countdown = ui["Countdown"];
     countdown.addComponent<engine::Animator>(oneStateGraph("Countdown_Pulse", 0.6f));
     match.countdown = countdown.getComponent<engine::Text>();

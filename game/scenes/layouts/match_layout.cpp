@@ -85,6 +85,9 @@ const Element kMatch[] = {
 
     {.name = "BlackFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 0,
      .interactive = false, .sortOrder = 50},
+    // The loading cover of leaving the race (the tutorial's end, the pause menu's quit).
+    {.name = "GameplayLoadingFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 0,
+     .interactive = false, .sortOrder = 55},
     {.name = "CameraFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 1,
      .interactive = false, .sortOrder = 60},
 

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/player_container.h"
 #include "game/enemy/boss_controller.h"
@@ -26,10 +27,12 @@ namespace dv::testing {
 namespace {
 const std::filesystem::path kCourse = std::filesystem::path(DV_SOURCE_DIR) / "data" / "course";
 
-// The race scene's own HUD, on "Game Master"'s InterfaceController.
+// The race scene's own HUD, on "Game Master"'s InterfaceController and the scene's interface
+// container, with the loading cover the rest of the scene would bring.
 void hudButtons(engine::World& w) {
     game::buildHud(w, 505.0f);
-    w.createObject("GameplayLoadingFade").addComponent<engine::FadeGroup>(0.0f);
+    auto& cover = w.createObject("GameplayLoadingFade").addComponent<engine::FadeGroup>(0.0f);
+    GameplayInterfaceContainer::Shared(w)->loadingFade = &cover;
 }
 
 void tutorialPrompts(engine::World& w) {
