@@ -249,6 +249,7 @@ private:
     void announceResultsWhenReady();
     bool silenced_ = false;
     void applyState(std::string_view state, bool crossFade);
+    void sendDogtag(int dogtagNumber);
     void heightGlue();
     void tutorialSlowMotion();
     void countDownTimers(float step);

@@ -45,6 +45,7 @@ void tutorialPrompts(engine::World& w) {
 void scene(engine::World& w, const FixtureOptions& o) {
     auto& data = w.system<game::MatchData>();
     data.useMinimal();
+    if (!o.dogtags.empty()) data.dogtags = o.dogtags;
     game::registerRunnerTemplate(w, data);
     const float lanes[] = {0.65f, 2.751999f, 4.85f};
     for (int i = 0; i < 3; ++i) w.createObject("Lane " + std::to_string(i + 1)).transform.localPosition = {lanes[i], 0, 0};
@@ -141,7 +142,7 @@ RaceClient& RaceCluster::add(const std::string& name, FixtureOptions options) {
     PrefKeys::set(prefs, PrefKeys::Language, "ENG");
     PrefKeys::set(prefs, PrefKeys::CharacterName, options.character);
     PrefKeys::set(prefs, PrefKeys::SkinNumber, 0);
-    PrefKeys::set(prefs, PrefKeys::DogtagNumber, 0);
+    PrefKeys::set(prefs, PrefKeys::DogtagNumber, options.dogtag);
     PrefKeys::set(prefs, PrefKeys::Sound, options.sound);
     PrefKeys::set(prefs, PrefKeys::Music, "on");
     w.createObject("Player").addComponent<PlayerContainer>().playerProfile.nickname = name;
