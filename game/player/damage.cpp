@@ -239,12 +239,17 @@ void Player_Controller::TakePlace(int place) {
     dv::game::CalculateRank(world());
     if (auto* save = PlayerSave::Shared(world())) save->isPlayerChanged = true;
     placeKnown_ = true;
+    finishPlace_ = place;
     announceResultsWhenReady();
 }
 
+// The race ends for the local player with the results screen up and its place known: one line
+// says how it went (place 0: the podium was full), then the "results" milestone.
 void Player_Controller::announceResultsWhenReady() {
     if (!resultsShown_ || !placeKnown_ || !isLocalRunner()) return;
     resultsShown_ = false;  // once
+    log().info("results", "race over: place {}, score {}, experience +{}, coins +{}", finishPlace_, playerScore,
+               playerScore, playerScore / 2);
     world().system<dv::engine::Milestones>().announce("results");
 }
 

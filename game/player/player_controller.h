@@ -246,6 +246,7 @@ private:
     // "results" is announced once the finish screen shows and this runner's place is known.
     bool resultsShown_ = false;
     bool placeKnown_ = false;
+    int finishPlace_ = 0;
     void announceResultsWhenReady();
     bool silenced_ = false;
     void applyState(std::string_view state, bool crossFade);
