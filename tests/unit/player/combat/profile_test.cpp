@@ -38,22 +38,28 @@ int dogtagLines(RaceClient& c, int viewId) {
     for (auto& l : c.lines) n += l.rfind("profile: runner " + std::to_string(viewId) + " shows dog tag", 0) == 0;
     return n;
 }
+
+// Ada (dog tag 2) with her runner and the bot of place 3 she owns as the master, Bea (dog tag 0)
+// with hers.
+struct PlatesRace {
+    RaceCluster cluster;
+    RaceClient& ada = join(cluster, "Ada", 2);
+    RaceClient& bea = join(cluster, "Bea", 0);
+    Player_Controller& adaRunner = cluster.spawnRunner(ada);
+    Player_Controller& bot = cluster.spawnRunner(ada, 3);
+    Player_Controller& beaRunner = cluster.spawnRunner(bea);
+};
 }  // namespace
 
 // The bot's copies on the other clients carry no bot number (only its owner, the master, knows
 // it), so only the master places the bot.
 TEST(RunnerStart, EveryClientPlacesEachRunnerInTheHudAsItStarts) {
-    RaceCluster cluster;
-    RaceClient& ada = join(cluster, "Ada", 0);
-    RaceClient& bea = join(cluster, "Bea", 0);
-    auto& adaRunner = cluster.spawnRunner(ada);
-    auto& beaRunner = cluster.spawnRunner(bea);
-    auto& bot = cluster.spawnRunner(ada, 3);
-    cluster.run(0.1);
-    const int ids[] = {adaRunner.viewId(), beaRunner.viewId(), bot.viewId()};
-    for (RaceClient* c : {&ada, &bea}) {
+    PlatesRace race;
+    race.cluster.run(0.1);
+    const int ids[] = {race.adaRunner.viewId(), race.beaRunner.viewId(), race.bot.viewId()};
+    for (RaceClient* c : {&race.ada, &race.bea}) {
         auto& hud = *InterfaceController::Shared(*c->world);
-        for (std::size_t k = 0; k < (c == &ada ? 3u : 2u); ++k) {
+        for (std::size_t k = 0; k < (c == &race.ada ? 3u : 2u); ++k) {
             auto* runner = hud.playerList[k].get();
             ASSERT_NE(runner, nullptr) << c->name << " place " << k + 1;
             EXPECT_EQ(Player_Controller::viewIdOf(runner), ids[k]) << c->name << " place " << k + 1;
@@ -63,15 +69,11 @@ TEST(RunnerStart, EveryClientPlacesEachRunnerInTheHudAsItStarts) {
 }
 
 TEST(NamePlates, RivalsShowTheirNicknameHalfASecondAfterTheStartAndTheOwnRunnerNoTag) {
-    RaceCluster cluster;
-    RaceClient& ada = join(cluster, "Ada", 2);
-    RaceClient& bea = join(cluster, "Bea", 0);
-    auto& adaRunner = cluster.spawnRunner(ada);
-    auto& bot = cluster.spawnRunner(ada, 3);
-    auto& beaRunner = cluster.spawnRunner(bea);
-    auto& beaOnAda = profileOf(ada, beaRunner.viewId());
-    EXPECT_EQ(beaOnAda.plateName(), "") << "not before half a second";
-    cluster.run(0.55);
+    PlatesRace race;
+    auto &ada = race.ada, &bea = race.bea;
+    int adaRunner = race.adaRunner.viewId(), bot = race.bot.viewId(), beaRunner = race.beaRunner.viewId();
+    EXPECT_EQ(profileOf(ada, beaRunner).plateName(), "") << "not before half a second";
+    race.cluster.run(0.55);
     struct Case {
         RaceClient* client;
         int runner;
@@ -79,34 +81,31 @@ TEST(NamePlates, RivalsShowTheirNicknameHalfASecondAfterTheStartAndTheOwnRunnerN
         const char* dogtag;
     };
     const Case cases[] = {
-        {&ada, beaRunner.viewId(), "Bea", "dogtag_standard"},
-        {&ada, bot.viewId(), "Yildirim", "dogtag_gold"},  // from the bot's intro data
-        {&ada, adaRunner.viewId(), "", ""},              // the own runner: its text stays, no tag
-        {&bea, adaRunner.viewId(), "Ada", "dogtag_ruby"},
-        {&bea, bot.viewId(), "Yildirim", "dogtag_gold"},
+        {&ada, beaRunner, "Bea", "dogtag_standard"},
+        {&ada, bot, "Yildirim", "dogtag_gold"},  // from the bot's intro data
+        {&ada, adaRunner, "", ""},              // the own runner: its text stays, no tag
+        {&bea, adaRunner, "Ada", "dogtag_ruby"},
+        {&bea, bot, "Yildirim", "dogtag_gold"},
     };
     for (const auto& c : cases) {
         auto& profile = profileOf(*c.client, c.runner);
         EXPECT_EQ(profile.plateName(), c.name) << c.client->name << " sees " << c.runner;
         EXPECT_EQ(profile.plateDogtag(), c.dogtag) << c.client->name << " sees " << c.runner;
     }
-    EXPECT_EQ(profileOf(ada, bot.viewId()).botName, "Yildirim");
+    EXPECT_EQ(profileOf(ada, bot).botName, "Yildirim");
 }
 
 TEST(NamePlates, EachDogTagReachesEveryClientOnceAndALateJoinerToo) {
-    RaceCluster cluster;
-    RaceClient& ada = join(cluster, "Ada", 2);
-    RaceClient& bea = join(cluster, "Bea", 0);
-    auto& adaRunner = cluster.spawnRunner(ada);
-    auto& bot = cluster.spawnRunner(ada, 3);
-    cluster.run(0.5);
-    RaceClient& cem = join(cluster, "Cem", 0);  // after both dog tags were sent
-    ASSERT_TRUE(cluster.runUntil([&] { return cem.runnerWithView(bot.viewId()) && dogtagLines(cem, bot.viewId()); }));
-    cluster.run(0.5);
-    for (RaceClient* c : {&ada, &bea, &cem}) {
-        EXPECT_EQ(dogtagLines(*c, adaRunner.viewId()), 1) << c->name << ": the local runner's tag";
-        EXPECT_EQ(dogtagLines(*c, bot.viewId()), 1) << c->name << ": the bot's tag, sent by its owner only";
-        EXPECT_EQ(profileOf(*c, bot.viewId()).dogtagImage->sprite, "dogtag_gold") << c->name;
+    PlatesRace race;
+    int adaRunner = race.adaRunner.viewId(), bot = race.bot.viewId();
+    race.cluster.run(0.5);
+    RaceClient& cem = join(race.cluster, "Cem", 0);  // after every dog tag was sent
+    ASSERT_TRUE(race.cluster.runUntil([&] { return cem.runnerWithView(bot) && dogtagLines(cem, bot); }));
+    race.cluster.run(0.5);
+    for (RaceClient* c : {&race.ada, &race.bea, &cem}) {
+        EXPECT_EQ(dogtagLines(*c, adaRunner), 1) << c->name << ": the local runner's tag";
+        EXPECT_EQ(dogtagLines(*c, bot), 1) << c->name << ": the bot's tag, sent by its owner only";
+        EXPECT_EQ(profileOf(*c, bot).dogtagImage->sprite, "dogtag_gold") << c->name;
     }
-    EXPECT_EQ(profileOf(cem, adaRunner.viewId()).dogtagImage->sprite, "dogtag_ruby");
+    EXPECT_EQ(profileOf(cem, adaRunner).dogtagImage->sprite, "dogtag_ruby");
 }
