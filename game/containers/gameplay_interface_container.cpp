@@ -1,9 +1,11 @@
 #include "game/containers/gameplay_interface_container.h"
 
+#include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/world.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/language_fields.h"
+#include "game/containers/preference_keys.h"
 
 namespace {
 using Lists = std::vector<std::string>;
@@ -61,6 +63,16 @@ std::string GameplayInterfaceContainer::skillIcon(int skillNumber) const {
     if (SkillIcons.empty()) return {};
     bool known = skillNumber >= 0 && skillNumber < static_cast<int>(SkillIcons.size());
     return SkillIcons[known ? static_cast<std::size_t>(skillNumber) : 0];
+}
+
+void GameplayInterfaceContainer::PlayAudio(dv::engine::SceneObject& parent, const std::string& clip) {
+    if (!buttonAudioSource || !PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) return;
+    auto& holder = buttonAudioSource(world(), parent);
+    auto* source = holder.getComponent<dv::engine::AudioSource>();
+    if (!source) source = &holder.addComponent<dv::engine::AudioSource>();
+    source->clip = clip;
+    source->play();
+    world().destroy(holder, world().system<dv::engine::AudioClips>().length(clip) + 0.1f);
 }
 
 dv::game::EffectTemplate GameplayInterfaceContainer::defaultButtonAudioSource() {

@@ -90,6 +90,9 @@ class GameplayInterfaceContainer : public dv::engine::Component {
     // A skill's icon; a number outside the table shows the empty slot's.
     std::string skillIcon(int skillNumber) const;
 
+    // With the "Sound" preference "on": an instance of buttonAudioSource under `parent` plays the
+    // clip once and goes when it ends.
+    void PlayAudio(dv::engine::SceneObject& parent, const std::string& clip);
     // The template that makes a "ButtonAudio" object with an audio source.
     static dv::game::EffectTemplate defaultButtonAudioSource();
 };

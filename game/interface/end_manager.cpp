@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "engine/audio/audio_clips.h"
 #include "engine/clock.h"
-#include "engine/audio/audio_source.h"
 #include "engine/world.h"
 #include "game/account/player_save.h"
+#include "game/account/scene_loader.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/voice_over_container.h"
 #include "game/interface/placeholder_character_container.h"
@@ -185,27 +184,14 @@ void EndManager::PlayAudio(std::string audioToSpawn) {
     playSound(audioToSpawn);
 }
 
-// An instance of the scene's button-audio template under this object plays the clip once.
+// Through the scene's button-audio template, under this object.
 void EndManager::playSound(const std::string& clip) {
-    if (!PrefKeys::isOn(world().prefs(), PrefKeys::Sound)) return;
-    auto* ui = GameplayInterfaceContainer::Shared(world());
-    auto templ = ui && ui->buttonAudioSource ? ui->buttonAudioSource : GameplayInterfaceContainer::defaultButtonAudioSource();
-    auto& holder = templ(world(), gameObject());
-    auto* source = holder.getComponent<dv::engine::AudioSource>();
-    if (!source) source = &holder.addComponent<dv::engine::AudioSource>();
-    source->clip = clip;
-    source->play();
-    world().destroy(holder, world().system<dv::engine::AudioClips>().length(clip) + 0.1f);
+    if (auto* ui = GameplayInterfaceContainer::Shared(world())) ui->PlayAudio(gameObject(), clip);
 }
 
 dv::engine::Routine EndManager::LoadScene(std::string sceneIndex) {
     co_await dv::engine::wait(kLoadDelay);
     if (auto* save = PlayerSave::Shared(world())) save->sceneToLoad = sceneIndex;
-    auto load = world().scenes().loadAsync("LoadingScene");
-    load->allowSceneActivation = false;
-    auto done = [load] {
-        if (load->progress >= 0.9f) load->allowSceneActivation = true;  // loaded, ready to activate
-        return load->isDone;
-    };
-    co_await dv::engine::until(done);
+    auto loaded = dv::game::loadLoadingScene(world());
+    co_await dv::engine::until(loaded);
 }

@@ -18,6 +18,7 @@
 #include "game/interface/intro_controller.h"
 #include "game/interface/message_manager.h"
 #include "game/interface/placeholder_character_container.h"
+#include "game/interface/quality_manager.h"
 #include "game/interface/start_anim.h"
 #include "game/interface/tutorial_intro_manager.h"
 #include "game/enemy/boss_sync.h"
@@ -26,6 +27,7 @@
 #include "game/networking/match_data.h"
 #include "game/player/demo_script_swipe.h"
 #include "game/match/network_initiate.h"
+#include "game/match/pause_menu.h"
 #include "game/match/runner_template.h"
 #include "game/scenes/layouts/match_layouts.h"
 
@@ -135,6 +137,9 @@ engine::SceneObject& buildHud(engine::World& world, float courseLength) {
         hud->trackImage[k] = image("TrackImage" + n);
     }
     hud->connectButtons();
+    button("PauseButton")->onClick.add([&world] {
+        if (auto* menu = PauseMenu::Shared(world)) menu->ButtonPressed("settings");
+    });
 
     gm->addComponent<MessageManager>();
     auto banner = [&ui](std::string_view name, const char* open, const char* close) {
@@ -189,6 +194,36 @@ static void resultsScreen(engine::World& world, const layout::Built& ui) {
     on("LevelUpCloseButton", [](EndManager& e) { e.CloseLevelUpPopUp(); });
 }
 
+// The pause menu's panels, handed to the scene's interface container, with the PauseMenu and the
+// QualityManager (whose frame rate and level the settings panel shows) on "PauseMenu".
+static void pauseMenu(engine::World& world) {
+    auto ui = layout::buildLayout(world, layout::pauseMenuLayout(), "Settings", layout::LabelLanguage::Preference);
+    auto& shared = interfaceContainer(world);
+    shared.settingsFade = ui["SettingsPanel"].getComponent<engine::FadeGroup>();
+    shared.quitWindowFade = ui["QuitWindow"].getComponent<engine::FadeGroup>();
+    shared.musicOn = &ui["musicOn"];
+    shared.musicOff = &ui["musicOff"];
+    shared.soundOn = &ui["soundOn"];
+    shared.soundOff = &ui["soundOff"];
+    shared.vibrationOn = &ui["vibrationOn"];
+    shared.vibrationOff = &ui["vibrationOff"];
+    auto& holder = world.createObject("PauseMenu");
+    auto& menu = holder.addComponent<PauseMenu>();
+    auto& quality = holder.addComponent<QualityManager>();
+    quality.txtFps = ui["FpsText"].getComponent<engine::Text>();
+    quality.qualityLevel = ui["QualityLevelText"].getComponent<engine::Text>();
+    engine::Ref<PauseMenu> ref(&menu);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"MusicButton", "music"}, {"SoundButton", "sound"},       {"VibrationButton", "vibration"},
+        {"LeaveButton", "quit"},  {"BackButton", "settings"},     {"QuitConfirmButton", "leave"},
+        {"QuitCancelButton", "quit"},
+    };
+    for (auto [name, id] : buttons)
+        ui[name].getComponent<engine::Button>()->onClick.add([ref, id = std::string(id)] {
+            if (auto* m = ref.get()) m->ButtonPressed(id);
+        });
+}
+
 void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     const MatchData& data = matchData(world);
     registerRunnerTemplate(world, data);
@@ -222,6 +257,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     // The intro's captions show while its camera does.
     ui["IntroPanel"].setParent(&introCamera, false);
     buildHud(world, kCourseLength).setParent(&ui["MainCanvas"], false);
+    pauseMenu(world);
 
     // The match room; its own transform is the spawn point, at place 1's start.
     auto& network = object(world, "Network",

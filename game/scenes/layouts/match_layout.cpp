@@ -126,6 +126,10 @@ constexpr engine::Color kIcon{0.85f, 0.86f, 0.90f, 1.0f};
 const Element kHud[] = {
     {.name = "gameplayCanvas", .fillParent = true},
 
+    // Opens the pause menu.
+    {.name = "PauseButton", .parent = "gameplayCanvas", .kind = K::Button, .rect = {30, 30, 110, 110},
+     .background = kShade, .textColor = c::kText, .fontSize = 48, .text = "II"},
+
     {.name = "TrackerBar", .parent = "gameplayCanvas", .rect = {510, 30, 900, 70}, .background = kShade},
     DV_TRACKER(1, 10),
     DV_TRACKER(2, 30),
