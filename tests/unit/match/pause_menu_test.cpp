@@ -15,11 +15,6 @@ using namespace dv;
 using namespace dv::testing;
 
 namespace {
-PlayerSetup player(const char* nickname) {
-    PlayerSetup p;
-    p.nickname = nickname;
-    return p;
-}
 bool spawned(const MatchClient& c) {
     return NetworkInitiate::localPlayer(*c.world).get() != nullptr;
 }
@@ -33,7 +28,7 @@ void backKey(MatchCluster& cl, MatchClient& c) {
 
 TEST(PauseMenu, TheBackKeyClosesTheTopPage) {
     MatchCluster cl;
-    MatchClient& a = cl.add(player("Anka"));
+    MatchClient& a = cl.add({.nickname = "Anka"});
     cl.run(0.1);
     auto& menu = menuOf(a);
     auto& settings = *uiOf(a).settingsFade;
@@ -69,7 +64,7 @@ TEST(PauseMenu, TheBackKeyClosesTheTopPage) {
 
 TEST(PauseMenu, EachToggleFlipsItsPreferenceAndShowsItsState) {
     MatchCluster cl;
-    MatchClient& a = cl.add(player("Anka"));
+    MatchClient& a = cl.add({.nickname = "Anka"});
     cl.run(0.1);
     auto& ui = uiOf(a);
     auto& prefs = a.world->prefs();
@@ -97,9 +92,9 @@ TEST(PauseMenu, EachToggleFlipsItsPreferenceAndShowsItsState) {
 
 TEST(PauseMenu, LeavingTakesTheRunnerFromEveryoneAndReachesTheMenuThroughTheLoadingScene) {
     MatchCluster cl;
-    MatchClient& a = cl.add(player("Anka"));
+    MatchClient& a = cl.add({.nickname = "Anka"});
     ASSERT_TRUE(cl.untilInRoom(a));
-    MatchClient& b = cl.add(player("Bora"));
+    MatchClient& b = cl.add({.nickname = "Bora"});
     ASSERT_TRUE(cl.runUntil([&] { return spawned(a) && spawned(b) && b.runnerWithView(1001); }, 40));
     auto& save = a.world->createObject("PlayerSave").addComponent<PlayerSave>();
     save.gameObject().setKeepAcrossScenes(true);
