@@ -46,7 +46,8 @@ const std::string* GameplayInterfaceContainer::skillName(int skillNumber, std::s
 namespace {
 std::string entryOf(const std::vector<std::string>& table, std::string_view key) {
     for (std::size_t i = 0; i < GameplayInterfaceContainer::kCharacterKeys.size(); ++i)
-        if (GameplayInterfaceContainer::kCharacterKeys[i] == key) return i < table.size() ? table[i] : std::string();
+        if (GameplayInterfaceContainer::kCharacterKeys[i] == key)
+            return i < table.size() ? table[i] : std::string();
     return {};
 }
 }  // namespace

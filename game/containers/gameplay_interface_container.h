@@ -50,13 +50,14 @@ class GameplayInterfaceContainer : public dv::engine::Component {
     std::vector<std::string> skillNamesSPA;
     std::vector<std::string> skillNamesPT;
     // By skill number (0: the empty slot).
-    std::vector<std::string> SkillIcons = {
-        "SkillIcon_Empty",   "SkillIcon_FireAll",   "SkillIcon_Fireball", "SkillIcon_FrostBolt",
-        "SkillIcon_Speed",   "SkillIcon_Slow",      "SkillIcon_FrostAll", "SkillIcon_SlowAll",
-        "SkillIcon_Silence", "SkillIcon_SilenceAll"};
+    std::vector<std::string> SkillIcons = {"SkillIcon_Empty",     "SkillIcon_FireAll", "SkillIcon_Fireball",
+                                           "SkillIcon_FrostBolt", "SkillIcon_Speed",   "SkillIcon_Slow",
+                                           "SkillIcon_FrostAll",  "SkillIcon_SlowAll", "SkillIcon_Silence",
+                                           "SkillIcon_SilenceAll"};
     // By character index (kCharacterKeys); the boss has no ultimate icon.
-    std::vector<std::string> UltimateIcons = {"icon_ultimate_eva",    "icon_ultimate_igor", "icon_ultimate_yakuza",
-                                              "icon_ultimate_dwayne", "icon_ultimate_mary", "icon_ultimate_lily"};
+    std::vector<std::string> UltimateIcons = {"icon_ultimate_eva",    "icon_ultimate_igor",
+                                              "icon_ultimate_yakuza", "icon_ultimate_dwayne",
+                                              "icon_ultimate_mary",   "icon_ultimate_lily"};
     std::vector<std::string> CharacterIcons = {
         "icon_character_eva",  "icon_character_igor", "icon_character_yakuza", "icon_character_dwayne",
         "icon_character_mary", "icon_character_lily", "icon_character_boss"};

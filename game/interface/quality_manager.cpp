@@ -1,8 +1,8 @@
 #include "game/interface/quality_manager.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/world.h"
 

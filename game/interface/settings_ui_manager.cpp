@@ -16,7 +16,15 @@ void SettingsUImanager::onCreate() {
     swap(SettingsSoundOn, SettingsSoundOff);
 }
 
-void SettingsUImanager::MusicBtnOn() { swap(SettingsMusicOff, SettingsMusicOn); }
-void SettingsUImanager::MusicBtnOff() { swap(SettingsMusicOn, SettingsMusicOff); }
-void SettingsUImanager::SoundBtnOn() { swap(SettingsSoundOff, SettingsSoundOn); }
-void SettingsUImanager::SoundBtnOff() { swap(SettingsSoundOn, SettingsSoundOff); }
+void SettingsUImanager::MusicBtnOn() {
+    swap(SettingsMusicOff, SettingsMusicOn);
+}
+void SettingsUImanager::MusicBtnOff() {
+    swap(SettingsMusicOn, SettingsMusicOff);
+}
+void SettingsUImanager::SoundBtnOn() {
+    swap(SettingsSoundOff, SettingsSoundOn);
+}
+void SettingsUImanager::SoundBtnOff() {
+    swap(SettingsSoundOn, SettingsSoundOff);
+}

@@ -7,8 +7,8 @@
 
 class SettingsUImanager : public dv::engine::Component {
   public:
-    dv::engine::Ref<dv::engine::SceneObject> SettingsMusicOn, SettingsMusicOff, SettingsSoundOn, SettingsSoundOff,
-        SettingsLanguageRight, SettingsLanguageLeft;
+    dv::engine::Ref<dv::engine::SceneObject> SettingsMusicOn, SettingsMusicOff, SettingsSoundOn,
+        SettingsSoundOff, SettingsLanguageRight, SettingsLanguageLeft;
 
     void onCreate() override;
     void MusicBtnOn();

@@ -44,8 +44,10 @@ void PauseMenu::onCreate() {
 // from "quit".
 void PauseMenu::onFrame() {
     if (!world().app().backKeyDown()) return;
-    if (currentPage == "main" || currentPage == "settings") ButtonPressed("settings");
-    else if (currentPage == "quit") ButtonPressed("quit");
+    if (currentPage == "main" || currentPage == "settings")
+        ButtonPressed("settings");
+    else if (currentPage == "quit")
+        ButtonPressed("quit");
 }
 
 void PauseMenu::ButtonPressed(std::string buttonName) {
@@ -55,8 +57,10 @@ void PauseMenu::ButtonPressed(std::string buttonName) {
         bool open = isOpen(u ? u->settingsFade : nullptr);
         if (!open) UpdateSettingsVisual();
         if (auto* fade = u ? u->settingsFade.get() : nullptr) {
-            if (open) fade->hide(kFade);
-            else fade->show(kFade);
+            if (open)
+                fade->hide(kFade);
+            else
+                fade->show(kFade);
         }
         currentPage = open ? "main" : "settings";
     } else if (buttonName == "music") {
@@ -72,8 +76,10 @@ void PauseMenu::ButtonPressed(std::string buttonName) {
     } else if (buttonName == "quit") {
         bool open = isOpen(u ? u->quitWindowFade : nullptr);
         if (auto* fade = u ? u->quitWindowFade.get() : nullptr) {
-            if (open) fade->hide(kFade);
-            else fade->show(kFade);
+            if (open)
+                fade->hide(kFade);
+            else
+                fade->show(kFade);
         }
         currentPage = open ? "settings" : "quit";
     } else if (buttonName == "leave") {

@@ -18,8 +18,12 @@ namespace {
 bool spawned(const MatchClient& c) {
     return NetworkInitiate::localPlayer(*c.world).get() != nullptr;
 }
-PauseMenu& menuOf(MatchClient& c) { return *PauseMenu::Shared(*c.world); }
-GameplayInterfaceContainer& uiOf(MatchClient& c) { return *GameplayInterfaceContainer::Shared(*c.world); }
+PauseMenu& menuOf(MatchClient& c) {
+    return *PauseMenu::Shared(*c.world);
+}
+GameplayInterfaceContainer& uiOf(MatchClient& c) {
+    return *GameplayInterfaceContainer::Shared(*c.world);
+}
 void backKey(MatchCluster& cl, MatchClient& c) {
     c.world->app().pressBackKey();
     cl.run(0.5);  // the page's fade is done
@@ -40,17 +44,16 @@ TEST(PauseMenu, TheBackKeyClosesTheTopPage) {
         float settingsAlpha, quitAlpha;
     };
     const Step steps[] = {
-        {"back", "settings", 1, 0},    // the back key opens the settings panel from the race
-        {"back", "main", 0, 0},        // and closes it again
-        {"settings", "settings", 1, 0},
-        {"quit", "quit", 1, 1},
-        {"back", "settings", 1, 0},    // the quit window closes, the settings stay
-        {"back", "main", 0, 0},
-        {"nothing", "main", 0, 0},     // an unknown id does nothing
+        {"back", "settings", 1, 0},  // the back key opens the settings panel from the race
+        {"back", "main", 0, 0},      // and closes it again
+        {"settings", "settings", 1, 0}, {"quit", "quit", 1, 1},
+        {"back", "settings", 1, 0},  // the quit window closes, the settings stay
+        {"back", "main", 0, 0},         {"nothing", "main", 0, 0},  // an unknown id does nothing
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.press) + " -> " + s.page);
-        if (std::string(s.press) == "back") backKey(cl, a);
+        if (std::string(s.press) == "back")
+            backKey(cl, a);
         else {
             menu.ButtonPressed(s.press);
             cl.run(0.5);

@@ -1,11 +1,10 @@
 // The race's automatic graphics quality: a steady frame rate above 40 raises the level about
 // every 3 s, one between 20 and 40 leaves it, one below 20 lowers it; a short spike changes
 // nothing; the level stays within the engine's levels; the rate reads "59.8 FPS".
-#include "game/interface/quality_manager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
+#include "game/interface/quality_manager.h"
 
 using namespace dv;
 

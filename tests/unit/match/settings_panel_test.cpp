@@ -1,11 +1,10 @@
 // The older settings panel: both buttons start "on"; each press switches only its own pair of
 // pictures and stores nothing.
-#include "game/interface/settings_ui_manager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/world.h"
 #include "game/containers/preference_keys.h"
+#include "game/interface/settings_ui_manager.h"
 
 using namespace dv;
 

@@ -35,7 +35,8 @@ ProfileManager& profileOf(RaceClient& c, int viewId) {
 // The dog-tag lines the client logged for runner `viewId`.
 int dogtagLines(RaceClient& c, int viewId) {
     int n = 0;
-    for (auto& l : c.lines) n += l.rfind("profile: runner " + std::to_string(viewId) + " shows dog tag", 0) == 0;
+    for (auto& l : c.lines)
+        n += l.rfind("profile: runner " + std::to_string(viewId) + " shows dog tag", 0) == 0;
     return n;
 }
 
@@ -83,7 +84,7 @@ TEST(NamePlates, RivalsShowTheirNicknameHalfASecondAfterTheStartAndTheOwnRunnerN
     const Case cases[] = {
         {&ada, beaRunner, "Bea", "dogtag_standard"},
         {&ada, bot, "Yildirim", "dogtag_gold"},  // from the bot's intro data
-        {&ada, adaRunner, "", ""},              // the own runner: its text stays, no tag
+        {&ada, adaRunner, "", ""},               // the own runner: its text stays, no tag
         {&bea, adaRunner, "Ada", "dogtag_ruby"},
         {&bea, bot, "Yildirim", "dogtag_gold"},
     };
