@@ -39,7 +39,7 @@ TEST(QualityManager, SteadyRatesStepTheLevelEvery3SecondsWithinTheLevels) {
         {"steady 30", {{30, 7.0}}, 3, 3},
         {"steady 15", {{15, 7.0}}, 3, 1},
         {"steady 15 at the bottom", {{15, 7.0}}, 0, 0},
-        {"a spike to 50 back to 30 within 3 s", {{50, 0.5}, {30, 6.5}}, 3, 3},
+        {"a spike to 50 back to 30 within 3 s", {{50, 2.5}, {30, 4.5}}, 3, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
