@@ -21,9 +21,15 @@ void showToggle(const std::string& value, dv::engine::SceneObject* on, dv::engin
     if (off) off->setActive(value != "on");
 }
 
-bool isOpen(const dv::engine::Ref<dv::engine::FadeGroup>& fade) {
-    auto* f = fade.get();
-    return f && f->isOpen();
+// Hides an open page, shows a closed one (over kFade); returns whether it was open.
+bool flip(dv::engine::FadeGroup* page) {
+    if (!page) return false;
+    bool open = page->isOpen();
+    if (open)
+        page->hide(PauseMenu::kFade);
+    else
+        page->show(PauseMenu::kFade);
+    return open;
 }
 }  // namespace
 
@@ -54,15 +60,9 @@ void PauseMenu::ButtonPressed(std::string buttonName) {
     auto& prefs = world().prefs();
     auto* u = ui();
     if (buttonName == "settings") {
-        bool open = isOpen(u ? u->settingsFade : nullptr);
-        if (!open) UpdateSettingsVisual();
-        if (auto* fade = u ? u->settingsFade.get() : nullptr) {
-            if (open)
-                fade->hide(kFade);
-            else
-                fade->show(kFade);
-        }
-        currentPage = open ? "main" : "settings";
+        auto* page = u ? u->settingsFade.get() : nullptr;
+        if (!page || !page->isOpen()) UpdateSettingsVisual();
+        currentPage = flip(page) ? "main" : "settings";
     } else if (buttonName == "music") {
         toggle(prefs, PrefKeys::Music);
         if (auto* match = NetworkInitiate::Shared(world())) match->applyMusicSetting();
@@ -74,14 +74,7 @@ void PauseMenu::ButtonPressed(std::string buttonName) {
         toggle(prefs, PrefKeys::Vibration);
         UpdateSettingsVisual();
     } else if (buttonName == "quit") {
-        bool open = isOpen(u ? u->quitWindowFade : nullptr);
-        if (auto* fade = u ? u->quitWindowFade.get() : nullptr) {
-            if (open)
-                fade->hide(kFade);
-            else
-                fade->show(kFade);
-        }
-        currentPage = open ? "settings" : "quit";
+        currentPage = flip(u ? u->quitWindowFade.get() : nullptr) ? "settings" : "quit";
     } else if (buttonName == "leave") {
         leaveRace();
     }

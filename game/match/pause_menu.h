@@ -34,6 +34,5 @@ class PauseMenu : public dv::engine::Component {
 
   private:
     GameplayInterfaceContainer* ui() const;
-    void togglePage(const char* page, const char* under, bool shownNow);
     void leaveRace();
 };
