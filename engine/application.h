@@ -21,6 +21,11 @@ public:
     std::string deviceLanguage = "English";  // the device's language by its English name
     int targetFrameRate = -1;
     bool neverSleep = false;
+    int antiAliasing = 2;  // samples
+    int vSyncCount = 1;    // 0: no vertical sync
+    // The shadows in use: cascades and distance (the game may change them by quality level).
+    int shadowCascades = 2;
+    float shadowDistance = 40;
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

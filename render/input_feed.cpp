@@ -7,21 +7,41 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/world.h"
-#include "game/player/runner_ui.h"
+#include "game/containers/gameplay_interface_container.h"
+#include "game/player/runner_hooks.h"
 
 namespace dv::render {
 
 namespace {
-// The HUD button a key presses.
-std::string_view hudButtonOf(engine::Key key) {
+engine::SceneObject* objectOf(const engine::Ref<engine::Button>& button) {
+    auto* b = button.get();
+    return b ? &b->gameObject() : nullptr;
+}
+
+// The target plate (0 to 2) a key chooses, or -1.
+int targetOf(engine::Key key) {
     switch (key) {
-        case engine::Key::Space: return game::hud::kCommonSkillButton;
-        case engine::Key::Digit1: return "TargetButton1";
-        case engine::Key::Digit2: return "TargetButton2";
-        case engine::Key::Digit3: return "TargetButton3";
-        case engine::Key::Q: return game::hud::kDefenceButton;
-        default: return {};
+        case engine::Key::Digit1: return 0;
+        case engine::Key::Digit2: return 1;
+        case engine::Key::Digit3: return 2;
+        default: return -1;
     }
+}
+
+// The HUD object a key presses now: Space the common skill, Q the shield, 1/2/3 a target plate.
+// While the target menu is closed 1, 2 and 3 open it, as the ultimate button does, so the next
+// press chooses.
+engine::SceneObject* hudObjectOf(engine::World& world, engine::Key key) {
+    auto* ui = GameplayInterfaceContainer::Shared(world);
+    if (!ui) return nullptr;
+    if (key == engine::Key::Space) return objectOf(ui->commonSkillButton);
+    if (key == engine::Key::Q) return objectOf(ui->defenceSkillButton);
+    int target = targetOf(key);
+    if (target < 0) return nullptr;
+    auto* hud = game::RaceHud::Shared(world);
+    auto* plate = hud ? hud->enemyNameplate[static_cast<std::size_t>(target)].get() : nullptr;
+    if (plate && plate->activeInHierarchy()) return plate;
+    return objectOf(ui->ultimateSkillButton);
 }
 }  // namespace
 
@@ -55,15 +75,9 @@ engine::Vec2 InputFeed::local(float x, float y) const {
 
 // The HUD makes and remakes its buttons; the key is bound to the one there now, if any.
 void InputFeed::bindHudButton(engine::Key key) {
-    std::string_view name = hudButtonOf(key);
-    if (name.empty()) return;
+    if (key != engine::Key::Space && key != engine::Key::Q && targetOf(key) < 0) return;
     auto& input = world_.system<engine::InputSystem>();
-    auto* object = game::findAnyObject(world_, name);
-    // 1, 2 and 3 choose the ultimate's target; while the target menu is closed they open it,
-    // as the ultimate button does, so the next press chooses.
-    bool target = key == engine::Key::Digit1 || key == engine::Key::Digit2 || key == engine::Key::Digit3;
-    if (target && (!object || !object->activeInHierarchy()))
-        object = game::findAnyObject(world_, game::hud::kUltimateButton);
+    auto* object = hudObjectOf(world_, key);
     auto* button = object ? object->getComponent<engine::Button>() : nullptr;
     if (button) input.bindKey(key, *button);
     else input.unbindKey(key);

@@ -86,6 +86,7 @@ inline constexpr Color kPodium{0.86f, 0.86f, 0.90f, 1};
 // Chrome drawn over the scene.
 inline constexpr Color kPlateBack{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr Color kPlateText{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kPlateTag{0.78f, 0.80f, 0.86f, 1.0f};  // the dog tag beside a name plate
 inline constexpr Color kTouchMarker{1.0f, 1.0f, 1.0f, 0.35f};
 inline constexpr Color kCaret{0.08f, 0.08f, 0.12f, 1.0f};
 inline constexpr Color kSpriteMark{1.0f, 1.0f, 1.0f, 0.85f};

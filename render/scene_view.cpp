@@ -12,6 +12,7 @@
 #include "engine/world.h"
 #include "game/enemy/boss_controller.h"
 #include "game/interface/end_manager.h"
+#include "game/interface/profile_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/projectile.h"
 #include "game/store/showcase_turn.h"
@@ -259,8 +260,10 @@ void SceneView::gather(engine::World& world, SceneDraw& out) {
                           0.3f * static_cast<float>(o.id() % 7);
             Pose pose = poseFor(motion, stateAge(o, pc->player_State, now), cycle, side);
             addRunner(out, glm::translate(glm::mat4(1), toVec3(pos)), look, pose, t);
-            if (!o.compareTag("LocalPlayer"))
-                out.plates.push_back({toVec3(pos) + glm::vec3(0, 2.35f + pose.bodyHeight, 0), pc->profileName()});
+            // The rivals' name plates, as their ProfileManager shows them.
+            if (auto* profile = o.getComponent<ProfileManager>(); profile && !o.compareTag("LocalPlayer"))
+                out.plates.push_back({toVec3(pos) + glm::vec3(0, 2.35f + pose.bodyHeight, 0), profile->plateName(),
+                                      profile->plateDogtag()});
             continue;
         }
         if (o.compareTag("DisplayModel")) {  // the intro's contestants and the podium's finishers

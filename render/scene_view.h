@@ -29,6 +29,7 @@ struct Instance {
 struct NamePlate {
     glm::vec3 at;  // world point above the runner's head
     std::string text;
+    std::string dogtag;  // the dog tag's sprite key, "" for none
 };
 
 struct CameraView {

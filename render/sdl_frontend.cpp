@@ -158,7 +158,7 @@ void SdlFrontend::gatherPlates(float aspect) {
         glm::vec3 ndc = glm::vec3(clip) / clip.w;
         if (std::abs(ndc.x) > 1.1f || std::abs(ndc.y) > 1.1f) continue;
         addPlate(ui_, {(ndc.x * 0.5f + 0.5f) * engine::kCanvasWidth, (0.5f - ndc.y * 0.5f) * engine::kCanvasHeight},
-                 plate.text);
+                 plate.text, plate.dogtag);
     }
 }
 

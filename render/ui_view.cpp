@@ -209,11 +209,12 @@ void gatherUi(engine::World& world, double time, std::vector<UiCommand>& out, co
         }
 }
 
-void addPlate(std::vector<UiCommand>& out, engine::Vec2 at, const std::string& text) {
+void addPlate(std::vector<UiCommand>& out, engine::Vec2 at, const std::string& text, const std::string& dogtag) {
     if (text.empty()) return;
     float w = 40 + 17.0f * static_cast<float>(std::min<std::size_t>(text.size(), 20)), h = 44;
     Rect r{at.x - w / 2, at.y - h, w, h};
     out.push_back({UiCommand::Kind::Rect, r, palette::kPlateBack, h / 2});
+    if (!dogtag.empty()) addSprite(out, {r.x - h * 0.9f, r.y - h * 0.15f, h * 0.85f, h * 1.3f}, dogtag, palette::kPlateTag, 1);
     UiCommand label{UiCommand::Kind::Text, r, palette::kPlateText};
     label.text = text;
     label.fontSize = 28;

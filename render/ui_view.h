@@ -62,7 +62,8 @@ class LogLines {
 // turns copies of the log into lines.
 void gatherUi(engine::World& world, double time, std::vector<UiCommand>& out, const LogLines* log = nullptr);
 
-// A label with a dark rounded back, centred on `at` (canvas units): the runners' name plates.
-void addPlate(std::vector<UiCommand>& out, engine::Vec2 at, const std::string& text);
+// A label with a dark rounded back, centred on `at` (canvas units), with the dog tag `dogtag`
+// (a sprite key; none when "") at its left: the runners' name plates.
+void addPlate(std::vector<UiCommand>& out, engine::Vec2 at, const std::string& text, const std::string& dogtag = {});
 
 }  // namespace dv::render

@@ -8,6 +8,15 @@
 #include "game/containers/preference_keys.h"
 #include "game/containers/hint_container.h"
 
+std::function<bool()> dv::game::loadLoadingScene(dv::engine::World& world) {
+    auto load = world.scenes().loadAsync("LoadingScene");
+    load->allowSceneActivation = false;
+    return [load] {
+        if (load->progress >= 0.9f) load->allowSceneActivation = true;  // loaded, ready to activate
+        return load->isDone;
+    };
+}
+
 void SceneLoader::onStart() {
     auto* save = PlayerSave::Shared(world());
     std::string target = save ? save->sceneToLoad : std::string();

@@ -11,7 +11,8 @@
 #include "game/client/pilot_input.h"
 #include "game/containers/effects_container.h"
 #include "game/player/player_controller.h"
-#include "game/player/runner_ui.h"
+#include "game/containers/gameplay_interface_container.h"
+#include "game/player/runner_hooks.h"
 #include "game/track/mystery_box_controller.h"
 
 namespace dv::game {
@@ -143,24 +144,25 @@ void RacePilot::steer(engine::World& world, Player_Controller& runner) {
 }
 
 void RacePilot::pressButtons(engine::World& world, Player_Controller& runner) {
-    auto buttons = RunnerButtons::find(world);
-    auto& menu = buttons.targets;
+    auto* ui = GameplayInterfaceContainer::Shared(world);
+    if (!ui) return;
     if (targetMenuOpen_) {
         // The ultimate's menu: the first target plate that takes a press.
-        for (auto& t : menu)
-            if (pilot::tapIfReachable(world, objectOf(t))) {
-                targetMenuOpen_ = false;
-                return;
-            }
+        if (auto* hud = RaceHud::Shared(world))
+            for (auto& plate : hud->enemyNameplate)
+                if (pilot::tapIfReachable(world, plate.get())) {
+                    targetMenuOpen_ = false;
+                    return;
+                }
         if (--menuWait_ <= 0) targetMenuOpen_ = false;  // no plate came up: try again later
         return;
     }
-    if (runner.isSpecialReady && pilot::tapIfReachable(world, objectOf(buttons.ultimate))) {
+    if (runner.isSpecialReady && pilot::tapIfReachable(world, objectOf(ui->ultimateSkillButton))) {
         targetMenuOpen_ = true;
         menuWait_ = 10;
         return;
     }
-    if (world.find(EffectsContainer::kDamageCircle) && pilot::tapIfReachable(world, objectOf(buttons.defence))) {
+    if (world.find(EffectsContainer::kDamageCircle) && pilot::tapIfReachable(world, objectOf(ui->defenceSkillButton))) {
         ++tally_.shields;
         world.log().info("autopilot", "shield raised against a bolt");
         return;
@@ -168,7 +170,7 @@ void RacePilot::pressButtons(engine::World& world, Player_Controller& runner) {
     bool someoneToAim = false;
     for (auto* other : world.findComponents<Player_Controller>()) someoneToAim = someoneToAim || other != &runner;
     if (auto* boss = world.find("DarkMage"); boss && boss->activeInHierarchy()) someoneToAim = true;
-    if (runner.skillInventory[0] != 0 && someoneToAim) pilot::tapIfReachable(world, objectOf(buttons.commonSkill));
+    if (runner.skillInventory[0] != 0 && someoneToAim) pilot::tapIfReachable(world, objectOf(ui->commonSkillButton));
 }
 
 void addRacePilot(Autopilot& autopilot, const std::string& scene) {

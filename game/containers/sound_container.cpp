@@ -29,7 +29,6 @@ void SoundContainer::useDefaults() {
     lilyEffectAudio3 = "Lily_Claw_2";
     lilyEffectAudio4 = "Lily_Claw_3";
     maryEffectAudio = "Mary_Song";
-    dangerSound = "Danger_Warning";
 }
 
 std::string SoundContainer::pick(const Clips& clips, dv::engine::Random& random) {

@@ -1,7 +1,8 @@
 #pragma once
 // SoundContainer: the race scene's shared sound clips - the common skills' cast and impact
 // sounds (lists; a random clip of a list is picked uniformly), the boss's spell lists, each
-// character's ultimate sounds and the incoming-attack warning. Published as Shared when created.
+// character's ultimate sounds (the incoming-attack warning is GameplayInterfaceContainer's).
+// Published as Shared when created.
 // Clips are names the world's audio plays (AudioClips knows their lengths).
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@ class SoundContainer : public dv::engine::Component {
     Clips bossFireSpell, bossIceSpell, bossElectricSpell;
     std::string rockEffectAudio, evaEffectAudio, taigaEffectAudio, taigaEffectAudio2, dwayneEffectAudio,
         lilyEffectAudio, lilyEffectAudio2, lilyEffectAudio3, lilyEffectAudio4, maryEffectAudio;
-    std::string dangerSound;
 
     static SoundContainer* Shared(dv::engine::World& world);
     void onCreate() override;

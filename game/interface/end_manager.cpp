@@ -1,13 +1,18 @@
 #include "game/interface/end_manager.h"
 
+#include <cmath>
+
 #include "engine/clock.h"
 #include "engine/world.h"
 #include "game/containers/dogtag_container.h"
 #include "game/account/player_save.h"
+#include "game/account/scene_loader.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/ui_sound.h"
 #include "game/containers/voice_over_container.h"
 #include "game/interface/placeholder_character_container.h"
+#include "game/containers/gameplay_interface_container.h"
+#include "game/interface/dogtag_sprites.h"
 #include "game/networking/match_room.h"
 #include "game/player/player_controller.h"
 #include "services/net/network.h"
@@ -33,12 +38,6 @@ constexpr float kMenuWait = 0.5f;
 constexpr float kSearchWait = 3.0f;
 constexpr float kCoverSeconds = 1.0f;
 constexpr float kPopUpFade = 0.5f;
-
-// The dog tag's picture by its number in the catalogue; unknown: none.
-std::string dogtagSprite(dv::engine::World& world, int number) {
-    auto* tags = DogtagContainer::Shared(world);
-    return tags ? tags->picture(number) : std::string();
-}
 }  // namespace
 
 EndManager* EndManager::Shared(dv::engine::World& world) {
@@ -82,8 +81,11 @@ void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::str
         InstantiatePlaceholder(degree);
         isPlaced[static_cast<std::size_t>(degree)] = true;
         place = degree + 1;
-        if (auto* plate = playerNameplate[static_cast<std::size_t>(degree)].get()) plate->text = nickname;
-        if (auto* tag = playerDogtag[static_cast<std::size_t>(degree)].get()) tag->sprite = dogtagSprite(world(), dogtagNumber);
+        if (auto* ui = GameplayInterfaceContainer::Shared(world())) {
+            if (auto* plate = ui->playerNameplate[static_cast<std::size_t>(degree)].get()) plate->text = nickname;
+            if (auto* tag = ui->playerDogtag[static_cast<std::size_t>(degree)].get())
+                tag->sprite = dv::game::dogtagSprite(world(), dogtagNumber);
+        }
         log().info("results", "{} ({}) takes place {}", nickname, playerName, place);
     } else {
         log().info("results", "{} finished with the podium full", nickname);
@@ -119,7 +121,7 @@ void EndManager::EndingDialogue(std::string characterName, bool isWon) {
 
 dv::engine::Routine EndManager::playLineLater(std::string clip) {
     co_await dv::engine::wait(kDialogueDelay);
-    playSound(clip, "EndingDialogue");
+    playSound(clip);
 }
 
 void EndManager::LoadSceneBridge(std::string sceneIndex) {
@@ -167,32 +169,29 @@ std::string EndManager::waitingText(float seconds) {
 }
 
 void EndManager::CloseLevelUpPopUp() {
-    if (auto* popUp = levelUpPopUpFade.get()) {
+    auto* ui = GameplayInterfaceContainer::Shared(world());
+    if (auto* popUp = ui ? ui->levelUpPopUpFade.get() : nullptr) {
         popUp->fadeTo(0, kPopUpFade);
         popUp->setFlags(false);
     }
 }
 
 void EndManager::PlayTickSound() {
-    PlayAudio(clickSound);
+    if (auto* ui = GameplayInterfaceContainer::Shared(world())) PlayAudio(ui->clickSound);
 }
 
 void EndManager::PlayAudio(std::string audioToSpawn) {
-    playSound(audioToSpawn, "ButtonAudio");
+    playSound(audioToSpawn);
 }
 
-void EndManager::playSound(const std::string& clip, const char* holderName) {
-    dv::game::playUiSound(gameObject(), clip, holderName);
+// Through the scene's button-audio template, under this object.
+void EndManager::playSound(const std::string& clip) {
+    if (auto* ui = GameplayInterfaceContainer::Shared(world())) ui->PlayAudio(gameObject(), clip);
 }
 
 dv::engine::Routine EndManager::LoadScene(std::string sceneIndex) {
     co_await dv::engine::wait(kLoadDelay);
     if (auto* save = PlayerSave::Shared(world())) save->sceneToLoad = sceneIndex;
-    auto load = world().scenes().loadAsync("LoadingScene");
-    load->allowSceneActivation = false;
-    auto done = [load] {
-        if (load->progress >= 0.9f) load->allowSceneActivation = true;  // loaded, ready to activate
-        return load->isDone;
-    };
-    co_await dv::engine::until(done);
+    auto loaded = dv::game::loadLoadingScene(world());
+    co_await dv::engine::until(loaded);
 }

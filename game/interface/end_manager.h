@@ -7,14 +7,13 @@
 // character's win or lose line. The results screen's buttons leave: StartCoro("Menu") for the main
 // menu, StartCoro with the race scene for a new search (with the waiting timer); leaving destroys
 // the local runner for everyone at once, then leaves the room and disconnects. LoadSceneBridge
-// (the tutorial's end) only leaves and disconnects.
+// (the tutorial's end) only leaves and disconnects. The results screen's nameplates, dog tags,
+// level-up pop-up and button sound are the scene's GameplayInterfaceContainer's.
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "engine/component.h"
-#include "engine/ui/fade_group.h"
-#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/networking/catalogue_receiver.h"
 #include "game/player/runner_hooks.h"
@@ -41,11 +40,6 @@ class EndManager : public dv::game::RaceEnd, public dv::game::CatalogueReceiver<
     float waitTimer = 0;
     dv::engine::Ref<dv::engine::Text> waitingTimer;
     dv::engine::Ref<dv::engine::SceneObject> waitingPlayerText;
-    // The results screen's parts.
-    std::array<dv::engine::Ref<dv::engine::Text>, kPlaces> playerNameplate;
-    std::array<dv::engine::Ref<dv::engine::Image>, kPlaces> playerDogtag;
-    dv::engine::Ref<dv::engine::FadeGroup> levelUpPopUpFade;
-    std::string clickSound = "Button_Click";
 
     static EndManager* Shared(dv::engine::World& world);
     void onCreate() override;
@@ -78,7 +72,7 @@ class EndManager : public dv::game::RaceEnd, public dv::game::CatalogueReceiver<
 
   private:
     dv::engine::Routine playLineLater(std::string clip);
-    void playSound(const std::string& clip, const char* holderName);
+    void playSound(const std::string& clip);
     void leaveRoom();
     std::array<dv::engine::Ref<dv::engine::SceneObject>, kPlaces> models_;
 };

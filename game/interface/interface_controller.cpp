@@ -5,10 +5,10 @@
 #include "engine/animation/animator.h"
 #include "engine/world.h"
 #include "game/containers/tutorial_container.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/networking/match_room.h"
 #include "game/networking/player_model_assigner.h"
 #include "game/player/player_controller.h"
-#include "game/player/runner_ui.h"
 
 namespace {
 using dv::engine::SceneObject;
@@ -37,25 +37,17 @@ void setSprite(dv::engine::Image* image, const std::string& sprite) {
     if (image && !sprite.empty()) image->sprite = sprite;
 }
 
+std::string characterIcon(dv::engine::World& world, std::string_view key) {
+    auto* ui = GameplayInterfaceContainer::Shared(world);
+    return ui ? ui->characterIcon(key) : std::string();
+}
+
 // A cooldown in whole seconds, rounded ("F0"); empty once it has run out.
 std::string countdownText(float seconds) {
     if (seconds <= 0) return {};
     return std::to_string(static_cast<long>(std::lround(seconds)));
 }
 }  // namespace
-
-std::string InterfaceController::CharacterIcon(std::string_view key) {
-    for (auto k : kCharacterIconKeys)
-        if (k == key) return "icon_character_" + std::string(key);
-    return {};
-}
-
-std::string InterfaceController::UltimateIcon(std::string_view key) {
-    if (key == "boss") return {};
-    for (auto k : kCharacterIconKeys)
-        if (k == key) return "icon_ultimate_" + std::string(key);
-    return {};
-}
 
 InterfaceController* InterfaceController::Shared(dv::engine::World& world) {
     return world.shared<InterfaceController>().get();
@@ -123,7 +115,8 @@ void InterfaceController::InitializeLocalization() {
 
 void InterfaceController::RegisterLocalPlayer(Player_Controller& localP) {
     localPlayer = &localP;
-    setSprite(ultimateSkillSprite.get(), UltimateIcon(localP.character_name));
+    if (auto* ui = GameplayInterfaceContainer::Shared(world()))
+        setSprite(ultimateSkillSprite.get(), ui->ultimateIcon(localP.character_name));
 }
 
 void InterfaceController::RegisterEnemyPlayer() {
@@ -164,7 +157,7 @@ void InterfaceController::AssignTrackerSprite(int playerNumber, std::string char
     auto* image = trackImage[static_cast<std::size_t>(playerNumber - 1)].get();
     if (!image) return;
     if (auto* marker = image->gameObject().parent()) marker->setActive(true);
-    setSprite(image, CharacterIcon(character));
+    setSprite(image, characterIcon(world(), character));
 }
 
 void InterfaceController::UpdateTargetPlates() {
@@ -184,7 +177,7 @@ void InterfaceController::UpdateTargetPlates() {
             key = runner->character_name;
         }
         if (auto* label = plate->getComponentInChildren<dv::engine::Text>()) label->text = text;
-        setSprite(enemyIcon[k].get(), CharacterIcon(key));
+        setSprite(enemyIcon[k].get(), characterIcon(world(), key));
     }
 }
 

@@ -4,7 +4,8 @@
 // the ultimate and the shield, the boss meter and the captions in the runner's language, keeps
 // the ultimate's target plates (rival runners, then the boss while it lives), and turns the
 // skill buttons and plates into the local runner's skills. The scene hands it its objects (the
-// HUD layout); a missing one is skipped. Published as Shared.
+// HUD layout); a missing one is skipped. Its icons are the sprite tables of the scene's
+// GameplayInterfaceContainer. Published as Shared.
 #include <array>
 #include <string>
 #include <string_view>
@@ -24,13 +25,6 @@ class InterfaceController : public dv::game::RaceHud,
                             public dv::game::CatalogueReceiver<InterfaceController> {
   public:
     static constexpr std::string_view kReceiver = "InterfaceController";
-    // The icon tables by key: runner character names (the character sold as "taiga" runs as
-    // "yakuza"), and the boss for the character icons only.
-    static constexpr std::array<std::string_view, 7> kCharacterIconKeys = {"eva",  "igor", "yakuza", "dwayne",
-                                                                           "mary", "lily", "boss"};
-    // The sprite of a key in the character or ultimate icon table; "" for a key outside it.
-    static std::string CharacterIcon(std::string_view key);
-    static std::string UltimateIcon(std::string_view key);
 
     dv::engine::Ref<dv::game::BossTarget> bossManager;
     dv::engine::Ref<dv::engine::FadeGroup> targetMenu;
@@ -44,7 +38,6 @@ class InterfaceController : public dv::game::RaceHud,
     dv::engine::Ref<dv::engine::Animator> ultimateAnimator;  // the ultimate button's "isMoving" flag
     dv::engine::Ref<dv::engine::Button> ultimateButton, commonSkillButton, defenceSkillButton;
     std::vector<dv::engine::Ref<dv::engine::SceneObject>> enemyList;
-    std::array<dv::engine::Ref<dv::engine::SceneObject>, 3> enemyNameplate;
     std::array<dv::engine::Ref<dv::engine::Image>, 3> enemyIcon;
     std::array<dv::engine::Ref<dv::engine::Slider>, 3> tracker;
     std::array<dv::engine::Ref<dv::engine::Image>, 3> trackImage;

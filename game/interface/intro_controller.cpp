@@ -7,6 +7,7 @@
 #include "game/containers/voice_over_container.h"
 #include "game/networking/intro_player_info.h"
 #include "game/interface/placeholder_character_container.h"
+#include "game/interface/dogtag_sprites.h"
 #include "game/networking/match_room.h"
 #include "services/net/network.h"
 
@@ -62,11 +63,6 @@ void IntroController::RegisterIncomingPlayer(std::string cName, std::string pNam
     if (place) playerList[static_cast<std::size_t>(place - 1)] = &info;
 }
 
-std::string IntroController::dogtagSprite(int dogtagNumber) const {
-    auto* tags = DogtagContainer::Shared(world());
-    return tags ? tags->picture(dogtagNumber) : "";
-}
-
 void IntroController::StartIntro() {
     introStarted_ = true;
     introStartTime_ = clock().gameTime();
@@ -84,7 +80,7 @@ void IntroController::StartIntro() {
         if (auto* t = playerName[i].get()) t->text = info->playerNickname;
         if (auto* t = rankNumber[i].get()) t->text = std::to_string(info->rankNumber);
         if (auto* t = matchNumber[i].get()) t->text = std::to_string(info->matchWonNumber);
-        if (auto* image = dogtagImage[i].get()) image->sprite = dogtagSprite(info->dogtagNumber);
+        if (auto* image = dogtagImage[i].get()) image->sprite = dv::game::dogtagSprite(world(), info->dogtagNumber);
         log().info("intro", "intro place {}: {} as {} skin {}, dog tag {}, rank {}, wins {}", i + 1,
                    info->playerNickname, info->characterName, info->costumeNumber, info->dogtagNumber,
                    info->rankNumber, info->matchWonNumber);

@@ -46,8 +46,6 @@ class IntroController : public dv::engine::Component, public dv::game::Catalogue
 
     // The place (1..3) a slot number names by its first decimal digit; 0 for any other.
     static int placeOfSlot(int slotNumber);
-    // Sprite key of a dog tag by its number ("" when unknown).
-    std::string dogtagSprite(int dogtagNumber) const;
     bool introStarted() const { return introStarted_; }
     double introStartTime() const { return introStartTime_; }
 

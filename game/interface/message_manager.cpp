@@ -5,8 +5,6 @@
 #include "game/containers/gameplay_interface_container.h"
 #include "game/containers/gameplay_text_container.h"
 #include "game/containers/preference_keys.h"
-#include "game/interface/interface_controller.h"
-#include "game/player/runner_ui.h"
 
 namespace {
 constexpr std::string_view kObstacle = "obstacle";
@@ -48,8 +46,13 @@ void MessageManager::onDestroy() {
     world().system<dv::game::CombatMessages>().connect(nullptr);
 }
 
-std::string MessageManager::ReturnCharacterImage(std::string_view characterName) {
-    return InterfaceController::CharacterIcon(characterName);
+GameplayInterfaceContainer* MessageManager::ui() const {
+    return GameplayInterfaceContainer::Shared(world());
+}
+
+std::string MessageManager::ReturnCharacterImage(std::string_view characterName) const {
+    auto* u = ui();
+    return u ? u->characterIcon(characterName) : std::string();
 }
 
 const std::string* MessageManager::text(std::string_view family) const {
@@ -65,63 +68,71 @@ void MessageManager::logMessage(std::string_view kind, const std::string& profil
 void MessageManager::DisplayActionMessage(ActionType actionType, const std::string& profileName,
                                           const std::string& characterName, int skillNumber) {
     logMessage(nameOf(actionType), profileName, characterName, skillNumber);
+    auto* u = ui();
+    if (!u) return;
+    auto* actionText = u->actionText.get();
+    auto* actionPlayerText = u->actionPlayerText.get();
+    auto* actionSkillImage = u->actionSkillImage.get();
     bool obstacle = profileName == kObstacle;
     // An unknown language leaves the texts; the hit's who-text and icon change only with them.
     bool known = text("actionMessageGotHit") != nullptr;
     switch (actionType) {
         case ActionType::GotHit:
             if (!known) break;
-            setText(actionText.get(), text("actionMessageGotHit"));
-            if (obstacle) setText(actionPlayerText.get(), text("actionObstacleProfile"));
-            else setText(actionPlayerText.get(), &profileName);
-            setSprite(actionSkillImage.get(), obstacle ? kHitObstacleIcon : dv::game::hud::skillIcon(skillNumber));
+            setText(actionText, text("actionMessageGotHit"));
+            if (obstacle) setText(actionPlayerText, text("actionObstacleProfile"));
+            else setText(actionPlayerText, &profileName);
+            setSprite(actionSkillImage, obstacle ? u->HitObstacleIcon : u->skillIcon(skillNumber));
             break;
         case ActionType::HitEnemy:
-            setText(actionText.get(), text("actionMessageHitEnemy"));
-            setText(actionPlayerText.get(), &profileName);
-            setSprite(actionSkillImage.get(), dv::game::hud::skillIcon(skillNumber));
+            setText(actionText, text("actionMessageHitEnemy"));
+            setText(actionPlayerText, &profileName);
+            setSprite(actionSkillImage, u->skillIcon(skillNumber));
             break;
         case ActionType::GotShieldHit: {
-            setText(actionText.get(), text("actionMessageGotShieldHit"));
+            setText(actionText, text("actionMessageGotShieldHit"));
             const std::string none;
-            setText(actionPlayerText.get(), obstacle ? &none : &profileName);
-            setSprite(actionSkillImage.get(), kShieldIcon);
+            setText(actionPlayerText, obstacle ? &none : &profileName);
+            setSprite(actionSkillImage, u->ShieldIcon);
             break;
         }
         case ActionType::EnemyShieldHit:
-            setText(actionText.get(), text("actionMessageEnemyGotShieldHit"));
-            setText(actionPlayerText.get(), &profileName);
-            setSprite(actionSkillImage.get(), kShieldIcon);
+            setText(actionText, text("actionMessageEnemyGotShieldHit"));
+            setText(actionPlayerText, &profileName);
+            setSprite(actionSkillImage, u->ShieldIcon);
             break;
     }
-    setSprite(actionCharacterImage.get(), ReturnCharacterImage(characterName));
-    startRoutine(OpenAndClose(actionAnimator, "message_action_open", "message_action_close"));
+    setSprite(u->actionCharacterImage.get(), ReturnCharacterImage(characterName));
+    startRoutine(OpenAndClose(u->actionAnimator, "message_action_open", "message_action_close"));
 }
 
 void MessageManager::DisplayEffectMessage(EffectType effectType, const std::string& profileName,
                                           const std::string& characterName, int skillNumber) {
     logMessage(nameOf(effectType), profileName, characterName, skillNumber);
-    setText(actionText.get(), text(effectType == EffectType::Silence ? "actionSilence" : "actionSlow"));
-    setText(actionPlayerText.get(), &profileName);
-    setSprite(actionSkillImage.get(), dv::game::hud::skillIcon(skillNumber));
-    setSprite(actionCharacterImage.get(), ReturnCharacterImage(characterName));
-    startRoutine(OpenAndClose(actionAnimator, "message_action_open", "message_action_close"));
+    auto* u = ui();
+    if (!u) return;
+    setText(u->actionText.get(), text(effectType == EffectType::Silence ? "actionSilence" : "actionSlow"));
+    setText(u->actionPlayerText.get(), &profileName);
+    setSprite(u->actionSkillImage.get(), u->skillIcon(skillNumber));
+    setSprite(u->actionCharacterImage.get(), ReturnCharacterImage(characterName));
+    startRoutine(OpenAndClose(u->actionAnimator, "message_action_open", "message_action_close"));
 }
 
 void MessageManager::DisplaySkillMessage(SkillType skillType, int skillNumber) {
+    auto* u = ui();
+    if (!u) return;
     if (skillType == SkillType::AcquiredSkill) {
-        const std::string* name = nullptr;
-        if (auto* names = GameplayInterfaceContainer::Shared(world())) name = names->skillName(skillNumber, playerLanguage);
+        const std::string* name = u->skillName(skillNumber, playerLanguage);
         const std::string none;
-        setText(skillText.get(), name ? name : &none);
-        setText(skillAltText.get(), text("skillMessageSuccess"));
-        setSprite(skillIconImage.get(), dv::game::hud::skillIcon(skillNumber));
+        setText(u->skillText.get(), name ? name : &none);
+        setText(u->skillAltText.get(), text("skillMessageSuccess"));
+        setSprite(u->skillIconImage.get(), u->skillIcon(skillNumber));
     } else {
-        setText(skillText.get(), text("skillMessageError"));
-        setText(skillAltText.get(), text("skillMessageErrorAlt"));
-        setSprite(skillIconImage.get(), kSkillBlockIcon);
+        setText(u->skillText.get(), text("skillMessageError"));
+        setText(u->skillAltText.get(), text("skillMessageErrorAlt"));
+        setSprite(u->skillIconImage.get(), u->skillBlockIcon);
     }
-    startRoutine(OpenAndClose(skillAnimator, "message_skill_open", "message_skill_close"));
+    startRoutine(OpenAndClose(u->skillAnimator, "message_skill_open", "message_skill_close"));
 }
 
 dv::engine::Routine MessageManager::OpenAndClose(dv::engine::Ref<dv::engine::Animator> banner, std::string open,

@@ -4,9 +4,9 @@
 // message fills one of two banners (the action banner and the skill banner), opens it, and closes
 // it 2 s later; a second message on the same banner within those 2 s overwrites the first and
 // replays the opening, and the first one's closing still comes on its own time. It is the combat
-// messages' view (game/player/combat_messages.h); texts come from GameplayTextContainer and the
-// skill names from GameplayInterfaceContainer, in the "Language" preference read at start.
-// Published as Shared.
+// messages' view (game/player/combat_messages.h). The banners, the icons and the skill names are
+// the scene's GameplayInterfaceContainer's (without one it shows nothing); the texts come from
+// GameplayTextContainer, in the "Language" preference read at start. Published as Shared.
 #include <string>
 #include <string_view>
 
@@ -14,19 +14,14 @@
 #include "engine/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/player/combat_messages.h"
 
 class MessageManager : public dv::engine::Component, public dv::game::CombatMessageView {
   public:
     static constexpr float kShowSeconds = 2.0f;
-    static constexpr std::string_view kHitObstacleIcon = "icon_hit_obstacle";
-    static constexpr std::string_view kShieldIcon = "icon_shield";
-    static constexpr std::string_view kSkillBlockIcon = "icon_skill_block";
 
     std::string playerLanguage;
-    dv::engine::Ref<dv::engine::Animator> actionAnimator, skillAnimator;
-    dv::engine::Ref<dv::engine::Text> actionText, actionPlayerText, skillText, skillAltText;
-    dv::engine::Ref<dv::engine::Image> actionCharacterImage, actionSkillImage, skillIconImage;
 
     static MessageManager* Shared(dv::engine::World& world);
     void onCreate() override;
@@ -39,9 +34,10 @@ class MessageManager : public dv::engine::Component, public dv::game::CombatMess
                               const std::string& characterName, int skillNumber) override;
     void DisplaySkillMessage(SkillType skillType, int skillNumber) override;
     // The character's icon, or "" for a name outside the icon table.
-    static std::string ReturnCharacterImage(std::string_view characterName);
+    std::string ReturnCharacterImage(std::string_view characterName) const;
 
   private:
+    GameplayInterfaceContainer* ui() const;
     const std::string* text(std::string_view family) const;
     void logMessage(std::string_view kind, const std::string& profileName, const std::string& characterName,
                     int skillNumber);

@@ -68,6 +68,8 @@ class NetworkInitiate : public dv::game::MatchRoom,
     explicit NetworkInitiate(bool tutorial) : MatchRoom(tutorial) {}
 
     static NetworkInitiate* Shared(dv::engine::World& world);
+    // Pauses the music items while the "Music" preference is "off", resumes them otherwise.
+    void applyMusicSetting();
     // The local runner's network object (read by the pause menu to destroy it when leaving).
     static dv::engine::Ref<dv::engine::SceneObject>& localPlayer(dv::engine::World& world);
 
@@ -124,7 +126,6 @@ class NetworkInitiate : public dv::game::MatchRoom,
     void startTutorialIntroduction();
     void showPlayerCount();
     void setStatus(std::string_view key);
-    void applyMusicSetting();
     void spawnRunnerAt(int place);
     static void setShown(dv::engine::Text* text, bool shown);
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/ai/bot_ai_controller.h"
+#include "game/interface/profile_manager.h"
 #include "game/networking/characters.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/player_model_assigner.h"
@@ -24,6 +25,7 @@ void addRunnerParts(engine::World& world, engine::SceneObject& runner, std::stri
     controller.character_name = std::string(runnerNameOf(characterKey));
     auto& sync = runner.addComponent<PlayerSync>();
     runner.addComponent<services::net::TransformSync>();
+    ProfileManager::addTo(runner);
     auto& camera = world.createObject("Camera", &runner);
     camera.transform.localPosition = {0, 2.2f, -4.0f};
     camera.setActive(false);

@@ -1,6 +1,6 @@
 #pragma once
-// Small lookups the combat sources share: views of runners and the boss target, the runner a
-// scene object is, and the HUD objects the finish switches (by their scene names).
+// Small lookups the combat sources share: views of runners and the boss target, and the runner a
+// scene object is.
 #include <string_view>
 #include <vector>
 
@@ -27,15 +27,5 @@ bool soundOff(engine::World& world);
 // container, the sound container and the ultimate announcements. Every runner calls it when it
 // is created. The podium (EndManager on "Game Master") is the scene's own.
 void ensureCombatScene(engine::World& world);
-
-// The HUD's and the results screen's objects the combat code switches.
-namespace hud {
-inline constexpr std::string_view kGameplayCanvas = "gameplayCanvas";
-inline constexpr std::string_view kSkillCanvas = "skillCanvas";
-inline constexpr std::string_view kFinishCanvas = "finishCanvas";
-inline constexpr std::string_view kLeaveRoomOptions = "leaveRoomOptions";
-inline constexpr std::string_view kEarnedExperience = "earnedExperience";
-inline constexpr std::string_view kEarnedCoin = "earnedCoin";
-}  // namespace hud
 
 }  // namespace dv::game::combat

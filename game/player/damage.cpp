@@ -9,7 +9,6 @@
 #include "game/containers/preference_keys.h"
 #include "game/containers/effects_container.h"
 #include "game/containers/player_container.h"
-#include "game/containers/sound_container.h"
 #include "game/containers/special_list_container.h"
 #include "game/manager/task_hooks.h"
 #include "game/networking/characters.h"
@@ -21,7 +20,6 @@
 
 using dv::services::net::RpcTarget;
 namespace combat = dv::game::combat;
-namespace hud = dv::game::combat::hud;
 
 namespace {
 constexpr float kReadySeconds = 2.0f;
@@ -49,12 +47,11 @@ void addCounter(dv::contract::IntMap& counters, const char* key, int amount) {
     counters[key] += amount;
 }
 
-void setText(dv::engine::World& world, std::string_view name, const std::string& text) {
-    auto* o = dv::game::findAnyObject(world, name);
-    if (auto* t = o ? o->getComponent<dv::engine::Text>() : nullptr) t->text = text;
+void setText(const dv::engine::Ref<dv::engine::Text>& field, const std::string& text) {
+    if (auto* t = field.get()) t->text = text;
 }
-void setShown(dv::engine::World& world, std::string_view name, bool shown) {
-    if (auto* o = dv::game::findAnyObject(world, name)) o->setActive(shown);
+void setShown(const dv::engine::Ref<dv::engine::SceneObject>& field, bool shown) {
+    if (auto* o = field.get()) o->setActive(shown);
 }
 }  // namespace
 
@@ -125,7 +122,7 @@ void Player_Controller::SpawnDamageIndicator() {
     if (!isOwnedHere()) return;
     if (auto* fx = EffectsContainer::Shared(world()))
         dv::game::spawnEffect(world(), fx->damageIndicator, &gameObject(), soundOff());
-    if (auto* snd = SoundContainer::Shared(world())) playEffectSound(kWarningSoundDelay, snd->dangerSound);
+    if (auto* u = ui()) playEffectSound(kWarningSoundDelay, u->dangerSound);
     EnableDisableOnlySkillButtons(false);
 }
 
@@ -201,7 +198,7 @@ void Player_Controller::FinishGame() {
     if (isBot) return;
 
     schedule<&Player_Controller::InitializeFinalCamera>(kFinalCameraAfter);
-    setShown(world(), hud::kLeaveRoomOptions, false);
+    if (auto* u = ui()) setShown(u->leaveRoomOptions, false);
     world().system<dv::engine::Milestones>().announce("finish");
 }
 
@@ -229,8 +226,10 @@ void Player_Controller::TakePlace(int place) {
     dv::game::RecordTaskProgress(world(), TaskMetric::PlayGame);
     log().info("runner", "place {}, score {}", place, playerScore);
 
-    setText(world(), hud::kEarnedExperience, "+" + std::to_string(playerScore));
-    setText(world(), hud::kEarnedCoin, "+" + std::to_string(playerScore / 2));
+    if (auto* u = ui()) {
+        setText(u->earnedExperience, "+" + std::to_string(playerScore));
+        setText(u->earnedCoin, "+" + std::to_string(playerScore / 2));
+    }
     if (player) {
         auto& profile = player->playerProfile;
         addCounter(profile.playerData, "total_special", specialCount);
@@ -241,12 +240,17 @@ void Player_Controller::TakePlace(int place) {
     dv::game::CalculateRank(world());
     if (auto* save = PlayerSave::Shared(world())) save->isPlayerChanged = true;
     placeKnown_ = true;
+    finishPlace_ = place;
     announceResultsWhenReady();
 }
 
+// The race ends for the local player with the results screen up and its place known: one line
+// says how it went (place 0: the podium was full), then the "results" milestone.
 void Player_Controller::announceResultsWhenReady() {
     if (!resultsShown_ || !placeKnown_ || !isLocalRunner()) return;
     resultsShown_ = false;  // once
+    log().info("results", "race over: place {}, score {}, experience +{}, coins +{}", finishPlace_, playerScore,
+               playerScore, playerScore / 2);
     world().system<dv::engine::Milestones>().announce("results");
 }
 
@@ -255,9 +259,11 @@ void Player_Controller::InitializeFinalCamera() {
     gameObject().setActive(false);
     if (auto* end = dv::game::RaceEnd::Shared(world()))
         if (auto* camera = end->finalCamera.get()) camera->setActive(true);
-    setShown(world(), hud::kGameplayCanvas, false);
-    setShown(world(), hud::kSkillCanvas, false);
-    setShown(world(), hud::kFinishCanvas, true);
+    if (auto* u = ui()) {
+        setShown(u->gameplayCanvas, false);
+        setShown(u->skillCanvas, false);
+        setShown(u->finishCanvas, true);
+    }
     dv::game::RequestInterstitial(world());
     if (PrefKeys::isOn(world().prefs(), PrefKeys::Music))
         world().system<dv::engine::MusicManager>().play("Ending");

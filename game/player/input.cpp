@@ -1,5 +1,6 @@
 // Player_Controller: the tutorial's input filter and the switches of the HUD's skill buttons.
 #include "engine/world.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/player/player_controller.h"
 
 namespace {
@@ -14,12 +15,21 @@ void setInteractable(dv::engine::Button* button, bool on) {
 }
 }  // namespace
 
-dv::game::RunnerButtons& Player_Controller::buttons() {
-    if (!buttonsFound_) {
-        buttons_ = dv::game::RunnerButtons::find(world());
-        buttonsFound_ = true;
-    }
-    return buttons_;
+GameplayInterfaceContainer* Player_Controller::ui() const {
+    return GameplayInterfaceContainer::Shared(world());
+}
+
+dv::engine::Button* Player_Controller::hudButton(
+    dv::engine::Ref<dv::engine::Button> GameplayInterfaceContainer::*which) const {
+    auto* u = ui();
+    return u ? (u->*which).get() : nullptr;
+}
+
+// The ultimate's target plates take presses with the ultimate button.
+void Player_Controller::setTargetsInteractable(bool on) {
+    if (auto* hud = dv::game::RaceHud::Shared(world()))
+        for (auto& plate : hud->enemyNameplate)
+            if (auto* p = plate.get()) setInteractable(p->getComponent<dv::engine::Button>(), on);
 }
 
 TutorialContainer* Player_Controller::tutorial() {
@@ -71,30 +81,30 @@ void Player_Controller::startTutorialEnding() {
     auto* t = tutorial();
     fadeTo(t ? t->blackBGObj.get() : nullptr, 1, kEndingFade, 2.0f);
     fadeTo(t ? t->trainingEndingPopup.get() : nullptr, 1, kEndingFade, 2.0f);
-    fadeTo(buttons().loadingFade.get(), 1, kEndingFade, 6.0f);
+    if (auto* u = ui()) fadeTo(u->loadingFade.get(), 1, kEndingFade, 6.0f);
     schedule<&Player_Controller::EndTutorial>(8.0f);
     log().info("tutorial", "shield raised: the closing card, then the menu");
 }
 
 void Player_Controller::EnableDisableAllButtons(bool on) {
-    if (isBot) return;
-    auto& b = buttons();
+    auto* u = ui();
+    if (isBot || !u) return;
     if (specialTimer == 0) {
-        setInteractable(b.ultimate.get(), on);
-        for (auto& t : b.targets) setInteractable(t.get(), on);
+        setInteractable(u->ultimateSkillButton.get(), on);
+        setTargetsInteractable(on);
     }
-    if (defenceTimer == 0) setInteractable(b.defence.get(), on);
-    setInteractable(b.commonSkill.get(), on);
+    if (defenceTimer == 0) setInteractable(u->defenceSkillButton.get(), on);
+    setInteractable(u->commonSkillButton.get(), on);
 }
 
 void Player_Controller::EnableDisableOnlySkillButtons(bool on) {
-    if (isBot) return;
-    auto& b = buttons();
+    auto* u = ui();
+    if (isBot || !u) return;
     if (specialTimer == 0) {
-        setInteractable(b.ultimate.get(), on);
-        for (auto& t : b.targets) setInteractable(t.get(), false);
+        setInteractable(u->ultimateSkillButton.get(), on);
+        setTargetsInteractable(false);
     }
-    setInteractable(b.commonSkill.get(), on);
+    setInteractable(u->commonSkillButton.get(), on);
 }
 
 void Player_Controller::ActivateButtons() { EnableDisableAllButtons(true); }

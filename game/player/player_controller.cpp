@@ -140,12 +140,17 @@ void Player_Controller::onStart() {
     speedLimit = kNormalSpeedLimit;
     canPlayerCollectLucky = true;
 
+    // Every client places every runner as it starts (the HUD's tracker follows the places).
+    RegisterPlayer();
     if (!isOwnedHere() || isBot) {
-        // A copy or a bot: the HUD lists it among the rivals (with the HUD's target plates). A
-        // bot's dog tag reaches the plates with the profile plates.
+        // A copy or a bot: the HUD lists it among the rivals (with the HUD's target plates). The
+        // bot's owner tells every client, late ones too, the dog tag its assigner was given.
         if (!interfaceController)
             if (auto* gm = world().find("Game Master")) interfaceController = gm->getComponent<dv::game::RaceHud>();
         if (auto* hud = dv::game::RaceHud::Shared(world())) hud->RegisterEnemyPlayer();
+        if (isBot && isOwnedHere())
+            if (auto* assigner = gameObject().getComponentInParent<PlayerModelAssigner>())
+                sendDogtag(assigner->dogtagNumberLocal);
         return;
     }
 
@@ -158,16 +163,16 @@ void Player_Controller::onStart() {
     }
     isDamageReceiveReady = true;
     playerViewID = viewId();
+    sendDogtag(PrefKeys::integer(world().prefs(), PrefKeys::DogtagNumber));
 
     startRoutine(SpecialEffectCooldown(isTutorial ? 0 : 10));
     startRoutine(DefenceCooldown(isTutorial ? 0 : 1));
 
     if (isTutorial) {
-        auto& b = buttons();
-        if (auto* common = b.commonSkill.get()) common->interactable = false;
-        if (auto* ult = b.ultimate.get()) ult->gameObject().setActive(false);
-        if (auto* glow = b.ultimateGlow.get()) glow->setActive(false);
-        if (auto* def = b.defence.get()) def->gameObject().setActive(false);
+        if (auto* common = hudButton(&GameplayInterfaceContainer::commonSkillButton)) common->interactable = false;
+        if (auto* ult = hudButton(&GameplayInterfaceContainer::ultimateSkillButton)) ult->gameObject().setActive(false);
+        if (auto* glow = ui() ? ui()->ultimateEffect.get() : nullptr) glow->setActive(false);
+        if (auto* def = hudButton(&GameplayInterfaceContainer::defenceSkillButton)) def->gameObject().setActive(false);
         isSwipeBlock = true;
     }
 
@@ -189,6 +194,11 @@ void Player_Controller::onStart() {
 }
 
 // ---- registration ----
+
+// The runner's dog tag, for the name plates over it on every client (ProfileManager).
+void Player_Controller::sendDogtag(int dogtagNumber) {
+    if (auto* view = networkView.get()) view->RPC("SetDogtag", RpcTarget::AllBufferedViaServer, dogtagNumber);
+}
 
 std::vector<dv::engine::SceneObject*> Player_Controller::GatherAllPlayers() const {
     return dv::game::combat::allRunners(world());

@@ -21,12 +21,12 @@
 
 #include "engine/animation/animator.h"
 #include "engine/component.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/networking/catalogue_receiver.h"
 #include "game/networking/game_network_view.h"
 #include "game/player/runner_events.h"
 #include "game/player/runner_hooks.h"
 #include "game/player/combat_messages.h"  // combat: EffectType
-#include "game/player/runner_ui.h"
 #include "game/containers/tutorial_container.h"
 #include "game/track/mystery_box_controller.h"  // BoxCollector
 #include "services/net/view_stream.h"
@@ -246,9 +246,11 @@ private:
     // "results" is announced once the finish screen shows and this runner's place is known.
     bool resultsShown_ = false;
     bool placeKnown_ = false;
+    int finishPlace_ = 0;
     void announceResultsWhenReady();
     bool silenced_ = false;
     void applyState(std::string_view state, bool crossFade);
+    void sendDogtag(int dogtagNumber);
     void heightGlue();
     void tutorialSlowMotion();
     void countDownTimers(float step);
@@ -260,12 +262,13 @@ private:
     void startTutorialEnding();
     void fadePromptsOutOf(std::string_view word);
     void setFire();
-    dv::game::RunnerButtons& buttons();
+    // The race scene's interface objects (null outside a race scene).
+    GameplayInterfaceContainer* ui() const;
+    // One of the HUD's buttons in the container, or null outside a race scene.
+    dv::engine::Button* hudButton(dv::engine::Ref<dv::engine::Button> GameplayInterfaceContainer::*which) const;
+    void setTargetsInteractable(bool on);
     TutorialContainer* tutorial();
     dv::engine::CharacterMover* mover() const;
     void ensureBody();
-
-    dv::game::RunnerButtons buttons_;
-    bool buttonsFound_ = false;
     bool finished_ = false;
 };

@@ -33,6 +33,8 @@ class RaceHud : public engine::Component {
     engine::Ref<Player_Controller> localPlayer;
     // The runners of places 1 to 3, as the runners' registration fills them.
     std::array<engine::Ref<engine::SceneObject>, 3> playerList;
+    // The ultimate's target plates (each a button with a text); the runner switches their buttons.
+    std::array<engine::Ref<engine::SceneObject>, 3> enemyNameplate;
 
     static RaceHud* Shared(engine::World& world);
     // A rival (or the boss) left the race.

@@ -64,7 +64,7 @@ void Player_Controller::AddNewSkillToInventory(int newSkill) {
     canPlayerCollectLucky = false;
     schedule<&Player_Controller::PlayerCanCollectLucky>(kPickUpPause);
     if (isTutorial)
-        if (auto* common = buttons().commonSkill.get()) common->interactable = false;
+        if (auto* common = hudButton(&GameplayInterfaceContainer::commonSkillButton)) common->interactable = false;
 }
 
 void Player_Controller::PlayerCanCollectLucky() {
@@ -74,21 +74,17 @@ void Player_Controller::PlayerCanCollectLucky() {
 // The slot images and the first slot's button follow the slots (a silence holds the button off);
 // the HUD shows the first skill's name in the runner's language.
 void Player_Controller::UpdateSkillInventoryIcons() {
-    if (!isLocalRunner()) return;
-    auto& b = buttons();
-    auto icon = [](int skill) { return std::string(dv::game::hud::skillIcon(skill)); };
-    dv::engine::SceneObject* slots[] = {b.commonSkill ? &b.commonSkill->gameObject() : nullptr,
-                                        b.secondSkill ? &b.secondSkill->gameObject() : nullptr};
+    auto* u = ui();
+    if (!isLocalRunner() || !u) return;
+    dv::engine::Image* slots[] = {u->CommonSkillUI1.get(), u->CommonSkillUI2.get()};
     for (std::size_t i = 0; i < 2; ++i)
-        if (auto* image = slots[i] ? slots[i]->getComponent<dv::engine::Image>() : nullptr)
-            image->sprite = icon(skillInventory[i]);
-    setButton(slots[0], skillInventory[0] != 0 && !silenced_);
-    setButton(slots[1], false);
-    if (auto* names = GameplayInterfaceContainer::Shared(world()))
-        if (const std::string* name = names->skillName(skillInventory[0], playerLanguage)) {
-            world().system<dv::game::CombatMessages>().skillDescription(*name);
-            if (auto* hud = interfaceController.get()) hud->UpdateSkillDescription(*name);
-        }
+        if (slots[i]) slots[i]->sprite = u->skillIcon(skillInventory[i]);
+    setButton(slots[0] ? &slots[0]->gameObject() : nullptr, skillInventory[0] != 0 && !silenced_);
+    setButton(slots[1] ? &slots[1]->gameObject() : nullptr, false);
+    if (const std::string* name = u->skillName(skillInventory[0], playerLanguage)) {
+        world().system<dv::game::CombatMessages>().skillDescription(*name);
+        if (auto* hud = interfaceController.get()) hud->UpdateSkillDescription(*name);
+    }
 }
 
 // ---- rivals ----
@@ -342,11 +338,11 @@ dv::engine::Routine Player_Controller::SlowPlayer() {
 dv::engine::Routine Player_Controller::SilencePlayer() {
     if (!isLocalRunner()) co_return;
     silenced_ = true;
-    auto* first = buttons().commonSkill.get();
+    auto* first = hudButton(&GameplayInterfaceContainer::commonSkillButton);
     if (first) first->interactable = false;
     co_await dv::engine::waitRealtime(kEffectHoldSeconds);
     silenced_ = false;
-    if (auto* button = buttons().commonSkill.get()) button->interactable = skillInventory[0] != 0;
+    if (auto* button = hudButton(&GameplayInterfaceContainer::commonSkillButton)) button->interactable = skillInventory[0] != 0;
 }
 
 // A damage effect on a runner (every client): its sound, and for an unprotected runner its

@@ -154,7 +154,10 @@ void Player_Controller::enterTutorialArea(dv::engine::SceneObject& area) {
     actionAreaDirection = events->actionDirection;
     const std::string word = actionAreaDirection;
     auto* t = tutorial();
-    auto& b = buttons();
+    auto* common = hudButton(&GameplayInterfaceContainer::commonSkillButton);
+    auto* ultimate = hudButton(&GameplayInterfaceContainer::ultimateSkillButton);
+    auto* defence = hudButton(&GameplayInterfaceContainer::defenceSkillButton);
+    auto* u = ui();
     auto fadeIn = [](dv::engine::FadeGroup* g) {
         if (g) g->fadeTo(1.0f, kPromptFade);
     };
@@ -169,17 +172,17 @@ void Player_Controller::enterTutorialArea(dv::engine::SceneObject& area) {
     if (word == "wallLeft") {
         isSwipeBlock = false;
     } else if (word == "tap") {
-        setInteractable(b.commonSkill.get(), true);
+        setInteractable(common, true);
     } else if (word == "ultTap") {
-        if (auto* ult = b.ultimate.get()) show(&ult->gameObject());
-        show(b.ultimateGlow.get());
-        setInteractable(b.commonSkill.get(), false);
-        setInteractable(b.ultimate.get(), true);
+        if (ultimate) show(&ultimate->gameObject());
+        show(u ? u->ultimateEffect.get() : nullptr);
+        setInteractable(common, false);
+        setInteractable(ultimate, true);
     } else if (word == "defTap") {
-        if (auto* def = b.defence.get()) show(&def->gameObject());
-        setInteractable(b.commonSkill.get(), false);
-        setInteractable(b.ultimate.get(), false);
-        setInteractable(b.defence.get(), true);
+        if (defence) show(&defence->gameObject());
+        setInteractable(common, false);
+        setInteractable(ultimate, false);
+        setInteractable(defence, true);
     } else if (word == "boss") {
         show(t ? t->proceedTouch.get() : nullptr);
     }

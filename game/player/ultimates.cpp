@@ -150,7 +150,7 @@ void Player_Controller::DetermineDestinationPlayer(int playerNumber, bool isUlti
         startRoutine(atBoss ? CallBossDamageProcedure(u->damageDelay, isUltimate)
                             : CallDamageProcedure(u->damageDelay, isUltimate));
     if (!isBot)
-        if (auto* ult = buttons().ultimate.get()) ult->interactable = false;
+        if (auto* ult = hudButton(&GameplayInterfaceContainer::ultimateSkillButton)) ult->interactable = false;
     startRoutine(SpecialEffectCooldown(kUltimateCooldown));
 }
 
@@ -208,7 +208,7 @@ void Player_Controller::DeployShield() {
     isPlayerProtected = true;
     schedule<&Player_Controller::StopProjectingPlayer>(kShieldSeconds);
     if (!isBot)
-        if (auto* def = buttons().defence.get()) def->interactable = false;
+        if (auto* def = hudButton(&GameplayInterfaceContainer::defenceSkillButton)) def->interactable = false;
     startRoutine(DefenceCooldown(kShieldCooldown));
     if (isTutorial) TutorialSwipeBridge("defTap");
 }
@@ -232,7 +232,7 @@ dv::engine::Routine Player_Controller::SpecialEffectCooldown(int cooldownTime) {
         static_cast<float>(cooldownTime));  // real time: slow motion does not lengthen it
     isSpecialReady = true;
     if (isLocalRunner())
-        if (auto* ult = buttons().ultimate.get()) ult->interactable = true;
+        if (auto* ult = hudButton(&GameplayInterfaceContainer::ultimateSkillButton)) ult->interactable = true;
 }
 
 dv::engine::Routine Player_Controller::DefenceCooldown(int cooldownTime) {
@@ -240,5 +240,5 @@ dv::engine::Routine Player_Controller::DefenceCooldown(int cooldownTime) {
     co_await dv::engine::waitRealtime(static_cast<float>(cooldownTime));
     isDefenceReady = true;
     if (isLocalRunner())
-        if (auto* def = buttons().defence.get()) def->interactable = true;
+        if (auto* def = hudButton(&GameplayInterfaceContainer::defenceSkillButton)) def->interactable = true;
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/containers/dogtag_container.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
 #include "game/enemy/boss_scene.h"
@@ -18,6 +19,7 @@
 #include "game/interface/intro_controller.h"
 #include "game/interface/message_manager.h"
 #include "game/interface/placeholder_character_container.h"
+#include "game/interface/quality_manager.h"
 #include "game/interface/start_anim.h"
 #include "game/interface/tutorial_intro_manager.h"
 #include "game/manager/rank_manager.h"
@@ -27,6 +29,7 @@
 #include "game/networking/match_data.h"
 #include "game/player/demo_script_swipe.h"
 #include "game/match/network_initiate.h"
+#include "game/match/pause_menu.h"
 #include "game/match/runner_template.h"
 #include "game/scenes/layouts/match_layouts.h"
 
@@ -90,13 +93,29 @@ engine::SceneObject& boss(engine::World& world) {
 }
 }  // namespace
 
+// The scene's interface container: made once, filled by the HUD and the scene's builders.
+static GameplayInterfaceContainer& interfaceContainer(engine::World& world) {
+    if (auto* ui = GameplayInterfaceContainer::Shared(world)) return *ui;
+    return world.createObject("GameplayInterfaceContainer").addComponent<GameplayInterfaceContainer>();
+}
+
 engine::SceneObject& buildHud(engine::World& world, float courseLength) {
     auto ui = layout::buildLayout(world, layout::hudLayout(), "Match", layout::LabelLanguage::Preference);
+    auto text = [&ui](std::string_view name) { return ui[name].getComponent<engine::Text>(); };
+    auto button = [&ui](std::string_view name) { return ui[name].getComponent<engine::Button>(); };
+    auto image = [&ui](std::string_view name) { return ui[name].getComponent<engine::Image>(); };
+    auto& shared = interfaceContainer(world);
+    shared.gameplayCanvas = &ui["gameplayCanvas"];
+    shared.ultimateEffect = &ui["UltimateButtonEffect"];
+    shared.CommonSkillUI1 = image("CommonSkillUI1");
+    shared.CommonSkillUI2 = image("CommonSkillUI2");
+    shared.commonSkillButton = button("CommonSkillUI1");
+    shared.ultimateSkillButton = button("UltimateButton");
+    shared.defenceSkillButton = button("DefenceButton");
+
     auto* gm = world.find("Game Master");
     auto* hud = gm ? gm->getComponent<InterfaceController>() : nullptr;
     if (!hud) return ui["gameplayCanvas"];
-    auto text = [&ui](std::string_view name) { return ui[name].getComponent<engine::Text>(); };
-    auto button = [&ui](std::string_view name) { return ui[name].getComponent<engine::Button>(); };
     hud->targetMenu = ui["TargetMenu"].getComponent<engine::FadeGroup>();
     hud->specialCountdown = text("SpecialCountdown");
     hud->defenceCountdown = text("DefenceCountdown");
@@ -105,58 +124,68 @@ engine::SceneObject& buildHud(engine::World& world, float courseLength) {
     hud->defenceDescription = text("DefenceDescription");
     hud->bossHealthDescription = text("BossHealthDescription");
     hud->bossUIMaster = &ui["BossUIMaster"];
-    hud->bossHealthMeter = ui["BossHealthMeter"].getComponent<engine::Image>();
-    hud->ultimateSkillSprite = ui["UltimateSkillSprite"].getComponent<engine::Image>();
+    hud->bossHealthMeter = image("BossHealthMeter");
+    hud->ultimateSkillSprite = image("UltimateSkillSprite");
     auto& glow = ui["UltimateButtonEffect"].addComponent<engine::ParticleEffect>();
     glow.loop = true;
     hud->ultimateParticle = &glow;
     hud->ultimateAnimator = &ui["UltimateButton"].addComponent<engine::Animator>(oneStateGraph("UltimateIdle", 1.0f));
-    hud->ultimateButton = button("UltimateButton");
-    hud->commonSkillButton = button("CommonSkillUI1");
-    hud->defenceSkillButton = button("DefenceButton");
+    hud->ultimateButton = shared.ultimateSkillButton;
+    hud->commonSkillButton = shared.commonSkillButton;
+    hud->defenceSkillButton = shared.defenceSkillButton;
     for (std::size_t k = 0; k < 3; ++k) {
         auto n = std::to_string(k + 1);
         hud->enemyNameplate[k] = &ui["TargetButton" + n];
-        hud->enemyIcon[k] = ui["TargetIcon" + n].getComponent<engine::Image>();
+        hud->enemyIcon[k] = image("TargetIcon" + n);
         hud->tracker[k] = &ui["Tracker" + n].addComponent<engine::Slider>(0.0f, courseLength);
-        hud->trackImage[k] = ui["TrackImage" + n].getComponent<engine::Image>();
+        hud->trackImage[k] = image("TrackImage" + n);
     }
     hud->connectButtons();
+    button("PauseButton")->onClick.add([&world] {
+        if (auto* menu = PauseMenu::Shared(world)) menu->ButtonPressed("settings");
+    });
 
-    auto& messages = gm->addComponent<MessageManager>();
+    gm->addComponent<MessageManager>();
     auto banner = [&ui](std::string_view name, const char* open, const char* close) {
         auto data = std::make_shared<engine::AnimatorData>();
         // Closed until a message opens it.
         data->layers.push_back({"Base", close, {{close, 0.3f, false, 0.25f}, {open, 0.3f, false, 0.25f}}});
         return &ui[name].addComponent<engine::Animator>(std::move(data));
     };
-    messages.actionAnimator = banner("ActionBanner", "message_action_open", "message_action_close");
-    messages.skillAnimator = banner("SkillBanner", "message_skill_open", "message_skill_close");
-    messages.actionText = text("ActionText");
-    messages.actionPlayerText = text("ActionPlayerText");
-    messages.skillText = text("SkillText");
-    messages.skillAltText = text("SkillAltText");
-    messages.actionCharacterImage = ui["ActionCharacterImage"].getComponent<engine::Image>();
-    messages.actionSkillImage = ui["ActionSkillImage"].getComponent<engine::Image>();
-    messages.skillIconImage = ui["SkillIconImage"].getComponent<engine::Image>();
+    shared.actionAnimator = banner("ActionBanner", "message_action_open", "message_action_close");
+    shared.skillAnimator = banner("SkillBanner", "message_skill_open", "message_skill_close");
+    shared.actionText = text("ActionText");
+    shared.actionPlayerText = text("ActionPlayerText");
+    shared.skillText = text("SkillText");
+    shared.skillAltText = text("SkillAltText");
+    shared.actionCharacterImage = image("ActionCharacterImage");
+    shared.actionSkillImage = image("ActionSkillImage");
+    shared.skillIconImage = image("SkillIconImage");
     return ui["gameplayCanvas"];
 }
 
-// The results screen's parts, handed to the EndManager on "Game Master", with its buttons.
+// The results screen's parts, handed to the scene's interface container, and its buttons to the
+// EndManager on "Game Master".
 static void resultsScreen(engine::World& world, const layout::Built& ui) {
+    auto& shared = interfaceContainer(world);
+    shared.finishCanvas = &ui["finishCanvas"];
+    shared.earnedCoin = ui["earnedCoin"].getComponent<engine::Text>();
+    shared.earnedExperience = ui["earnedExperience"].getComponent<engine::Text>();
+    shared.newRankPopUp = ui["newRankPopUp"].getComponent<engine::Text>();
+    shared.newRank = ui["newRank"].getComponent<engine::Text>();
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto n = std::to_string(k + 1);
+        shared.playerNameplate[k] = ui["PlayerNameplate" + n].getComponent<engine::Text>();
+        shared.playerDogtag[k] = ui["PlayerDogtag" + n].getComponent<engine::Image>();
+    }
+    shared.levelUpPopUpFade = ui["LevelUpPopUp"].getComponent<engine::FadeGroup>();
     auto* gm = world.find("Game Master");
     auto* end = gm ? gm->getComponent<EndManager>() : nullptr;
     if (!end) return;
-    for (std::size_t k = 0; k < 3; ++k) {
-        auto n = std::to_string(k + 1);
-        end->playerNameplate[k] = ui["PlayerNameplate" + n].getComponent<engine::Text>();
-        end->playerDogtag[k] = ui["PlayerDogtag" + n].getComponent<engine::Image>();
-    }
     end->waitingTimer = ui["WaitingTimer"].getComponent<engine::Text>();
     end->waitingPlayerText = &ui["WaitingPlayerText"];
-    end->levelUpPopUpFade = ui["LevelUpPopUp"].getComponent<engine::FadeGroup>();
     auto& rank = world.createObject("RankManager").addComponent<RankManager>();
-    rank.levelUpPopUp = end->levelUpPopUpFade.get();
+    rank.levelUpPopUp = shared.levelUpPopUpFade.get();
     rank.levelUpRankText = ui["newRank"].getComponent<engine::Text>();
     rank.rankProgressImage = ui["ResultRankProgress"].getComponent<engine::Image>();
     rank.rankText = ui["ResultRank"].getComponent<engine::Text>();
@@ -172,6 +201,36 @@ static void resultsScreen(engine::World& world, const layout::Built& ui) {
     on("MenuButton", [](EndManager& e) { e.StartCoro("Menu"); });
     on("SearchAgainButton", [](EndManager& e) { e.StartCoro("SampleScene1"); });
     on("LevelUpCloseButton", [](EndManager& e) { e.CloseLevelUpPopUp(); });
+}
+
+// The pause menu's panels, handed to the scene's interface container, with the PauseMenu and the
+// QualityManager (whose frame rate and level the settings panel shows) on "PauseMenu".
+static void pauseMenu(engine::World& world) {
+    auto ui = layout::buildLayout(world, layout::pauseMenuLayout(), "Settings", layout::LabelLanguage::Preference);
+    auto& shared = interfaceContainer(world);
+    shared.settingsFade = ui["SettingsPanel"].getComponent<engine::FadeGroup>();
+    shared.quitWindowFade = ui["QuitWindow"].getComponent<engine::FadeGroup>();
+    shared.musicOn = &ui["musicOn"];
+    shared.musicOff = &ui["musicOff"];
+    shared.soundOn = &ui["soundOn"];
+    shared.soundOff = &ui["soundOff"];
+    shared.vibrationOn = &ui["vibrationOn"];
+    shared.vibrationOff = &ui["vibrationOff"];
+    auto& holder = world.createObject("PauseMenu");
+    auto& menu = holder.addComponent<PauseMenu>();
+    auto& quality = holder.addComponent<QualityManager>();
+    quality.txtFps = ui["FpsText"].getComponent<engine::Text>();
+    quality.qualityLevel = ui["QualityLevelText"].getComponent<engine::Text>();
+    engine::Ref<PauseMenu> ref(&menu);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"MusicButton", "music"}, {"SoundButton", "sound"},       {"VibrationButton", "vibration"},
+        {"LeaveButton", "quit"},  {"BackButton", "settings"},     {"QuitConfirmButton", "leave"},
+        {"QuitCancelButton", "quit"},
+    };
+    for (auto [name, id] : buttons)
+        ui[name].getComponent<engine::Button>()->onClick.add([ref, id = std::string(id)] {
+            if (auto* m = ref.get()) m->ButtonPressed(id);
+        });
 }
 
 void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
@@ -191,6 +250,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     disconnectCamera.setActive(false);
 
     containers(world, data);
+    interfaceContainer(world);
     for (int i = 0; i < 3; ++i)
         object(world, ("Lane " + std::to_string(i + 1)).c_str(), {NetworkInitiate::kStartX[i], 0, 0});
 
@@ -206,6 +266,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     // The intro's captions show while its camera does.
     ui["IntroPanel"].setParent(&introCamera, false);
     buildHud(world, kCourseLength).setParent(&ui["MainCanvas"], false);
+    pauseMenu(world);
 
     // The match room; its own transform is the spawn point, at place 1's start.
     auto& network = object(world, "Network",
@@ -227,6 +288,11 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     match.cameraFade = ui["CameraFade"].getComponent<engine::FadeGroup>();
     resultsScreen(world, ui);
     match.blackFade = ui["BlackFade"].getComponent<engine::FadeGroup>();
+    auto& shared = interfaceContainer(world);
+    shared.blackFade = match.blackFade;
+    shared.loadingFade = ui["GameplayLoadingFade"].getComponent<engine::FadeGroup>();
+    shared.disconnectFade = ui["DisconnectOverlay"].getComponent<engine::FadeGroup>();
+    shared.disconnectCamera = &disconnectCamera;
     auto& countdown = ui["Countdown"];
     countdown.addComponent<engine::Animator>(oneStateGraph("Countdown_Pulse", 0.6f));
     match.countdown = countdown.getComponent<engine::Text>();

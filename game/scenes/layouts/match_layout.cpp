@@ -92,6 +92,9 @@ const Element kMatch[] = {
 
     {.name = "BlackFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 0,
      .interactive = false, .sortOrder = 50},
+    // The loading cover of leaving the race (the tutorial's end, the pause menu's quit).
+    {.name = "GameplayLoadingFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 0,
+     .interactive = false, .sortOrder = 55},
     {.name = "CameraFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 1,
      .interactive = false, .sortOrder = 60},
 
@@ -129,6 +132,10 @@ constexpr engine::Color kIcon{0.85f, 0.86f, 0.90f, 1.0f};
 
 const Element kHud[] = {
     {.name = "gameplayCanvas", .fillParent = true},
+
+    // Opens the pause menu.
+    {.name = "PauseButton", .parent = "gameplayCanvas", .kind = K::Button, .rect = {30, 30, 110, 110},
+     .background = kShade, .textColor = c::kText, .fontSize = 48, .text = "II"},
 
     {.name = "TrackerBar", .parent = "gameplayCanvas", .rect = {510, 30, 900, 70}, .background = kShade},
     DV_TRACKER(1, 10),

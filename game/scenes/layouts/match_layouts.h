@@ -1,7 +1,8 @@
 #pragma once
 // Layout data of the race scene's interface (also used by the tutorial): the waiting screen with
 // the search status, player count and start-now control, the countdown, the match intro's three
-// contestant columns, the black and camera fades, the disconnect overlay, and the in-match HUD.
+// contestant columns, the black, loading and camera fades, the disconnect overlay, the in-match
+// HUD and the pause menu.
 // Labels with a key come from the "Match" text table.
 #include <span>
 
@@ -13,5 +14,9 @@ std::span<const Element> matchSceneLayout();
 // The in-match HUD (root "GameplayHud", shown on "MainCanvas"): the progress tracker, the boss
 // meter, the skill buttons with their cooldowns and captions, and the ultimate's target menu.
 std::span<const Element> hudLayout();
+// The pause menu (roots "SettingsPanel" and "QuitWindow", labels of the "Settings" table): the
+// settings panel with its toggles, leave and back controls, the frame rate and quality level, and
+// the quit window.
+std::span<const Element> pauseMenuLayout();
 
 }  // namespace dv::game::layout

@@ -62,9 +62,6 @@ const Element kTutorial[] = {
     {.name = "proceedHint", .parent = "proceedTouch", .kind = K::Label, .rect = {660, 715, 600, 70},
      .background = kPrompt, .textColor = c::kText, .fontSize = 36, .textKey = "tapToContinue"},
 
-    // The cover the tutorial's exit fades in before the loading scene.
-    {.name = "GameplayLoadingFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 0,
-     .interactive = false, .sortOrder = 45},
 };
 #undef DV_CARD
 #undef DV_PROMPT

@@ -6,6 +6,7 @@
 #include <spawn.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -210,4 +211,16 @@ TEST(RaceRoom, ALonePlayerRacesTwoBotsAndTheBossToTheResults) {
     EXPECT_TRUE(alone.logged("boss: The boss enters the course")) << alone.log();
     EXPECT_TRUE(alone.logged("client: event finish"));
     EXPECT_TRUE(alone.logged("client: event results"));
+    // One summary line ends the race: the place, and the score earned as experience and half as coins.
+    auto summary = alone.captures(R"(results: race over: (place \d, score \d+, experience \+\d+, coins \+\d+))");
+    ASSERT_EQ(summary.size(), 1u) << alone.log();
+    int place = 0, score = 0, experience = 0, coins = 0;
+    ASSERT_EQ(std::sscanf(summary[0].c_str(), "place %d, score %d, experience +%d, coins +%d", &place, &score,
+                          &experience, &coins),
+              4);
+    EXPECT_GE(place, 1);
+    EXPECT_LE(place, 3);
+    EXPECT_GE(score, 500) << "a podium place brings at least 500";
+    EXPECT_EQ(experience, score);
+    EXPECT_EQ(coins, score / 2);
 }

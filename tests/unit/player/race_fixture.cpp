@@ -7,6 +7,8 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"
+#include "game/containers/dogtag_container.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/player_container.h"
 #include "game/enemy/boss_controller.h"
@@ -27,20 +29,24 @@ namespace dv::testing {
 namespace {
 const std::filesystem::path kCourse = std::filesystem::path(DV_SOURCE_DIR) / "data" / "course";
 
-// The race scene's own HUD, on "Game Master"'s InterfaceController; in the tutorial the
-// tutorial scene's cards and prompts (with the loading cover of its exit) on TutorialContainer.
+// The race scene's own HUD, on "Game Master"'s InterfaceController and the scene's interface
+// container, with the loading cover the rest of the scene would bring; in the tutorial the
+// tutorial scene's cards and prompts on TutorialContainer.
 void hudAndTutorial(engine::World& w, bool tutorial) {
     game::buildHud(w, 505.0f);
-    if (tutorial)
-        game::buildTutorialInterface(w);
-    else
-        w.createObject("GameplayLoadingFade").addComponent<engine::FadeGroup>(0.0f);
+    if (tutorial) game::buildTutorialInterface(w);
+    auto& cover = w.createObject("GameplayLoadingFade").addComponent<engine::FadeGroup>(0.0f);
+    GameplayInterfaceContainer::Shared(w)->loadingFade = &cover;
 }
 
 void scene(engine::World& w, const FixtureOptions& o) {
     auto& data = w.system<game::MatchData>();
     data.useMinimal();
+    if (!o.dogtags.empty()) data.dogtags = o.dogtags;
     game::registerRunnerTemplate(w, data);
+    // The dog tags' pictures, as the match scene makes them from the match data.
+    auto& tags = w.createObject("DogtagContainer").addComponent<DogtagContainer>();
+    for (const auto& name : data.dogtags) tags.dogtagList.push_back(DogtagContainer::pictureOf(name));
     const float lanes[] = {0.65f, 2.751999f, 4.85f};
     for (int i = 0; i < 3; ++i) w.createObject("Lane " + std::to_string(i + 1)).transform.localPosition = {lanes[i], 0, 0};
 
@@ -135,7 +141,7 @@ RaceClient& RaceCluster::add(const std::string& name, FixtureOptions options) {
     PrefKeys::set(prefs, PrefKeys::Language, "ENG");
     PrefKeys::set(prefs, PrefKeys::CharacterName, options.character);
     PrefKeys::set(prefs, PrefKeys::SkinNumber, 0);
-    PrefKeys::set(prefs, PrefKeys::DogtagNumber, 0);
+    PrefKeys::set(prefs, PrefKeys::DogtagNumber, options.dogtag);
     PrefKeys::set(prefs, PrefKeys::Sound, options.sound);
     PrefKeys::set(prefs, PrefKeys::Music, "on");
     w.createObject("Player").addComponent<PlayerContainer>().playerProfile.nickname = name;

@@ -28,6 +28,8 @@ struct FixtureOptions {
     std::string character = "eva";
     std::string sound = "on";
     std::uint64_t seed = 0;  // 0: one of the client's name
+    std::vector<std::string> dogtags;  // the match data's dog-tag list; empty: the minimal one
+    int dogtag = 0;                    // the "DogtagNumber" preference
 };
 
 struct RaceClient {

@@ -1,10 +1,13 @@
 // The race autopilot drives a runner over the course of data/course through the player's own
 // input only. Over a handful of seeds, the steering pilot takes boxes, fires its skills and its
-// ultimate, and runs into fewer obstacles than the same pilot with steering off.
+// ultimate, and runs into fewer obstacles than the same pilot with steering off; a bolt's warning
+// has it raise the shield in time.
 #include <gtest/gtest.h>
 
 #include "game/client/race_pilot.h"
+#include "game/containers/effects_container.h"
 #include "race_fixture.h"
+#include "unit/player/combat/combat_fixture.h"
 
 namespace dv::testing {
 namespace {
@@ -48,6 +51,33 @@ TEST(RacePilot, SteersRoundObstaclesTakesBoxesAndFiresSkills) {
         for (auto& l : steered.lines) told = told || l.find("autopilot: box taken") != std::string::npos;
         EXPECT_TRUE(told) << "the log tells each box taken";
     }
+}
+
+// Bea's fireball (skill 2) is on its way to the pilot's runner: the warning circle comes up, the
+// pilot presses the shield button once, and the bolt finds the runner shielded.
+TEST(RacePilot, RaisesTheShieldWhenABoltWarns) {
+    Combat game({"eva", "igor"});
+    auto& ada = game.runner(0);
+    auto& world = *game.client(0).world;
+    ada.isDamageReceiveReady = true;
+    game.run(1.0);  // the shield's first cooldown
+    ASSERT_TRUE(ada.isDefenceReady);
+    game::RacePilot pilot(false);  // buttons only: no swipe takes the runner out of the bolt's way
+    game.runner(1).skillInventory = {2, 0};
+    game.runner(1).StartCommonSkill();
+    bool warned = false;
+    for (double t = 0; t < 3; t += game.cluster.dt) {
+        warned = warned || world.find(EffectsContainer::kDamageCircle);
+        pilot.frame(world);
+        game.cluster.step();
+    }
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(pilot.tally().shields, 1);
+    EXPECT_FALSE(Player_Controller::isHitState(ada.player_State)) << "the shield took the bolt";
+    auto* blocked = messages(game.client(0)).last(game::CombatMessages::Message::Kind::Action);
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_EQ(blocked->type, static_cast<int>(ActionType::GotShieldHit));
+    EXPECT_TRUE(game.client(0).saw("autopilot: shield raised against a bolt"));
 }
 
 }  // namespace

@@ -10,28 +10,36 @@
 
 #include "engine/ui/button.h"
 #include "engine/world.h"
-#include "game/player/runner_ui.h"
+#include "game/containers/gameplay_interface_container.h"
+#include "game/interface/interface_controller.h"
 #include "render/input_feed.h"
 
 namespace dv::render {
 namespace {
 
+// The HUD's buttons where the race scene keeps them: the skill buttons in the scene's interface
+// container, the target plates on the HUD.
 struct Hud {
     engine::World world;
     std::map<std::string, int> clicks;
     engine::SceneObject* menu = nullptr;
 
     Hud() {
-        for (auto name : {game::hud::kCommonSkillButton, game::hud::kUltimateButton, game::hud::kDefenceButton})
-            button(std::string(name), nullptr);
+        auto& ui = world.createObject("GameplayInterfaceContainer").addComponent<GameplayInterfaceContainer>();
+        auto& hud = world.createObject("Game Master").addComponent<InterfaceController>();
+        ui.commonSkillButton = &button("CommonSkillUI1", nullptr);
+        ui.ultimateSkillButton = &button("UltimateButton", nullptr);
+        ui.defenceSkillButton = &button("DefenceButton", nullptr);
         menu = &world.createObject("TargetMenu");
-        for (int i = 1; i <= 3; ++i) button("TargetButton" + std::to_string(i), menu);
+        for (std::size_t i = 0; i < 3; ++i)
+            hud.enemyNameplate[i] = &button("TargetButton" + std::to_string(i + 1), menu).gameObject();
         menu->setActive(false);
         world.tick(0.02);
     }
-    void button(const std::string& name, engine::SceneObject* parent) {
+    engine::Button& button(const std::string& name, engine::SceneObject* parent) {
         auto& b = world.createObject(name, parent).addComponent<engine::Button>();
         b.onClick.add([this, name] { ++clicks[name]; });
+        return b;
     }
     void press(SDL_Keycode code, InputFeed& feed) {
         SDL_Event down{};
@@ -50,17 +58,17 @@ TEST(HudKeys, EachKeyPressesItsButtonAndTargetKeysOpenAClosedMenu) {
     InputFeed feed(hud.world);
     hud.press(SDLK_SPACE, feed);
     hud.press(SDLK_q, feed);
-    EXPECT_EQ(hud.clicks[std::string(game::hud::kCommonSkillButton)], 1);
-    EXPECT_EQ(hud.clicks[std::string(game::hud::kDefenceButton)], 1);
+    EXPECT_EQ(hud.clicks["CommonSkillUI1"], 1);
+    EXPECT_EQ(hud.clicks["DefenceButton"], 1);
 
     hud.press(SDLK_2, feed);  // menu closed: opens it through the ultimate button
-    EXPECT_EQ(hud.clicks[std::string(game::hud::kUltimateButton)], 1);
+    EXPECT_EQ(hud.clicks["UltimateButton"], 1);
     EXPECT_EQ(hud.clicks["TargetButton2"], 0);
 
     hud.menu->setActive(true);  // what the ultimate button does in the game
     hud.press(SDLK_2, feed);
     EXPECT_EQ(hud.clicks["TargetButton2"], 1);
-    EXPECT_EQ(hud.clicks[std::string(game::hud::kUltimateButton)], 1) << "an open menu's key chooses, not toggles";
+    EXPECT_EQ(hud.clicks["UltimateButton"], 1) << "an open menu's key chooses, not toggles";
 }
 
 }  // namespace

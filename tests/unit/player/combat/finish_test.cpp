@@ -6,6 +6,7 @@
 #include "engine/audio/music_manager.h"
 #include "engine/ui/text.h"
 #include "game/account/player_save.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/containers/player_container.h"
 #include "game/interface/end_manager.h"
 #include "game/networking/message_catalogue.h"
@@ -19,12 +20,15 @@ struct Results {
     engine::Text* coins;
     PlayerSave* save;
 };
-// The results texts and the progress save of a client.
+// The results texts (in the scene's interface container) and the progress save of a client.
 Results resultsOf(RaceClient& c) {
     auto& w = *c.world;
+    auto& ui = *GameplayInterfaceContainer::Shared(w);
     Results r;
     r.experience = &w.createObject("earnedExperience").addComponent<engine::Text>();
     r.coins = &w.createObject("earnedCoin").addComponent<engine::Text>();
+    ui.earnedExperience = r.experience;
+    ui.earnedCoin = r.coins;
     r.save = &w.createObject("PlayerSave").addComponent<PlayerSave>();
     return r;
 }
@@ -150,10 +154,14 @@ TEST(Finish, TheResultsScreenReplacesTheRace2point1SecondsAfterTheLine) {
     auto& camera = w.createObject("FinalCamera");
     camera.setActive(false);
     podium(c).finalCamera = &camera;
-    auto& gameplay = c.find("gameplayCanvas");  // the HUD's own
+    auto& ui = *GameplayInterfaceContainer::Shared(w);
+    auto& gameplay = *ui.gameplayCanvas;  // the HUD's own
     auto& skills = w.createObject("skillCanvas");
     auto& finish = w.createObject("finishCanvas");
     auto& leave = w.createObject("leaveRoomOptions");
+    ui.skillCanvas = &skills;
+    ui.finishCanvas = &finish;
+    ui.leaveRoomOptions = &leave;
     finish.setActive(false);
     auto& ada = game.runner(0);
     ada.FinishGame();

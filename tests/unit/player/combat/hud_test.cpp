@@ -7,6 +7,7 @@
 #include "combat_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/particle_effect.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/containers/gameplay_text_container.h"
 #include "game/enemy/boss_controller.h"
 #include "game/interface/message_manager.h"
@@ -16,6 +17,7 @@ using namespace dv::testing;
 
 namespace {
 InterfaceController& hudOf(RaceClient& c) { return *InterfaceController::Shared(*c.world); }
+GameplayInterfaceContainer& uiOf(RaceClient& c) { return *GameplayInterfaceContainer::Shared(*c.world); }
 
 // What plate k shows: its text, or "-" when hidden.
 std::string plate(InterfaceController& hud, std::size_t k) {
@@ -47,9 +49,9 @@ TEST(Hud, TargetPlatesListTheRivalsThenTheLivingBoss) {
             hud.AssignBoss();
         }
         EXPECT_EQ(plates(hud), c.shown);
-        EXPECT_EQ(hud.enemyIcon[0]->sprite, InterfaceController::CharacterIcon("yakuza")) << "taiga runs as yakuza";
-        if (c.boss)
-            EXPECT_EQ(hud.enemyIcon[c.characters.size() - 1]->sprite, InterfaceController::CharacterIcon("boss"));
+        auto& ui = uiOf(game.client(0));
+        EXPECT_EQ(hud.enemyIcon[0]->sprite, ui.characterIcon("yakuza")) << "taiga runs as yakuza";
+        if (c.boss) EXPECT_EQ(hud.enemyIcon[c.characters.size() - 1]->sprite, ui.characterIcon("boss"));
     }
 }
 
@@ -175,31 +177,32 @@ TEST(CombatBanners, EachActionShowsItsTextWhoAndIcon) {
         std::string skillIcon;
         std::string characterIcon;
     };
-    const std::string shield(MessageManager::kShieldIcon);
-    const Case cases[] = {
-        {ActionType::GotHit, "obstacle", "road", 0, "hit you", "Obstacle", std::string(MessageManager::kHitObstacleIcon),
-         ""},
-        {ActionType::GotHit, "Bea", "igor", 2, "hit you", "Bea", "SkillIcon_Fireball",
-         InterfaceController::CharacterIcon("igor")},
-        {ActionType::HitEnemy, "Cem", "yakuza", 6, "you hit", "Cem", "SkillIcon_FrostAll",
-         InterfaceController::CharacterIcon("yakuza")},
-        {ActionType::GotShieldHit, "obstacle", "road", 0, "your shield held", "", shield, ""},
-        {ActionType::GotShieldHit, "Boss", "boss", 8, "your shield held", "Boss", shield,
-         InterfaceController::CharacterIcon("boss")},
-        {ActionType::EnemyShieldHit, "Bea", "igor", 3, "their shield held", "Bea", shield,
-         InterfaceController::CharacterIcon("igor")},
-    };
     Combat game({"eva"});
     auto& m = englishMessages(game);
+    auto& ui = uiOf(game.client(0));
+    auto icon = [&ui](std::string_view key) { return ui.characterIcon(key); };
+    const std::string shield = ui.ShieldIcon;
+    const Case cases[] = {
+        {ActionType::GotHit, "obstacle", "road", 0, "hit you", "Obstacle", ui.HitObstacleIcon, ""},
+        {ActionType::GotHit, "Bea", "igor", 2, "hit you", "Bea", "SkillIcon_Fireball",
+         icon("igor")},
+        {ActionType::HitEnemy, "Cem", "yakuza", 6, "you hit", "Cem", "SkillIcon_FrostAll",
+         icon("yakuza")},
+        {ActionType::GotShieldHit, "obstacle", "road", 0, "your shield held", "", shield, ""},
+        {ActionType::GotShieldHit, "Boss", "boss", 8, "your shield held", "Boss", shield,
+         icon("boss")},
+        {ActionType::EnemyShieldHit, "Bea", "igor", 3, "their shield held", "Bea", shield,
+         icon("igor")},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.profile) + " skill " + std::to_string(c.skill));
-        m.actionCharacterImage->sprite = "previous";
+        ui.actionCharacterImage->sprite = "previous";
         m.DisplayActionMessage(c.type, c.profile, c.character, c.skill);
-        EXPECT_EQ(m.actionText->text, c.text);
-        EXPECT_EQ(m.actionPlayerText->text, c.who);
-        EXPECT_EQ(m.actionSkillImage->sprite, c.skillIcon);
-        EXPECT_EQ(m.actionCharacterImage->sprite, c.characterIcon) << "an unknown character clears the image";
-        EXPECT_EQ(m.actionAnimator->currentState(), "message_action_open");
+        EXPECT_EQ(ui.actionText->text, c.text);
+        EXPECT_EQ(ui.actionPlayerText->text, c.who);
+        EXPECT_EQ(ui.actionSkillImage->sprite, c.skillIcon);
+        EXPECT_EQ(ui.actionCharacterImage->sprite, c.characterIcon) << "an unknown character clears the image";
+        EXPECT_EQ(ui.actionAnimator->currentState(), "message_action_open");
     }
     EXPECT_TRUE(game.client(0).saw("GotHit---obstacle---road---0"));
 }
@@ -207,11 +210,12 @@ TEST(CombatBanners, EachActionShowsItsTextWhoAndIcon) {
 TEST(CombatBanners, AFullInventoryShowsTheBlockIconAndBothErrorLines) {
     Combat game({"eva"});
     auto& m = englishMessages(game);
+    auto& ui = uiOf(game.client(0));
     m.DisplaySkillMessage(SkillType::SkillListFull, 0);
-    EXPECT_EQ(m.skillText->text, "Inventory full");
-    EXPECT_EQ(m.skillAltText->text, "Use a skill first");
-    EXPECT_EQ(m.skillIconImage->sprite, MessageManager::kSkillBlockIcon);
-    EXPECT_EQ(m.skillAnimator->currentState(), "message_skill_open");
+    EXPECT_EQ(ui.skillText->text, "Inventory full");
+    EXPECT_EQ(ui.skillAltText->text, "Use a skill first");
+    EXPECT_EQ(ui.skillIconImage->sprite, ui.skillBlockIcon);
+    EXPECT_EQ(ui.skillAnimator->currentState(), "message_skill_open");
 }
 
 // A second message within 2 s replays the opening; the first one's closing still comes 2 s after
@@ -219,23 +223,25 @@ TEST(CombatBanners, AFullInventoryShowsTheBlockIconAndBothErrorLines) {
 TEST(CombatBanners, ASecondMessageOverwritesAndTheFirstClosingStillComes) {
     Combat game({"eva"});
     auto& m = englishMessages(game);
+    auto& ui = uiOf(game.client(0));
     m.DisplayActionMessage(ActionType::GotHit, "Bea", "igor", 2);
     game.run(1.0);
     m.DisplayEffectMessage(EffectType::Slow, "Cem", "mary", 5);
-    EXPECT_EQ(m.actionPlayerText->text, "Cem");
-    EXPECT_EQ(m.actionSkillImage->sprite, "SkillIcon_Slow");
+    EXPECT_EQ(ui.actionPlayerText->text, "Cem");
+    EXPECT_EQ(ui.actionSkillImage->sprite, "SkillIcon_Slow");
     game.run(1.1);
-    EXPECT_EQ(m.actionAnimator->currentState(), "message_action_close");
+    EXPECT_EQ(ui.actionAnimator->currentState(), "message_action_close");
 }
 
 TEST(CombatBanners, AnUnknownLanguageChangesOnlyTheHitsCharacterImage) {
     Combat game({"eva"});
     auto& m = englishMessages(game);
+    auto& ui = uiOf(game.client(0));
     m.playerLanguage = "XX";
-    m.actionText->text = "before";
-    m.actionPlayerText->text = "who";
+    ui.actionText->text = "before";
+    ui.actionPlayerText->text = "who";
     m.DisplayActionMessage(ActionType::GotHit, "Bea", "igor", 2);
-    EXPECT_EQ(m.actionText->text, "before");
-    EXPECT_EQ(m.actionPlayerText->text, "who");
-    EXPECT_EQ(m.actionCharacterImage->sprite, InterfaceController::CharacterIcon("igor"));
+    EXPECT_EQ(ui.actionText->text, "before");
+    EXPECT_EQ(ui.actionPlayerText->text, "who");
+    EXPECT_EQ(ui.actionCharacterImage->sprite, ui.characterIcon("igor"));
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/account/player_save.h"
 #include "game/containers/dogtag_container.h"
+#include "game/containers/gameplay_interface_container.h"
 #include "game/containers/preference_keys.h"
 #include "game/interface/end_manager.h"
 #include "game/networking/match_data.h"
@@ -18,20 +19,21 @@ using namespace dv::testing;
 namespace {
 EndManager& podium(RaceClient& c) { return *EndManager::Shared(*c.world); }
 
-// Nameplates and dog tags of client 0's results screen.
-void plates(RaceClient& c) {
-    auto& end = podium(c);
+// Nameplates and dog tags of client 0's results screen, in the scene's interface container.
+GameplayInterfaceContainer& plates(RaceClient& c) {
+    auto& ui = *GameplayInterfaceContainer::Shared(*c.world);
     for (std::size_t k = 0; k < 3; ++k) {
-        end.playerNameplate[k] = &c.world->createObject("PlayerNameplate").addComponent<engine::Text>();
-        end.playerDogtag[k] = &c.world->createObject("PlayerDogtag").addComponent<engine::Image>();
+        ui.playerNameplate[k] = &c.world->createObject("PlayerNameplate").addComponent<engine::Text>();
+        ui.playerDogtag[k] = &c.world->createObject("PlayerDogtag").addComponent<engine::Image>();
     }
+    return ui;
 }
 }  // namespace
 
 TEST(Results, FinishersTakeThePlatesInArrivalOrderAndAFourthChangesNothing) {
     Combat game({"eva"});
     auto& c = game.client(0);
-    plates(c);
+    auto& ui = plates(c);
     auto& end = podium(c);
     c.world->createObject("DogtagContainer").addComponent<DogtagContainer>().dogtagList = {"dogtag_standard",
                                                                                          "dogtag_gold"};
@@ -42,11 +44,11 @@ TEST(Results, FinishersTakeThePlatesInArrivalOrderAndAFourthChangesNothing) {
     EXPECT_EQ(end.placedCount(), 3);
     const char* names[] = {"Bot2", "Ada", "Bot3"};
     for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(end.playerNameplate[k]->text, names[k]) << "place " << k + 1;
+        EXPECT_EQ(ui.playerNameplate[k]->text, names[k]) << "place " << k + 1;
         EXPECT_EQ(end.finalList[k]->playerNickname, names[k]);
     }
-    EXPECT_EQ(end.playerDogtag[0]->sprite, "dogtag_gold");
-    EXPECT_EQ(end.playerDogtag[1]->sprite, "dogtag_standard");
+    EXPECT_EQ(ui.playerDogtag[0]->sprite, "dogtag_gold") << "the key the front end draws as a tag";
+    EXPECT_EQ(ui.playerDogtag[1]->sprite, "dogtag_standard");
 }
 
 TEST(Results, TheEndingLineIsTurkishOnlyForTurkish) {

@@ -44,9 +44,7 @@ TEST(SkillSlots, PickUpsFillSlotZeroThenOneAndAThirdIsRefused) {
     Combat game({"eva"});
     auto& c = game.client(0);
     auto& ada = game.runner(0);
-    c.find("CommonSkillUI1").addComponent<engine::Image>();
-    c.find("CommonSkillUI2").addComponent<engine::Image>();
-    auto& names = c.world->createObject("HUD").addComponent<GameplayInterfaceContainer>();
+    auto& names = *GameplayInterfaceContainer::Shared(*c.world);  // the HUD's, with the slot images
     names.skillNamesENG = {"",     "Fire to all",  "Fireball", "Frost bolt", "Speed",
                            "Slow", "Frost to all", "Slow all", "Silence",    "Silence all"};
     auto icon = [&](const char* slot) { return c.find(slot).getComponent<engine::Image>()->sprite; };
