@@ -377,3 +377,30 @@ TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     ASSERT_TRUE(xdotool("mousemove --window " + window + " 1143 67 click 1"));
     EXPECT_TRUE(client.waitFor("ads: interstitial ad skipped", 10s)) << client.log();
 }
+
+// A looping source plays round and round through the mixer until it stops: the slow and
+// silence holds a skill leaves on a runner loop their sound for the 8 s the effect lasts. The
+// mixer's log says when it began and, when the effect went, that SDL_mixer was still playing
+// it after more than one pass of the clip.
+TEST_F(Window, ALoopingSoundPlaysUntilItsSourceStops) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowClient client(dir_.path, server_->port(), {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"});
+    std::string clip;
+    auto deadline = std::chrono::steady_clock::now() + 200s;
+    while (clip.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::string log = client.log();
+        for (const char* hold : {"ChainHold", "ShadowHold"})
+            if (log.find(std::string("played clip ") + hold + ", looping") != std::string::npos) clip = hold;
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_FALSE(clip.empty()) << "no hold was heard looping\n" << client.log();
+    const std::string stopped = "stopped looping clip " + clip + " after ";
+    ASSERT_TRUE(client.waitFor(stopped, 20s)) << client.log();
+    std::string log = client.log();
+    EXPECT_EQ(log.find("looping clip " + clip + " had ended by itself"), std::string::npos) << log;
+    // "after 8.0 s, passes of 1.2 s": the mixer kept it going past one pass.
+    auto at = log.find(stopped) + stopped.size();
+    float seconds = std::stof(log.substr(at));
+    float pass = std::stof(log.substr(log.find("passes of ", at) + 10));
+    EXPECT_GT(seconds, 1.5f * pass) << log.substr(at - stopped.size(), 80);
+}
