@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/clock.h"
+#include "engine/milestones.h"
 #include "engine/audio/audio_source.h"
 #include "engine/world.h"
 #include "game/account/player_save.h"
@@ -37,11 +38,10 @@ constexpr float kSearchWait = 3.0f;
 constexpr float kCoverSeconds = 1.0f;
 constexpr float kPopUpFade = 0.5f;
 
-// The dog tag's image by its number in the catalogue (the name as sprite key); unknown: none.
+// The dog tag's image by its number in the catalogue, as the intro shows it; unknown: none.
 std::string dogtagSprite(dv::engine::World& world, int number) {
     auto* data = world.findSystem<dv::game::MatchData>();
-    if (!data || number < 0 || static_cast<std::size_t>(number) >= data->dogtags.size()) return {};
-    return "Dogtag_" + data->dogtags[static_cast<std::size_t>(number)];
+    return data ? data->dogtagSprite(number) : std::string();
 }
 }  // namespace
 
@@ -86,9 +86,17 @@ void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::str
         InstantiatePlaceholder(degree);
         isPlaced[static_cast<std::size_t>(degree)] = true;
         place = degree + 1;
-        if (auto* plate = playerNameplate[static_cast<std::size_t>(degree)].get()) plate->text = nickname;
-        if (auto* tag = playerDogtag[static_cast<std::size_t>(degree)].get()) tag->sprite = dogtagSprite(world(), dogtagNumber);
+        // The place's nameplate and dog tag show once it is taken.
+        if (auto* plate = playerNameplate[static_cast<std::size_t>(degree)].get()) {
+            plate->text = nickname;
+            plate->gameObject().setActive(true);
+        }
+        if (auto* tag = playerDogtag[static_cast<std::size_t>(degree)].get()) {
+            tag->sprite = dogtagSprite(world(), dogtagNumber);
+            tag->gameObject().setActive(true);
+        }
         log().info("results", "{} ({}) takes place {}", nickname, playerName, place);
+        if (placedCount() == kPlaces) world().system<dv::engine::Milestones>().announce("podium-full");
     } else {
         log().info("results", "{} finished with the podium full", nickname);
     }

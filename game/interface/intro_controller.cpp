@@ -64,8 +64,7 @@ void IntroController::RegisterIncomingPlayer(std::string cName, std::string pNam
 
 std::string IntroController::dogtagSprite(int dogtagNumber) const {
     auto* data = world().findSystem<dv::game::MatchData>();
-    if (!data || dogtagNumber < 0 || dogtagNumber >= static_cast<int>(data->dogtags.size())) return "";
-    return "dogtag_" + data->dogtags[static_cast<std::size_t>(dogtagNumber)];
+    return data ? data->dogtagSprite(dogtagNumber) : "";
 }
 
 void IntroController::StartIntro() {

@@ -134,4 +134,9 @@ int MatchData::skinCount(std::string_view characterKey) const {
     return 0;
 }
 
+std::string MatchData::dogtagSprite(int number) const {
+    if (number < 0 || static_cast<std::size_t>(number) >= dogtags.size()) return "";
+    return "dogtag_" + dogtags[static_cast<std::size_t>(number)];
+}
+
 }  // namespace dv::game

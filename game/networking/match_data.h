@@ -40,6 +40,9 @@ class MatchData : public engine::WorldSystem {
     void useMinimal();
 
     int skinCount(std::string_view characterKey) const;
+    // The sprite key of dog tag `number` ("dogtag_gold"), the intro's and the podium's; "" for
+    // a number outside the list.
+    std::string dogtagSprite(int number) const;
 
   private:
     bool loaded_ = false;

@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/containers/gameplay_interface_container.h"
+#include "game/containers/gameplay_text_container.h"
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
 #include "game/enemy/boss_scene.h"
@@ -62,6 +64,9 @@ const MatchData& matchData(engine::World& world) {
 
 void containers(engine::World& world, const MatchData& data) {
     world.createObject("VoiceOverContainer").addComponent<VoiceOverContainer>();
+    // The combat messages' texts and the skill names, from data/texts.
+    world.createObject("GameplayTextContainer").addComponent<GameplayTextContainer>();
+    world.createObject("GameplayInterfaceContainer").addComponent<GameplayInterfaceContainer>();
     auto& bots = world.createObject("BotDataContainer").addComponent<BotDataContainer>();
     bots.characterName = data.botCharacters;
     bots.botUsername = data.botUsername;
@@ -69,6 +74,22 @@ void containers(engine::World& world, const MatchData& data) {
         world.createObject("PlaceholderCharacterContainer").addComponent<PlaceholderCharacterContainer>();
     for (const auto& c : data.characters)
         if (auto* list = models.listFor(c.key)) *list = c.skins;
+}
+
+// The results' podium on the road past the finish line: place 1 in the middle and highest, 2 on
+// the left, 3 on the right, each spot the top of its block (render/ draws the blocks under
+// them); the final camera stands in front of it, looking a little down at the three finishers.
+void podium(engine::World& world, EndManager& end, float finishZ) {
+    constexpr float kCentreX = 2.75f, kBeyondFinish = 25.0f, kSpacing = 2.45f;
+    constexpr float kOffsetX[] = {0, -kSpacing, kSpacing}, kHeight[] = {0.9f, 0.6f, 0.3f};
+    const float z = finishZ + kBeyondFinish;
+    for (std::size_t k = 0; k < 3; ++k)
+        end.placeholderTransform[k] =
+            &object(world, ("PodiumSpot" + std::to_string(k + 1)).c_str(), {kCentreX + kOffsetX[k], kHeight[k], z});
+    auto& camera = object(world, "FinalCamera", {kCentreX, 2.2f, z - 6.5f});
+    camera.transform.setRotation(engine::Quat::euler(8.75f, 0, 0));
+    camera.setActive(false);
+    end.finalCamera = &camera;
 }
 
 engine::SceneObject& boss(engine::World& world) {
@@ -188,7 +209,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     auto& gameMaster = world.createObject("Game Master");
     gameMaster.addComponent<GameNetworkView>(ViewKind::GameMaster, kGameMasterViewId);
     gameMaster.addComponent<InterfaceController>();
-    gameMaster.addComponent<EndManager>();
+    podium(world, gameMaster.addComponent<EndManager>(), kCourseLength);
 
     engine::SceneObject& mage = boss(world);
 
@@ -216,7 +237,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     match.mainCanvas = &ui["MainCanvas"];
     match.debugButton = &ui["DebugButton"];
     match.cameraFade = ui["CameraFade"].getComponent<engine::FadeGroup>();
-    resultsScreen(world, ui);
+    resultsScreen(world, layout::buildLayout(world, layout::resultsLayout(), "Results", layout::LabelLanguage::Preference));
     match.blackFade = ui["BlackFade"].getComponent<engine::FadeGroup>();
     auto& countdown = ui["Countdown"];
     countdown.addComponent<engine::Animator>(oneStateGraph("Countdown_Pulse", 0.6f));

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -213,11 +214,12 @@ class Window : public ::testing::Test {
         ASSERT_TRUE(server_);
     }
     // The client's screenshot `name` at `at` (an event, +seconds), kept for people to look at.
-    std::optional<Image> shoot(const std::string& name, const std::string& at, std::vector<std::string> extra = {}) {
+    std::optional<Image> shoot(const std::string& name, const std::string& at, std::vector<std::string> extra = {},
+                               std::chrono::seconds timeout = 90s) {
         fs::path shot = dir_.path / name;
         extra.insert(extra.end(), {"--screenshot", shot.string(), "--at", at});
         WindowClient client(dir_.path, server_->port(), extra);
-        if (!client.waitFor("client: screenshot", 90s)) {
+        if (!client.waitFor("client: screenshot", timeout)) {
             ADD_FAILURE() << "no screenshot at " << at << "\n" << client.log();
             return std::nullopt;
         }
@@ -376,6 +378,89 @@ TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     ASSERT_FALSE(window.empty());
     ASSERT_TRUE(xdotool("mousemove --window " + window + " 1143 67 click 1"));
     EXPECT_TRUE(client.waitFor("ads: interstitial ad skipped", 10s)) << client.log();
+}
+
+namespace {
+// The places the client's log announced, by place: "results: NAME (CHARACTER) takes place N".
+std::array<std::string, 3> placedCharacters(const std::string& log) {
+    std::array<std::string, 3> out;
+    for (std::size_t at = log.find("takes place "); at != std::string::npos; at = log.find("takes place ", at + 1)) {
+        int place = log[at + 12] - '1';
+        auto close = log.rfind(") takes", at + 1), open = log.rfind('(', close);
+        if (place >= 0 && place < 3 && open != std::string::npos) out[place] = log.substr(open + 1, close - open - 1);
+    }
+    return out;
+}
+
+// The runners' main colours (render/palette.h) as the podium's light shows their front: which
+// of them a pixel is nearest to.
+struct Character {
+    const char* name;
+    Rgb main;
+};
+constexpr Character kCharacters[] = {
+    {"igor", {0.20f, 0.46f, 0.96f}}, {"eva", {0.96f, 0.30f, 0.56f}},  {"yakuza", {0.86f, 0.14f, 0.16f}},
+    {"dwayne", {0.20f, 0.76f, 0.36f}}, {"mary", {0.66f, 0.36f, 0.92f}}, {"lily", {1.00f, 0.74f, 0.18f}},
+};
+std::string nearestCharacter(Image::Px p) {
+    const Character* best = nullptr;
+    float bestDistance = 1e9f;
+    for (const auto& c : kCharacters) {
+        // Hue matters, not brightness: compare the colours scaled to the same strength.
+        float sp = static_cast<float>(p.r + p.g + p.b) + 1, sc = c.main.r + c.main.g + c.main.b;
+        float dr = p.r / sp - c.main.r / sc, dg = p.g / sp - c.main.g / sc, db = p.b / sp - c.main.b / sc;
+        float d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) bestDistance = d, best = &c;
+    }
+    return best->name;
+}
+}  // namespace
+
+// The results screen as the player sees it once the interstitial is skipped: the final camera
+// on the podium past the finish line with the three finishers' figures on their places, their
+// nameplates and dog tags, what the race earned and the two buttons.
+TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
+    fs::path shot = dir_.path / "results-podium.png";
+    WindowClient client(dir_.path, server_->port(),
+                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot", "--screenshot", shot.string(),
+                         "--at", "podium-full>ad-closed+1"});
+    ASSERT_TRUE(client.waitFor("ads: interstitial ad shown", 200s)) << client.log();
+    ASSERT_TRUE(client.waitFor("client: event podium-full", 90s)) << client.log();
+    std::string window = windowOf(client.pid());
+    ASSERT_FALSE(window.empty());
+    // The ad's Skip, its window raised above the other tests' windows on the shared display.
+    ASSERT_TRUE(xdotool("windowraise " + window + " mousemove --window " + window + " 1143 67 click 1"));
+    ASSERT_TRUE(client.waitFor("client: screenshot", 30s)) << client.log();
+    keep(shot);
+    auto image = readPng(shot);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+
+    // Each place's figure by its colour at its chest, as the final camera shows it
+    // (game/scenes/match_scene.cpp podium, the results layout's places).
+    auto placed = placedCharacters(client.log());
+    struct Place {
+        float chestX, chestY, plateX, plateY, numberY;
+    };
+    const Place places[] = {{960, 385, 960, 190, 660}, {514, 440, 522, 246, 694}, {1403, 495, 1396, 300, 726}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& p = places[k];
+        std::string expected = placed[k] == "taiga" ? "yakuza" : placed[k];
+        ASSERT_FALSE(expected.empty()) << "place " << k + 1 << " was not announced\n" << client.log();
+        EXPECT_EQ(nearestCharacter(c.at(p.chestX, p.chestY)), expected) << "the figure on place " << k + 1;
+        EXPECT_GT(c.count(p.plateX - 200, p.plateY, 400, 58, kText, 50), 60) << "place " << k + 1 << "'s nameplate";
+        EXPECT_GT(c.count(p.plateX - 28, p.plateY - 84, 56, 76, {0.78f, 0.80f, 0.86f}, 30), 500)
+            << "place " << k + 1 << "'s dog tag";
+        EXPECT_GT(c.count(p.plateX - 90, p.numberY, 180, 60, kInk, 60), 40) << "place " << k + 1 << "'s number";
+    }
+    expectSpots(c, {
+                       {"the main menu button", 1020, 915, kPanel},
+                       {"the race again button", 1480, 915, kAccent},
+                   });
+    EXPECT_GT(c.count(1000, 900, 420, 120, kText, 40), 150) << "the main menu button's label";
+    EXPECT_GT(c.count(1460, 900, 400, 120, kInk, 40), 150) << "the race again button's label";
+    EXPECT_GT(c.count(90, 920, 330, 90, kAccent, 40), 150) << "the experience earned";
+    EXPECT_GT(c.count(60, 36, 820, 90, kText, 40), 300) << "the title";
 }
 
 // A looping source plays round and round through the mixer until it stops: the slow and

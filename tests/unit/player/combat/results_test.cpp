@@ -44,8 +44,8 @@ TEST(Results, FinishersTakeThePlatesInArrivalOrderAndAFourthChangesNothing) {
         EXPECT_EQ(end.playerNameplate[k]->text, names[k]) << "place " << k + 1;
         EXPECT_EQ(end.finalList[k]->playerNickname, names[k]);
     }
-    EXPECT_EQ(end.playerDogtag[0]->sprite, "Dogtag_gold");
-    EXPECT_EQ(end.playerDogtag[1]->sprite, "Dogtag_standard");
+    EXPECT_EQ(end.playerDogtag[0]->sprite, "dogtag_gold");
+    EXPECT_EQ(end.playerDogtag[1]->sprite, "dogtag_standard");
 }
 
 TEST(Results, TheEndingLineIsTurkishOnlyForTurkish) {
