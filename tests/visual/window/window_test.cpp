@@ -381,6 +381,52 @@ TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
 }
 
 namespace {
+// Pixels of a canvas rectangle for which `is` holds.
+template <typename Pred>
+int countWhere(const Canvas& c, float x, float y, float w, float h, Pred is) {
+    int n = 0;
+    int x0 = static_cast<int>(x * c.image.width / 1920), x1 = static_cast<int>((x + w) * c.image.width / 1920);
+    int y0 = static_cast<int>(y * c.image.height / 1080), y1 = static_cast<int>((y + h) * c.image.height / 1080);
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) n += is(c.image.at(px, py));
+    return n;
+}
+// The boss's robe, trim and glow: violet, blue at least as strong as red, both over green
+// (the dusk sky has no red in it, the pink neon and runners have more red than blue).
+bool bossViolet(Image::Px p) { return p.b >= p.r && p.r > p.g + 15 && p.b > p.g + 40; }
+}  // namespace
+
+// A race in progress with the autopilot: the first combat message once the boss is on (the
+// skill banner of a box taken). The HUD (boss meter, skill, ultimate and shield buttons), the
+// open banner with its texts and the boss floating ahead of the runners are all drawn.
+TEST_F(Window, ARaceShowsTheHudACombatMessageAndTheBoss) {
+    auto image = shoot("race-boss.png", "boss>skill-message+0.8",
+                       {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"}, 150s);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    constexpr Rgb kShieldButton{0.25f, 0.62f, 0.55f}, kSkillButton{0.20f, 0.36f, 0.70f}, kHealth{0.80f, 0.16f, 0.18f};
+    // A button is drawn in its colour, or - while it cannot be used (a cooldown) - in its
+    // disabled look: half way to slate grey, a quarter darker (render/palette.h).
+    auto button = [&c](const char* what, float x, float y, Rgb colour) {
+        Rgb off{(colour.r + 0.45f) / 2 * 0.75f, (colour.g + 0.45f) / 2 * 0.75f, (colour.b + 0.5f) / 2 * 0.75f};
+        auto p = c.at(x, y);
+        EXPECT_TRUE(near(p, colour, 14) || near(p, off, 14)) << what << " at (" << x << ", " << y << ") is " << p.r << ","
+                                                              << p.g << "," << p.b;
+    };
+    button("the shield button", 1760, 420, kShieldButton);
+    button("the ultimate button", 1750, 770, kAccent);
+    button("the common skill button", 1575, 875, kSkillButton);
+    expectSpots(c, {{"the boss meter's health", 680, 180, kHealth}});
+    EXPECT_GT(c.count(670, 120, 580, 40, kText, 60), 80) << "the boss meter's caption was not drawn";
+    // The skill banner (1160, 700, 540, 120): the skill's name in the accent colour over its
+    // second line in white.
+    EXPECT_GT(c.count(1285, 710, 400, 50, kAccent, 60), 60) << "the skill banner's name was not drawn";
+    EXPECT_GT(c.count(1285, 762, 400, 48, kText, 60), 60) << "the skill banner's second line was not drawn";
+    // The boss above the road ahead, between the HUD's top and the runners.
+    EXPECT_GT(countWhere(c, 560, 100, 800, 500, bossViolet), 400) << "the boss is not in front of the camera";
+}
+
+namespace {
 // The places the client's log announced, by place: "results: NAME (CHARACTER) takes place N".
 std::array<std::string, 3> placedCharacters(const std::string& log) {
     std::array<std::string, 3> out;
