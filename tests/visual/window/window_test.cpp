@@ -186,6 +186,13 @@ std::unique_ptr<dv::testing::ServerProcess> startServer(const TempDir& dir) {
         {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, dir.path);
 }
 
+// A race the autopilot plays, started straight in the race scene; with a screenshot at `at`.
+std::vector<std::string> autopilotRace(const fs::path& shot = {}, const std::string& at = {}) {
+    std::vector<std::string> args = {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"};
+    if (!shot.empty()) args.insert(args.end(), {"--screenshot", shot.string(), "--at", at});
+    return args;
+}
+
 constexpr Rgb kNight{0.06f, 0.07f, 0.12f}, kPanel{0.12f, 0.14f, 0.22f}, kAccent{0.98f, 0.55f, 0.15f},
     kField{0.95f, 0.95f, 0.97f}, kInk{0.08f, 0.08f, 0.12f}, kText{0.93f, 0.94f, 0.97f}, kMuted{0.62f, 0.65f, 0.74f},
     kTrack{0.22f, 0.24f, 0.32f};
@@ -324,7 +331,7 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
 // the race's music, a mystery box opening, a skill and a hit.
 TEST_F(Window, ARaceIsHeardThroughTheMixer) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowClient client(dir_.path, server_->port(), {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"});
+    WindowClient client(dir_.path, server_->port(), autopilotRace());
     ASSERT_TRUE(client.waitFor("sound: mixer open on the dummy driver", 60s)) << client.log();
     struct Heard {
         const char* what;
@@ -353,9 +360,7 @@ TEST_F(Window, ARaceIsHeardThroughTheMixer) {
 // covers the window, and its Skip button, clicked through the X server, ends it.
 TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     fs::path shot = dir_.path / "results-ad.png";
-    WindowClient client(dir_.path, server_->port(),
-                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot", "--screenshot", shot.string(),
-                         "--at", "results+1"});
+    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "results+1"));
     ASSERT_TRUE(client.waitFor("client: screenshot", 240s)) << client.log();
     keep(shot);
     EXPECT_TRUE(client.waitFor("ads: interstitial ad shown", 5s)) << client.log();
@@ -400,8 +405,7 @@ bool bossViolet(Image::Px p) { return p.b >= p.r && p.r > p.g + 15 && p.b > p.g 
 // skill banner of a box taken). The HUD (boss meter, skill, ultimate and shield buttons), the
 // open banner with its texts and the boss floating ahead of the runners are all drawn.
 TEST_F(Window, ARaceShowsTheHudACombatMessageAndTheBoss) {
-    auto image = shoot("race-boss.png", "boss>skill-message+0.8",
-                       {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"}, 150s);
+    auto image = shoot("race-boss.png", "boss>skill-message+0.8", autopilotRace(), 150s);
     ASSERT_TRUE(image);
     Canvas c{*image};
     constexpr Rgb kShieldButton{0.25f, 0.62f, 0.55f}, kSkillButton{0.20f, 0.36f, 0.70f}, kHealth{0.80f, 0.16f, 0.18f};
@@ -467,9 +471,7 @@ std::string nearestCharacter(Image::Px p) {
 // nameplates and dog tags, what the race earned and the two buttons.
 TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
     fs::path shot = dir_.path / "results-podium.png";
-    WindowClient client(dir_.path, server_->port(),
-                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot", "--screenshot", shot.string(),
-                         "--at", "podium-full>ad-closed+1"});
+    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "podium-full>ad-closed+1"));
     ASSERT_TRUE(client.waitFor("ads: interstitial ad shown", 200s)) << client.log();
     ASSERT_TRUE(client.waitFor("client: event podium-full", 90s)) << client.log();
     std::string window = windowOf(client.pid());
@@ -515,7 +517,7 @@ TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
 // it after more than one pass of the clip.
 TEST_F(Window, ALoopingSoundPlaysUntilItsSourceStops) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowClient client(dir_.path, server_->port(), {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"});
+    WindowClient client(dir_.path, server_->port(), autopilotRace());
     std::string clip;
     auto deadline = std::chrono::steady_clock::now() + 200s;
     while (clip.empty() && std::chrono::steady_clock::now() < deadline) {
