@@ -162,18 +162,15 @@ float SceneView::stateAge(const engine::SceneObject& runner, const std::string& 
 }
 
 void SceneView::gatherCamera(engine::World& world, SceneDraw& out) {
-    if (auto* final = world.find("FinalCamera")) {  // the results: the podium from in front
-        glm::vec3 eye = toVec3(final->transform.position());
-        out.camera = {eye, eye + toVec3(final->transform.forward()) * 6.0f, 50};
-        cameraFollowing_ = false;
-        return;
-    }
-    if (auto* intro = world.find("IntroCamera")) {  // the intro shows the contestants
-        glm::vec3 eye = toVec3(intro->transform.position());
-        out.camera = {eye, eye + glm::vec3(0, -0.5f, 4), 50};
-        cameraFollowing_ = false;
-        return;
-    }
+    // The results' podium and the intro's contestants are seen from cameras standing still, as
+    // the scene placed them.
+    for (const char* still : {"FinalCamera", "IntroCamera"})
+        if (auto* camera = world.find(still)) {
+            glm::vec3 eye = toVec3(camera->transform.position());
+            out.camera = {eye, eye + toVec3(camera->transform.forward()) * 6.0f, 50};
+            cameraFollowing_ = false;
+            return;
+        }
     if (auto* local = world.findWithTag("LocalPlayer")) {
         glm::vec3 p = toVec3(local->transform.position());
         float x = cameraFollowing_ ? follow_.eye.x + (p.x - follow_.eye.x) * 0.18f : p.x;

@@ -197,7 +197,10 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     startCamera.setTag("MainCamera");
     auto& inspector = object(world, "InspectorCamera", {2.75f, 4.0f, -14.0f});
     inspector.setActive(false);
-    auto& introCamera = object(world, "IntroCamera", {2.75f, 1.8f, -3.0f});
+    // The intro's camera looks a little down at the contestants, standing in their lanes above
+    // the intro's captions.
+    auto& introCamera = object(world, "IntroCamera", {2.75f, 1.2f, -3.2f});
+    introCamera.transform.setRotation(engine::Quat::euler(10.1f, 0, 0));
     introCamera.setActive(false);
     auto& disconnectCamera = object(world, "DisconnectCamera", {2.75f, 4.0f, -14.0f});
     disconnectCamera.setActive(false);
@@ -253,10 +256,11 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
         if (auto* m = room.get()) m->DebugButton();
     });
 
-    // Three display spots in front of the intro camera, places 1 to 3 from left to right.
+    // Three display spots in front of the intro camera, places 1 to 3 from left to right, each
+    // in its starting lane.
     for (int i = 0; i < 3; ++i) {
         auto& spot =
-            object(world, ("IntroSpot" + std::to_string(i + 1)).c_str(), {1.2f + 1.55f * i, 0, 1.0f});
+            object(world, ("IntroSpot" + std::to_string(i + 1)).c_str(), {NetworkInitiate::kStartX[i], 0, 1.0f});
         intro.placeholderTransform[i] = &spot;
         auto n = std::to_string(i + 1);
         intro.playerName[i] = ui["IntroName" + n].getComponent<engine::Text>();

@@ -162,6 +162,11 @@ class WindowClient {
 
 // Real pointer events through the X server (XTEST), as a player's mouse makes them.
 bool xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
+// The same on `window`, raised first above the windows of other tests sharing the display, so the
+// pointer reaches it and not one of them.
+bool xdotoolOn(const std::string& window, const std::string& actions) {
+    return xdotool("windowraise " + window + " " + actions);
+}
 std::string windowOf(pid_t pid) {
     std::string cmd = "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1";
     std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), &::pclose);
@@ -220,14 +225,21 @@ class Window : public ::testing::Test {
         server_ = startServer(dir_);
         ASSERT_TRUE(server_);
     }
-    // The client's screenshot `name` at `at` (an event, +seconds), kept for people to look at.
+    // The client's screenshot `name` at `at` (an event, +seconds), kept for people to look at;
+    // `log`, when given, gets the client's log.
     std::optional<Image> shoot(const std::string& name, const std::string& at, std::vector<std::string> extra = {},
-                               std::chrono::seconds timeout = 90s) {
+                               std::chrono::seconds timeout = 90s, std::string* log = nullptr) {
         fs::path shot = dir_.path / name;
         extra.insert(extra.end(), {"--screenshot", shot.string(), "--at", at});
         WindowClient client(dir_.path, server_->port(), extra);
+        auto image = taken(client, shot, timeout);
+        if (log) *log = client.log();
+        return image;
+    }
+    // The screenshot `shot` the client writes within `timeout`, kept for people to look at.
+    static std::optional<Image> taken(const WindowClient& client, const fs::path& shot, std::chrono::seconds timeout) {
         if (!client.waitFor("client: screenshot", timeout)) {
-            ADD_FAILURE() << "no screenshot at " << at << "\n" << client.log();
+            ADD_FAILURE() << "no screenshot " << shot.filename() << "\n" << client.log();
             return std::nullopt;
         }
         keep(shot);
@@ -293,7 +305,7 @@ TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
     // A click on the confirm button's centre (canvas 960, 680) through the X server.
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty()) << "no window of the client";
-    ASSERT_TRUE(xdotool("mousemove --window " + window + " 640 453 click 1"));
+    ASSERT_TRUE(xdotoolOn(window, "mousemove --window " + window + " 640 453 click 1"));
     EXPECT_TRUE(client.waitFor("login: Nickname", 20s)) << client.log();
 }
 
@@ -321,7 +333,7 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     // A drag to the right across the window: the swipe recogniser makes it a lane change.
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(xdotool("mousemove --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
+    ASSERT_TRUE(xdotoolOn(window, "mousemove --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
                         " 620 500 mousemove --window " + window + " 700 500 mouseup 1"));
     EXPECT_TRUE(client.waitFor("render: local runner now in lane 2", 10s)) << client.log();
 }
@@ -381,7 +393,7 @@ TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     // Skip (canvas 1715, 100) is window pixel (1143, 67).
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(xdotool("mousemove --window " + window + " 1143 67 click 1"));
+    ASSERT_TRUE(xdotoolOn(window, "mousemove --window " + window + " 1143 67 click 1"));
     EXPECT_TRUE(client.waitFor("ads: interstitial ad skipped", 10s)) << client.log();
 }
 
@@ -431,7 +443,8 @@ TEST_F(Window, ARaceShowsTheHudACombatMessageAndTheBoss) {
 }
 
 namespace {
-// The places the client's log announced, by place: "results: NAME (CHARACTER) takes place N".
+// The characters by place (by their models' keys) the client's log names, in lines "results: NAME (CHARACTER) takes
+// place N" (the podium) or "intro: intro place N: NAME as CHARACTER skin ..." (the intro).
 std::array<std::string, 3> placedCharacters(const std::string& log) {
     std::array<std::string, 3> out;
     for (std::size_t at = log.find("takes place "); at != std::string::npos; at = log.find("takes place ", at + 1)) {
@@ -439,6 +452,13 @@ std::array<std::string, 3> placedCharacters(const std::string& log) {
         auto close = log.rfind(") takes", at + 1), open = log.rfind('(', close);
         if (place >= 0 && place < 3 && open != std::string::npos) out[place] = log.substr(open + 1, close - open - 1);
     }
+    for (std::size_t at = log.find("intro place "); at != std::string::npos; at = log.find("intro place ", at + 1)) {
+        int place = log[at + 12] - '1';
+        auto as = log.find(" as ", at), skin = log.find(" skin ", at);
+        if (place >= 0 && place < 3 && as < skin && skin != std::string::npos) out[place] = log.substr(as + 4, skin - as - 4);
+    }
+    for (auto& name : out)
+        if (name == "yakuza") name = "taiga";  // the race's name of the character whose model is "taiga"
     return out;
 }
 
@@ -449,9 +469,10 @@ struct Character {
     Rgb main;
 };
 constexpr Character kCharacters[] = {
-    {"igor", {0.20f, 0.46f, 0.96f}}, {"eva", {0.96f, 0.30f, 0.56f}},  {"yakuza", {0.86f, 0.14f, 0.16f}},
+    {"igor", {0.20f, 0.46f, 0.96f}}, {"eva", {0.96f, 0.30f, 0.56f}},  {"taiga", {0.86f, 0.14f, 0.16f}},
     {"dwayne", {0.20f, 0.76f, 0.36f}}, {"mary", {0.66f, 0.36f, 0.92f}}, {"lily", {1.00f, 0.74f, 0.18f}},
 };
+// The character a pixel's colour is nearest to (by its model's key: "taiga" is the race's "yakuza").
 std::string nearestCharacter(Image::Px p) {
     const Character* best = nullptr;
     float bestDistance = 1e9f;
@@ -476,11 +497,9 @@ TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
     ASSERT_TRUE(client.waitFor("client: event podium-full", 90s)) << client.log();
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    // The ad's Skip, its window raised above the other tests' windows on the shared display.
-    ASSERT_TRUE(xdotool("windowraise " + window + " mousemove --window " + window + " 1143 67 click 1"));
-    ASSERT_TRUE(client.waitFor("client: screenshot", 30s)) << client.log();
-    keep(shot);
-    auto image = readPng(shot);
+    // The ad's Skip.
+    ASSERT_TRUE(xdotoolOn(window, "mousemove --window " + window + " 1143 67 click 1"));
+    auto image = taken(client, shot, 30s);
     ASSERT_TRUE(image);
     Canvas c{*image};
 
@@ -493,9 +512,8 @@ TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
     const Place places[] = {{960, 385, 960, 190, 660}, {514, 440, 522, 246, 694}, {1403, 495, 1396, 300, 726}};
     for (std::size_t k = 0; k < 3; ++k) {
         const auto& p = places[k];
-        std::string expected = placed[k] == "taiga" ? "yakuza" : placed[k];
-        ASSERT_FALSE(expected.empty()) << "place " << k + 1 << " was not announced\n" << client.log();
-        EXPECT_EQ(nearestCharacter(c.at(p.chestX, p.chestY)), expected) << "the figure on place " << k + 1;
+        ASSERT_FALSE(placed[k].empty()) << "place " << k + 1 << " was not announced\n" << client.log();
+        EXPECT_EQ(nearestCharacter(c.at(p.chestX, p.chestY)), placed[k]) << "the figure on place " << k + 1;
         EXPECT_GT(c.count(p.plateX - 200, p.plateY, 400, 58, kText, 50), 60) << "place " << k + 1 << "'s nameplate";
         EXPECT_GT(c.count(p.plateX - 28, p.plateY - 84, 56, 76, {0.78f, 0.80f, 0.86f}, 30), 500)
             << "place " << k + 1 << "'s dog tag";
@@ -509,6 +527,23 @@ TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
     EXPECT_GT(c.count(1460, 900, 400, 120, kInk, 40), 150) << "the race again button's label";
     EXPECT_GT(c.count(90, 920, 330, 90, kAccent, 40), 150) << "the experience earned";
     EXPECT_GT(c.count(60, 36, 820, 90, kText, 40), 300) << "the title";
+}
+
+// The match intro: the three contestants' figures stand in their lanes above their captions
+// (name, dog tag, rank and wins), each in its character's colour.
+TEST_F(Window, TheIntroShowsTheContestantsAboveTheirCaptions) {
+    std::string log;
+    auto image = shoot("intro.png", "intro+5", {"--scene", "SampleScene1", "--bot-countdown", "2"}, 90s, &log);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    auto placed = placedCharacters(log);
+    const float chestX[] = {365, 960, 1555}, columnX[] = {90, 700, 1310};
+    for (std::size_t k = 0; k < 3; ++k) {
+        ASSERT_FALSE(placed[k].empty()) << "place " << k + 1 << " was not announced\n" << log;
+        EXPECT_EQ(nearestCharacter(c.at(chestX[k], 330)), placed[k]) << "the contestant of place " << k + 1;
+        EXPECT_GT(c.count(columnX[k] + 20, 720, 480, 70, kText, 50), 150) << "place " << k + 1 << "'s name";
+        EXPECT_GT(c.count(columnX[k] + 20, 810, 120, 160, {0.78f, 0.80f, 0.86f}, 30), 3000) << "place " << k + 1 << "'s dog tag";
+    }
 }
 
 // A looping source plays round and round through the mixer until it stops: the slow and
