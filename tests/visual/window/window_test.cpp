@@ -443,19 +443,23 @@ TEST_F(Window, ARaceShowsTheHudACombatMessageAndTheBoss) {
 }
 
 namespace {
-// The characters by place (by their models' keys) the client's log names, in lines "results: NAME (CHARACTER) takes
-// place N" (the podium) or "intro: intro place N: NAME as CHARACTER skin ..." (the intro).
-std::array<std::string, 3> placedCharacters(const std::string& log) {
+// The characters by place (by their models' keys) the client's log names: on the podium in lines
+// "results: NAME (CHARACTER) takes place N", in the intro in "intro: intro place N: NAME as
+// CHARACTER skin ...".
+enum class Placing { Podium, Intro };
+std::array<std::string, 3> placedCharacters(const std::string& log, Placing placing) {
     std::array<std::string, 3> out;
-    for (std::size_t at = log.find("takes place "); at != std::string::npos; at = log.find("takes place ", at + 1)) {
-        int place = log[at + 12] - '1';
-        auto close = log.rfind(") takes", at + 1), open = log.rfind('(', close);
-        if (place >= 0 && place < 3 && open != std::string::npos) out[place] = log.substr(open + 1, close - open - 1);
-    }
-    for (std::size_t at = log.find("intro place "); at != std::string::npos; at = log.find("intro place ", at + 1)) {
-        int place = log[at + 12] - '1';
-        auto as = log.find(" as ", at), skin = log.find(" skin ", at);
-        if (place >= 0 && place < 3 && as < skin && skin != std::string::npos) out[place] = log.substr(as + 4, skin - as - 4);
+    const std::string key = placing == Placing::Podium ? "takes place " : "intro place ";
+    for (std::size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        int place = log[at + key.size()] - '1';
+        if (place < 0 || place >= 3) continue;
+        if (placing == Placing::Podium) {
+            auto close = log.rfind(") takes", at + 1), open = log.rfind('(', close);
+            if (open != std::string::npos) out[place] = log.substr(open + 1, close - open - 1);
+        } else {
+            auto as = log.find(" as ", at), skin = log.find(" skin ", at);
+            if (as < skin && skin != std::string::npos) out[place] = log.substr(as + 4, skin - as - 4);
+        }
     }
     for (auto& name : out)
         if (name == "yakuza") name = "taiga";  // the race's name of the character whose model is "taiga"
@@ -505,7 +509,7 @@ TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
 
     // Each place's figure by its colour at its chest, as the final camera shows it
     // (game/scenes/match_scene.cpp podium, the results layout's places).
-    auto placed = placedCharacters(client.log());
+    auto placed = placedCharacters(client.log(), Placing::Podium);
     struct Place {
         float chestX, chestY, plateX, plateY, numberY;
     };
@@ -536,7 +540,7 @@ TEST_F(Window, TheIntroShowsTheContestantsAboveTheirCaptions) {
     auto image = shoot("intro.png", "intro+5", {"--scene", "SampleScene1", "--bot-countdown", "2"}, 90s, &log);
     ASSERT_TRUE(image);
     Canvas c{*image};
-    auto placed = placedCharacters(log);
+    auto placed = placedCharacters(log, Placing::Intro);
     const float chestX[] = {365, 960, 1555}, columnX[] = {90, 700, 1310};
     for (std::size_t k = 0; k < 3; ++k) {
         ASSERT_FALSE(placed[k].empty()) << "place " << k + 1 << " was not announced\n" << log;
