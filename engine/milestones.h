@@ -18,9 +18,16 @@ public:
         for (auto& fn : listeners_) fn(reached_.back());
     }
     void listen(std::function<void(const std::string&)> fn) { listeners_.push_back(std::move(fn)); }
+    // `name`, or "A>B": B announced after A (the first combat message once the boss is on).
     bool reached(std::string_view name) const {
-        for (auto& r : reached_)
-            if (r == name) return true;
+        auto after = name.find('>');
+        std::string_view first = after == std::string_view::npos ? std::string_view{} : name.substr(0, after);
+        std::string_view then = after == std::string_view::npos ? name : name.substr(after + 1);
+        bool firstSeen = first.empty();
+        for (auto& r : reached_) {
+            if (firstSeen && r == then) return true;
+            if (r == first) firstSeen = true;
+        }
         return false;
     }
     const std::vector<std::string>& all() const { return reached_; }

@@ -90,6 +90,11 @@ inline constexpr Color kPlateTag{0.78f, 0.80f, 0.86f, 1.0f};  // the dog tag bes
 inline constexpr Color kTouchMarker{1.0f, 1.0f, 1.0f, 0.35f};
 inline constexpr Color kCaret{0.08f, 0.08f, 0.12f, 1.0f};
 inline constexpr Color kSpriteMark{1.0f, 1.0f, 1.0f, 0.85f};
+// Icons (ui_view.cpp): badges in the colours of the world above, a dark glyph on them.
+inline constexpr Color kIconInk{0.08f, 0.08f, 0.12f, 0.9f};
+inline constexpr Color kIconEmpty{0.30f, 0.32f, 0.40f, 1.0f};
+inline constexpr Color kIconSlow{0.62f, 0.68f, 0.80f, 1.0f};  // the chains of a slow
+inline constexpr Color kShieldIcon{0.35f, 0.75f, 1.00f, 1.0f};
 
 // The placeholder advertisement.
 inline constexpr Color kAdBack{0.05f, 0.10f, 0.16f, 1.0f};
@@ -113,5 +118,8 @@ inline Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 inline Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
+
+// A control that cannot be used now: its colour half way to slate grey, a quarter darker.
+inline Color disabled(Color c) { return scaled(mix(c, {0.45f, 0.45f, 0.5f, c.a}, 0.5f), 0.75f); }
 
 }  // namespace dv::render::palette

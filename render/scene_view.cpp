@@ -26,6 +26,7 @@ namespace dv::render {
 namespace {
 constexpr float kAhead = 150;  // how far down the road the view draws
 constexpr float kBehind = 15;
+constexpr float kPodiumWidth = 2.4f, kPodiumDepth = 1.2f;  // each place's block (its spot is the top)
 
 std::uint32_t hash(std::uint32_t x) {
     x ^= x >> 16;
@@ -163,12 +164,15 @@ float SceneView::stateAge(const engine::SceneObject& runner, const std::string& 
 }
 
 void SceneView::gatherCamera(engine::World& world, SceneDraw& out) {
-    if (auto* intro = world.find("IntroCamera")) {  // the intro shows the contestants
-        glm::vec3 eye = toVec3(intro->transform.position());
-        out.camera = {eye, eye + glm::vec3(0, -0.5f, 4), 50};
-        cameraFollowing_ = false;
-        return;
-    }
+    // The results' podium and the intro's contestants are seen from cameras standing still, as
+    // the scene placed them.
+    for (const char* still : {"FinalCamera", "IntroCamera"})
+        if (auto* camera = world.find(still)) {
+            glm::vec3 eye = toVec3(camera->transform.position());
+            out.camera = {eye, eye + toVec3(camera->transform.forward()) * 6.0f, 50};
+            cameraFollowing_ = false;
+            return;
+        }
     if (auto* local = world.findWithTag("LocalPlayer")) {
         glm::vec3 p = toVec3(local->transform.position());
         float x = cameraFollowing_ ? follow_.eye.x + (p.x - follow_.eye.x) * 0.18f : p.x;
@@ -232,6 +236,8 @@ void SceneView::gather(engine::World& world, SceneDraw& out) {
         if (auto* lane = world.find(name)) lanes[laneCount++] = lane->transform.position().x;
     addStreet(out, *road, *roadBox, viewZ, std::span<const float>(lanes.data(), laneCount));
 
+    const EndManager* end = world.findComponent<EndManager>();
+    const bool results = world.find("FinalCamera") != nullptr;
     for (auto& owned : world.objects()) {
         const engine::SceneObject& o = *owned;
         if (!visible(o)) continue;
@@ -250,6 +256,7 @@ void SceneView::gather(engine::World& world, SceneDraw& out) {
             continue;
         }
         if (auto* pc = o.getComponent<Player_Controller>()) {
+            if (results) continue;  // the results show the finishers on the podium, not the race
             RunnerLook look{palette::characterLook(pc->character_name), palette::kSkinTrim[skinNumberOf(o.name())]};
             look.hit = Player_Controller::isHitState(pc->player_State);
             look.shielded = pc->isPlayerProtected;
@@ -296,13 +303,16 @@ void SceneView::gather(engine::World& world, SceneDraw& out) {
                 addParticles(out, *effect, now);
     }
 
-    // The podium under the finishers.
-    if (auto* end = world.findComponent<EndManager>())
-        for (int degree = 0; degree < 3; ++degree)
-            if (auto* spot = end->placeholderTransform[static_cast<std::size_t>(degree)].get()) {
-                glm::vec3 p = toVec3(spot->transform.position());
-                float h = 0.9f - 0.3f * degree;
-                addBox(out, p - glm::vec3(0, h / 2, 0), {1.3f, h, 1.3f}, palette::kPodium);
+    // The podium under the finishers: a block from the road up to each place's spot, its top
+    // edged in the race's orange.
+    if (end)
+        for (const auto& place : end->placeholderTransform)
+            if (auto* spot = place.get()) {
+                glm::vec3 top = toVec3(spot->transform.position());
+                if (!inView(top.z) || top.y <= 0) continue;
+                addBox(out, {top.x, top.y / 2, top.z}, {kPodiumWidth, top.y, kPodiumDepth}, palette::kPodium);
+                addBox(out, {top.x, top.y - 0.04f, top.z}, {kPodiumWidth + 0.04f, 0.08f, kPodiumDepth + 0.04f},
+                       palette::kBanner);
             }
 
     // Near boxes first: the rasteriser then skips the hidden parts of the far ones (early depth).

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/audio_log.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/music_manager.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -19,6 +20,12 @@ namespace {
 constexpr int kRate = 22050;
 constexpr int kChannels = 24;
 constexpr int kMusicChannels = 2;  // the playing track and one fading out under it
+
+// A looping play lasts while it is still its source's current play.
+bool loopGoesOn(const engine::SoundPlay& p) {
+    auto* source = p.source.get();
+    return source && source->currentPlay() == p.seq;
+}
 
 int mixVolume(float volume) { return std::clamp(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
 
@@ -89,14 +96,41 @@ SoundMixer::Chunk& SoundMixer::chunk(const std::string& name, bool music) {
     return *slot;
 }
 
-void SoundMixer::record(PlayedSound::Kind kind, const std::string& name) {
-    played_.push_back({kind, name});
-    log::info("sound", "played {} {}", kind == PlayedSound::Kind::Music ? "music" : "clip", name);
+void SoundMixer::record(PlayedSound::Kind kind, const std::string& name, bool loop) {
+    played_.push_back({kind, name, loop});
+    log::info("sound", "played {} {}{}", kind == PlayedSound::Kind::Music ? "music" : "clip", name, loop ? ", looping" : "");
+}
+
+std::vector<std::string> SoundMixer::looping() const {
+    std::vector<std::string> out;
+    for (const auto& [channel, loop] : loops_) out.push_back(loop.play.clip);
+    return out;
+}
+
+// A looping clip stops with its source (stopped, played again, switched off, gone), or with
+// the sound. The log says how long the mixer kept it going, or that it had ended by itself.
+void SoundMixer::stopEndedLoops(bool soundOn, double now) {
+    std::erase_if(loops_, [&](const auto& kv) {
+        const auto& [channel, loop] = kv;
+        if (soundOn && loopGoesOn(loop.play)) return false;
+        bool stillPlaying = Mix_Playing(channel) != 0;
+        Mix_HaltChannel(channel);
+        played_.push_back({PlayedSound::Kind::LoopStopped, loop.play.clip, true});
+        double pass = static_cast<double>(chunk(loop.play.clip, false).pcm.samples.size()) / rate_;
+        if (stillPlaying)
+            log::info("sound", "stopped looping clip {} after {:.1f} s, passes of {:.2f} s", loop.play.clip,
+                      now - loop.since, pass);
+        else
+            log::warning("sound", "looping clip {} had ended by itself", loop.play.clip);
+        return true;
+    });
 }
 
 void SoundMixer::update(engine::World& world) {
     if (!open_) return;
-    playClips(world, switchedOn(world, PrefKeys::Sound));
+    bool soundOn = switchedOn(world, PrefKeys::Sound);
+    stopEndedLoops(soundOn, world.clock().realTime());
+    playClips(world, soundOn);
     playMusic(world, switchedOn(world, PrefKeys::Music));
 }
 
@@ -112,11 +146,13 @@ void SoundMixer::playClips(engine::World& world, bool soundOn) {
     std::erase_if(pending_, [&](const engine::SoundPlay& p) {
         if (p.startsAt > now + 1e-6) return false;
         if (!soundOn || p.muted || p.volume <= 0) return true;
+        if (p.loop && !loopGoesOn(p)) return true;  // its source stopped before it began
         Chunk& c = chunk(p.clip, false);
-        int channel = c.chunk ? Mix_PlayChannel(-1, c.chunk, 0) : -1;
+        int channel = c.chunk ? Mix_PlayChannel(-1, c.chunk, p.loop ? -1 : 0) : -1;
         if (channel < 0) return true;  // every channel busy: this one is dropped
         Mix_Volume(channel, mixVolume(p.volume));
-        record(PlayedSound::Kind::Clip, p.clip);
+        if (p.loop) loops_[channel] = {p, now};
+        record(PlayedSound::Kind::Clip, p.clip, p.loop);
         return true;
     });
 }

@@ -2,8 +2,10 @@
 // Makes the world's sound audible through SDL2_mixer: each frame it plays the clips the world's
 // audio sources started since the last frame (engine/audio's play log) and keeps the music
 // manager's tracks playing at their volumes (fades, the global volume, pause). The "Sound" and
-// "Music" preferences switch each off; muted sources and silent volumes are not played. Every
-// clip and music item is synthesised (sound_synth.h) the first time it is needed.
+// "Music" preferences switch each off; muted sources and silent volumes are not played. A
+// looping source's clip plays round and round until the source stops, plays again, is switched
+// off or goes (or the sound is switched off). Every clip and music item is synthesised
+// (sound_synth.h) the first time it is needed.
 //
 // Where no sound device opens, SDL's "dummy" driver takes its place: the game runs the same,
 // unheard. played() is what the mixer actually started, for tests and the log ("sound: ...").
@@ -24,9 +26,10 @@ class World;
 namespace dv::render {
 
 struct PlayedSound {
-    enum class Kind { Clip, Music };
+    enum class Kind { Clip, Music, LoopStopped };
     Kind kind = Kind::Clip;
     std::string name;
+    bool loop = false;
 };
 
 class SoundMixer {
@@ -41,13 +44,16 @@ class SoundMixer {
     const std::string& driver() const { return driver_; }
     void update(engine::World& world);
     const std::vector<PlayedSound>& played() const { return played_; }
+    // Looping clips playing now, by clip name.
+    std::vector<std::string> looping() const;
 
   private:
     struct Chunk;
     Chunk& chunk(const std::string& name, bool music);
     void playClips(engine::World& world, bool soundOn);
     void playMusic(engine::World& world, bool musicOn);
-    void record(PlayedSound::Kind kind, const std::string& name);
+    void record(PlayedSound::Kind kind, const std::string& name, bool loop = false);  // played
+    void stopEndedLoops(bool soundOn, double now);
 
     bool open_ = false;
     int rate_ = 0;
@@ -57,6 +63,13 @@ class SoundMixer {
     std::map<std::string, std::unique_ptr<Chunk>> chunks_;
     // The music channels by the track's start number (engine MusicManager::Track::start).
     std::map<std::uint64_t, int> musicChannels_;
+    // The channels playing a looping clip, with the play they belong to and when it began
+    // (real time).
+    struct Loop {
+        engine::SoundPlay play;
+        double since = 0;
+    };
+    std::map<int, Loop> loops_;
     std::vector<PlayedSound> played_;
 };
 

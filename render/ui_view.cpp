@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/particle_effect.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -46,10 +47,50 @@ std::uint32_t hashOf(const std::string& s) {
     return h;
 }
 
-// A sprite drawn by its key: a dog tag (a rounded metal plate with a hole and a notch), or an
-// emblem (a coloured disc with the key's initial) for any other key.
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+void addGlyph(std::vector<UiCommand>& out, Rect disc, std::string glyph, Color color, float size) {
+    UiCommand mark{UiCommand::Kind::Text, disc, color};
+    mark.text = std::move(glyph);
+    mark.fontSize = disc.height * size;
+    mark.align = engine::TextAlign::Center;
+    mark.bold = true;
+    out.push_back(std::move(mark));
+}
+
+// A round badge: a ring of the darker shade around a disc of `color`, a glyph on it.
+void addBadge(std::vector<UiCommand>& out, Rect r, Color color, const std::string& glyph, Color ink, float alpha) {
+    float d = std::min(r.width, r.height) * 0.9f;
+    Rect disc{r.x + (r.width - d) / 2, r.y + (r.height - d) / 2, d, d};
+    out.push_back({UiCommand::Kind::Circle, disc, faded(palette::scaled(color, 0.55f), alpha)});
+    out.push_back({UiCommand::Kind::Circle, inset(disc, d * 0.07f), faded(color, alpha)});
+    if (!glyph.empty()) addGlyph(out, disc, glyph, faded(ink, alpha), 0.52f);
+}
+
+std::string upperInitial(std::string_view name) {
+    return name.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
+}
+
+// The skills' icons: the colour of what the skill throws, a symbol of what it does.
+struct SkillLook {
+    std::string_view key;
+    Color color;
+    const char* glyph;
+};
+constexpr SkillLook kSkillLooks[] = {
+    {"FireAll", palette::kBoltFire, "\u2739"},      {"Fireball", palette::kBoltFire, "\u2604"},
+    {"FrostBolt", palette::kBoltFrost, "\u2744"},   {"FrostAll", palette::kBoltFrost, "\u2745"},
+    {"Speed", palette::kSpeedPad, "\u27A4"},        {"SlowAll", palette::kIconSlow, "\u2693"},
+    {"Slow", palette::kIconSlow, "\u2693"},         {"SilenceAll", palette::kBossTrim, "\u2716"},
+    {"Silence", palette::kBossTrim, "\u2716"},
+};
+
+// A sprite drawn by its key, all from the game's palette: a dog tag (a rounded metal plate with
+// a hole and the tag's initial), a runner's or the boss's badge in its colour with its initial,
+// a skill's badge, the shield, obstacle and full-inventory badges, or for any other key an
+// emblem (a disc coloured by the key with its initial).
 void addSprite(std::vector<UiCommand>& out, Rect r, const std::string& key, Color tint, float alpha) {
-    if (key.rfind("dogtag_", 0) == 0) {
+    if (startsWith(key, "dogtag_")) {
         Rect tag = inset(r, std::min(r.width, r.height) * 0.08f);
         out.push_back({UiCommand::Kind::Rect, tag, faded(tint, alpha), tag.width * 0.3f});
         float hole = tag.width * 0.16f;
@@ -65,18 +106,57 @@ void addSprite(std::vector<UiCommand>& out, Rect r, const std::string& key, Colo
         out.push_back(std::move(label));
         return;
     }
+    for (std::string_view prefix : {"icon_character_", "icon_ultimate_"})
+        if (startsWith(key, prefix)) {
+            std::string_view who = std::string_view(key).substr(prefix.size());
+            Color color = who == "boss" ? palette::kBossTrim : palette::characterLook(who).main;
+            addBadge(out, r, color, upperInitial(who == "yakuza" ? "taiga" : who), palette::kIconInk, alpha);
+            return;
+        }
+    if (startsWith(key, "SkillIcon_")) {
+        std::string_view skill = std::string_view(key).substr(10);
+        for (const auto& look : kSkillLooks)
+            if (skill == look.key) return addBadge(out, r, look.color, look.glyph, palette::kIconInk, alpha);
+        return addBadge(out, r, palette::kIconEmpty, "", palette::kIconInk, alpha * 0.6f);  // an empty slot
+    }
+    if (key == "icon_shield") return addBadge(out, r, palette::kShieldIcon, "\u2B22", palette::kIconInk, alpha);
+    if (key == "icon_hit_obstacle") return addBadge(out, r, palette::kBarRed, "\u25B2", palette::kBarWhite, alpha);
+    if (key == "icon_skill_block") return addBadge(out, r, palette::kIconEmpty, "\u2716", palette::kBarRed, alpha);
     std::uint32_t h = hashOf(key);
     Color hue{0.35f + 0.6f * ((h >> 0) & 0xFF) / 255.0f, 0.35f + 0.6f * ((h >> 8) & 0xFF) / 255.0f,
               0.35f + 0.6f * ((h >> 16) & 0xFF) / 255.0f, 1};
-    float d = std::min(r.width, r.height) * 0.86f;
-    Rect disc{r.x + (r.width - d) / 2, r.y + (r.height - d) / 2, d, d};
-    out.push_back({UiCommand::Kind::Circle, disc, faded(palette::mix(hue, tint, 0.25f), alpha)});
-    UiCommand initial{UiCommand::Kind::Text, disc, faded(palette::kSpriteMark, alpha)};
-    initial.text = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))));
-    initial.fontSize = d * 0.55f;
-    initial.align = engine::TextAlign::Center;
-    initial.bold = true;
-    out.push_back(std::move(initial));
+    addBadge(out, r, palette::mix(hue, tint, 0.25f), upperInitial(key), palette::kSpriteMark, alpha);
+}
+
+// An icon under a number (a cooldown counting down over it) steps back, so the number reads.
+bool underText(const engine::UiNode& node) {
+    const engine::SceneObject* parent = node.object->parent();
+    if (!parent) return false;
+    const Rect& r = node.canvasRect;
+    float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    for (const engine::SceneObject* sibling : parent->children()) {
+        if (sibling == node.object || !sibling->activeInHierarchy()) continue;
+        auto* text = sibling->getComponent<engine::Text>();
+        auto* rect = sibling->getComponent<engine::UiRect>();
+        if (!text || !text->enabled() || text->text.empty() || !rect) continue;
+        Rect t = rect->canvasRect();
+        if (cx >= t.x && cx <= t.x + t.width && cy >= t.y && cy <= t.y + t.height) return true;
+    }
+    return false;
+}
+
+// A slider's image child is its handle: it rides on the slider's value (the tracker's runner
+// icons along the course).
+Rect asHandle(const engine::UiNode& node) {
+    Rect r = node.canvasRect;
+    const engine::SceneObject* parent = node.object->parent();
+    auto* slider = parent ? parent->getComponent<engine::Slider>() : nullptr;
+    auto* parentRect = parent ? parent->getComponent<engine::UiRect>() : nullptr;
+    if (!slider || !parentRect) return r;
+    float trackX = r.x - node.rect->rect.x;  // the slider's left edge, in canvas units
+    float width = parentRect->rect.width;
+    r.x = trackX + width * slider->normalizedValue() - r.width / 2;
+    return r;
 }
 
 // The control a finger or the mouse holds down now, if any.
@@ -89,14 +169,19 @@ const engine::Selectable* heldControl(engine::World& world, const std::vector<en
 }
 
 void addImage(std::vector<UiCommand>& out, const engine::UiNode& node, const engine::Image& image, float alpha,
-              const engine::Selectable* held) {
-    Rect r = node.canvasRect;
+              const engine::Selectable* held, double time) {
+    // An image that is a particle effect's (the ready ultimate's glow) shows while the effect
+    // plays, pulsing.
+    if (auto* effect = node.object->getComponent<engine::ParticleEffect>()) {
+        if (!effect->isPlaying()) return;
+        alpha *= 0.75f + 0.25f * static_cast<float>(std::sin(time * 6.0));
+    }
+    Rect r = asHandle(node);
     Color color = image.color;
     float radius = cornerOf(node);
     if (auto* control = node.object->getComponent<engine::Selectable>()) {
-        if (!control->isInteractive()) {  // disabled: greyed and see-through
-            color = palette::mix(color, {0.45f, 0.45f, 0.5f, color.a}, 0.6f);
-            alpha *= 0.6f;
+        if (!control->isInteractive()) {  // disabled: greyed and darker, still solid over the scene
+            color = palette::disabled(color);
         } else if (control == held) {  // pressed: darker and pushed in
             color = palette::scaled(color, 0.78f);
             r = inset(r, 3);
@@ -107,9 +192,12 @@ void addImage(std::vector<UiCommand>& out, const engine::UiNode& node, const eng
         }
     }
     if (!image.sprite.empty()) {
-        if (color.a > 0 && image.color != Color{1, 1, 1, 1})
-            out.push_back({UiCommand::Kind::Rect, r, faded(palette::scaled(color, 0.5f), alpha), radius});
-        addSprite(out, filledPart(r, image), image.sprite, color, alpha);
+        // A button keeps its plate; its icon sits on it.
+        bool button = node.object->getComponent<engine::Button>() != nullptr;
+        if (button && color.a > 0) out.push_back({UiCommand::Kind::Rect, r, faded(color, alpha), radius});
+        if (underText(node)) alpha *= 0.2f;
+        Rect icon = button ? inset(r, std::min(r.width, r.height) * 0.1f) : r;
+        addSprite(out, filledPart(icon, image), image.sprite, button ? Color{1, 1, 1, 1} : color, alpha);
         return;
     }
     if (color.a <= 0) return;
@@ -183,7 +271,7 @@ void gatherUi(engine::World& world, double time, std::vector<UiCommand>& out, co
         float alpha = node.groups.alpha;
         if (alpha <= 0.003f) continue;
         const engine::SceneObject& o = *node.object;
-        if (auto* image = o.getComponent<engine::Image>(); image && image->enabled()) addImage(out, node, *image, alpha, held);
+        if (auto* image = o.getComponent<engine::Image>(); image && image->enabled()) addImage(out, node, *image, alpha, held, time);
         if (auto* slider = o.getComponent<engine::Slider>()) addSlider(out, node.canvasRect, *slider, alpha);
         if (auto* toggle = o.getComponent<engine::Toggle>()) addToggle(out, node.canvasRect, *toggle, alpha);
         if (auto* text = o.getComponent<engine::Text>(); text && text->enabled()) {

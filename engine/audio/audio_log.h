@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ref.h"
 #include "engine/system.h"
 
 namespace dv::engine {
+
+class AudioSource;
 
 struct SoundPlay {
     std::uint64_t seq = 0;  // 1, 2, ... in the order the plays were asked for
@@ -20,6 +23,9 @@ struct SoundPlay {
     bool loop = false;
     double startsAt = 0;  // real time the sound begins (after any delay)
     float length = 0;     // seconds of one pass of the clip
+    // The source that asked for it: a looping play lasts while this is still its source's
+    // current play (AudioSource::currentPlay) and the source plays.
+    Ref<AudioSource> source;
 };
 
 class AudioLog final : public WorldSystem {

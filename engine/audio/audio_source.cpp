@@ -17,10 +17,11 @@ bool AudioSource::playDelayed(float seconds) {
     p.loop = loop;
     p.startsAt = world().clock().realTime() + std::max(seconds, 0.0f);
     p.length = world().system<AudioClips>().length(clip);
+    p.source = this;
     endsAt_ = p.startsAt + p.length;
     playing_ = true;
     ++playCount_;
-    world().system<AudioLog>().record(p);
+    p.seq = currentPlay_ = world().system<AudioLog>().record(p);
     plays_.push_back(std::move(p));
     if (plays_.size() > kHistory) plays_.pop_front();
     return true;

@@ -30,6 +30,8 @@ class AudioSource final : public Component {
     // From play until the clip's length (AudioClips) has passed; a looping clip until stopped.
     bool isPlaying() const;
 
+    // The log's number of this source's latest play (AudioLog), while it plays; 0 otherwise.
+    std::uint64_t currentPlay() const { return isPlaying() ? currentPlay_ : 0; }
     int playCount() const { return playCount_; }
     const std::deque<SoundPlay>& plays() const { return plays_; }
     static constexpr std::size_t kHistory = 16;
@@ -41,6 +43,7 @@ class AudioSource final : public Component {
     bool playing_ = false;
     double endsAt_ = 0;
     int playCount_ = 0;
+    std::uint64_t currentPlay_ = 0;
     std::deque<SoundPlay> plays_;
 };
 

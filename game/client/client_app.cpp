@@ -27,6 +27,7 @@
 #include "game/scenes/scenes.h"
 #include "game/store/store_catalogue.h"
 #include "game/track/course_data.h"
+#include "services/ads/ad_stand_in.h"
 #include "services/endpoints.h"
 #include "services/web/web_request.h"
 
@@ -191,6 +192,9 @@ int ClientApp::run() {
     auto& milestones = w.system<engine::Milestones>();
     milestones.listen([](const std::string& name) { log::info("client", "event {}", name); });
     w.scenes().onActivated([&milestones](const std::string& name) { milestones.announce(name); });
+    w.system<services::AdStandIn>().listen([&milestones](services::AdKind, services::AdEvent event) {
+        if (event == services::AdEvent::Completed || event == services::AdEvent::Skipped) milestones.announce("ad-closed");
+    });
     registerScenes(w);
     if (options_.autopilot) {
         auto& autopilot = w.system<Autopilot>();

@@ -41,9 +41,10 @@ const char* clientUsage() {
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
            "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]]\n"
            "                [--bot-countdown S] [--version]\n"
-           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, race-start, boss,\n"
-           "         finish, results or tutorial-end; EVENT+S is S game seconds after it; --until A,B\n"
-           "         stops at whichever comes first\n"
+           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
+           "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
+           "         podium-full (the third finisher placed), ad-closed or tutorial-end; A>B is the first B\n"
+           "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n";
 }

@@ -8,8 +8,8 @@
 
 namespace dv::game {
 
-EffectTemplate particleTemplate(std::string name, float seconds, bool loop, std::string sound) {
-    return [name = std::move(name), seconds, loop, sound = std::move(sound)](
+EffectTemplate particleTemplate(std::string name, float seconds, bool loop, std::string sound, EffectSound how) {
+    return [name = std::move(name), seconds, loop, sound = std::move(sound), how](
                engine::World& world, engine::SceneObject& parent) -> engine::SceneObject& {
         auto& effect = world.createObject(name, &parent);
         auto& particles = effect.addComponent<engine::ParticleEffect>();
@@ -18,7 +18,9 @@ EffectTemplate particleTemplate(std::string name, float seconds, bool loop, std:
         particles.playOnAwake = true;
         if (!sound.empty()) {
             auto& holder = world.createObject("Sound", &effect);
-            holder.addComponent<engine::AudioSource>(sound).playOnAwake = true;
+            auto& source = holder.addComponent<engine::AudioSource>(sound);
+            source.playOnAwake = true;
+            source.loop = how == EffectSound::Held;
         }
         return effect;
     };
@@ -66,9 +68,10 @@ void EffectsContainer::useDefaults() {
     blueParticleEffect = particleTemplate("blueParticleEffect", 4.0f, true, "ChainCast");
     silenceCommonEffect = particleTemplate("silenceCommonEffect", 4.0f, true, "ShadowCast");
     silenceCommonAll = particleTemplate("silenceCommonAll", 4.0f, true, "ShadowCastAll");
-    slowEffect = particleTemplate("slowEffect", 8.0f, true, "ChainHold");
-    silenceCommonRemote = particleTemplate("silenceCommonRemote", 8.0f, true, "ShadowHold");
-    bossSlowEffect = particleTemplate("bossSlowEffect", 8.0f, true, "ChainHold");
+    using dv::game::EffectSound;
+    slowEffect = particleTemplate("slowEffect", 8.0f, true, "ChainHold", EffectSound::Held);
+    silenceCommonRemote = particleTemplate("silenceCommonRemote", 8.0f, true, "ShadowHold", EffectSound::Held);
+    bossSlowEffect = particleTemplate("bossSlowEffect", 8.0f, true, "ChainHold", EffectSound::Held);
     // The warning circle removes itself: it shows while an attack is on its way.
     damageIndicator = [](dv::engine::World& world,
                          dv::engine::SceneObject& parent) -> dv::engine::SceneObject& {

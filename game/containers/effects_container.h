@@ -15,10 +15,15 @@ namespace dv::game {
 // Builds one instance of a template under `parent` and returns it.
 using EffectTemplate = std::function<engine::SceneObject&(engine::World&, engine::SceneObject& parent)>;
 
+// How an effect's sound plays: once as it appears, or held - looping for as long as the effect
+// lasts (the slow and silence holds).
+enum class EffectSound { Once, Held };
+
 // A template of a plain particle effect: an object `name` with a particle system (looping
 // when `loop`, else one emission of `seconds`) and, when `sound` is not empty, a child "Sound"
 // whose audio source plays that clip as the effect appears.
-EffectTemplate particleTemplate(std::string name, float seconds, bool loop, std::string sound = {});
+EffectTemplate particleTemplate(std::string name, float seconds, bool loop, std::string sound = {},
+                                EffectSound how = EffectSound::Once);
 
 // Makes an instance of `templ`. With `silent` its audio sources are destroyed before it becomes
 // active, so it shows without a sound. With a parent it sits at the parent's origin; without one

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/clock.h"
+#include "engine/milestones.h"
 #include "engine/world.h"
-#include "game/containers/dogtag_container.h"
 #include "game/account/player_save.h"
 #include "game/account/scene_loader.h"
 #include "game/containers/preference_keys.h"
@@ -81,12 +82,19 @@ void EndManager::PlacePlayer(std::string playerName, int costumeNumber, std::str
         InstantiatePlaceholder(degree);
         isPlaced[static_cast<std::size_t>(degree)] = true;
         place = degree + 1;
+        // The place's nameplate and dog tag show once it is taken.
         if (auto* ui = GameplayInterfaceContainer::Shared(world())) {
-            if (auto* plate = ui->playerNameplate[static_cast<std::size_t>(degree)].get()) plate->text = nickname;
-            if (auto* tag = ui->playerDogtag[static_cast<std::size_t>(degree)].get())
+            if (auto* plate = ui->playerNameplate[static_cast<std::size_t>(degree)].get()) {
+                plate->text = nickname;
+                plate->gameObject().setActive(true);
+            }
+            if (auto* tag = ui->playerDogtag[static_cast<std::size_t>(degree)].get()) {
                 tag->sprite = dv::game::dogtagSprite(world(), dogtagNumber);
+                tag->gameObject().setActive(true);
+            }
         }
         log().info("results", "{} ({}) takes place {}", nickname, playerName, place);
+        if (placedCount() == kPlaces) world().system<dv::engine::Milestones>().announce("podium-full");
     } else {
         log().info("results", "{} finished with the podium full", nickname);
     }

@@ -1,5 +1,6 @@
 #include "game/interface/intro_controller.h"
 
+#include "engine/milestones.h"
 #include "engine/ui/fade_group.h"
 #include "engine/world.h"
 #include "game/containers/dogtag_container.h"
@@ -87,6 +88,7 @@ void IntroController::StartIntro() {
     }
     startRoutine(IntroAdditional());
     if (auto* camera = introCamera.get()) camera->setActive(true);
+    world().system<dv::engine::Milestones>().announce("intro");
 }
 
 // Each step waits for its time after the start, so frame lengths do not add up along the way.

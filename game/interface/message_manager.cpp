@@ -1,5 +1,6 @@
 #include "game/interface/message_manager.h"
 
+#include "engine/milestones.h"
 #include "engine/ui/fade_group.h"
 #include "engine/world.h"
 #include "game/containers/gameplay_interface_container.h"
@@ -147,6 +148,8 @@ dv::engine::Routine MessageManager::OpenAndClose(dv::engine::Ref<dv::engine::Ani
     };
     if (auto* a = banner.get()) a->play(open);
     fade(true);
+    // A moment the client's --until and --at can name: "action-message" or "skill-message".
+    world().system<dv::engine::Milestones>().announce(open == "message_skill_open" ? "skill-message" : "action-message");
     co_await dv::engine::wait(kShowSeconds);
     if (auto* a = banner.get()) a->play(close);
     fade(false);

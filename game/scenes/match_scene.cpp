@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/containers/dogtag_container.h"
 #include "game/containers/gameplay_interface_container.h"
+#include "game/containers/gameplay_text_container.h"
 #include "game/containers/voice_over_container.h"
 #include "game/enemy/boss_controller.h"
 #include "game/enemy/boss_scene.h"
@@ -67,6 +68,9 @@ const MatchData& matchData(engine::World& world) {
 
 void containers(engine::World& world, const MatchData& data) {
     world.createObject("VoiceOverContainer").addComponent<VoiceOverContainer>();
+    // The combat messages' texts and the skill names, from data/texts.
+    world.createObject("GameplayTextContainer").addComponent<GameplayTextContainer>();
+    world.createObject("GameplayInterfaceContainer").addComponent<GameplayInterfaceContainer>();
     auto& bots = world.createObject("BotDataContainer").addComponent<BotDataContainer>();
     bots.characterName = data.botCharacters;
     bots.botUsername = data.botUsername;
@@ -76,6 +80,22 @@ void containers(engine::World& world, const MatchData& data) {
         if (auto* list = models.listFor(c.key)) *list = c.skins;
     auto& tags = world.createObject("DogtagContainer").addComponent<DogtagContainer>();
     for (const auto& name : data.dogtags) tags.dogtagList.push_back(DogtagContainer::pictureOf(name));
+}
+
+// The results' podium on the road past the finish line: place 1 in the middle and highest, 2 on
+// the left, 3 on the right, each spot the top of its block (render/ draws the blocks under
+// them); the final camera stands in front of it, looking a little down at the three finishers.
+void podium(engine::World& world, EndManager& end, float finishZ) {
+    constexpr float kCentreX = 2.75f, kBeyondFinish = 25.0f, kSpacing = 2.45f;
+    constexpr float kOffsetX[] = {0, -kSpacing, kSpacing}, kHeight[] = {0.9f, 0.6f, 0.3f};
+    const float z = finishZ + kBeyondFinish;
+    for (std::size_t k = 0; k < 3; ++k)
+        end.placeholderTransform[k] =
+            &object(world, ("PodiumSpot" + std::to_string(k + 1)).c_str(), {kCentreX + kOffsetX[k], kHeight[k], z});
+    auto& camera = object(world, "FinalCamera", {kCentreX, 2.2f, z - 6.5f});
+    camera.transform.setRotation(engine::Quat::euler(8.75f, 0, 0));
+    camera.setActive(false);
+    end.finalCamera = &camera;
 }
 
 engine::SceneObject& boss(engine::World& world) {
@@ -244,7 +264,10 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     startCamera.setTag("MainCamera");
     auto& inspector = object(world, "InspectorCamera", {2.75f, 4.0f, -14.0f});
     inspector.setActive(false);
-    auto& introCamera = object(world, "IntroCamera", {2.75f, 1.8f, -3.0f});
+    // The intro's camera looks a little down at the contestants, standing in their lanes above
+    // the intro's captions.
+    auto& introCamera = object(world, "IntroCamera", {2.75f, 1.2f, -3.2f});
+    introCamera.transform.setRotation(engine::Quat::euler(10.1f, 0, 0));
     introCamera.setActive(false);
     auto& disconnectCamera = object(world, "DisconnectCamera", {2.75f, 4.0f, -14.0f});
     disconnectCamera.setActive(false);
@@ -257,7 +280,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     auto& gameMaster = world.createObject("Game Master");
     gameMaster.addComponent<GameNetworkView>(ViewKind::GameMaster, kGameMasterViewId);
     gameMaster.addComponent<InterfaceController>();
-    gameMaster.addComponent<EndManager>();
+    podium(world, gameMaster.addComponent<EndManager>(), kCourseLength);
 
     engine::SceneObject& mage = boss(world);
 
@@ -286,7 +309,7 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     match.mainCanvas = &ui["MainCanvas"];
     match.debugButton = &ui["DebugButton"];
     match.cameraFade = ui["CameraFade"].getComponent<engine::FadeGroup>();
-    resultsScreen(world, ui);
+    resultsScreen(world, layout::buildLayout(world, layout::resultsLayout(), "Results", layout::LabelLanguage::Preference));
     match.blackFade = ui["BlackFade"].getComponent<engine::FadeGroup>();
     auto& shared = interfaceContainer(world);
     shared.blackFade = match.blackFade;
@@ -307,10 +330,11 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
         if (auto* m = room.get()) m->DebugButton();
     });
 
-    // Three display spots in front of the intro camera, places 1 to 3 from left to right.
+    // Three display spots in front of the intro camera, places 1 to 3 from left to right, each
+    // in its starting lane.
     for (int i = 0; i < 3; ++i) {
         auto& spot =
-            object(world, ("IntroSpot" + std::to_string(i + 1)).c_str(), {1.2f + 1.55f * i, 0, 1.0f});
+            object(world, ("IntroSpot" + std::to_string(i + 1)).c_str(), {NetworkInitiate::kStartX[i], 0, 1.0f});
         intro.placeholderTransform[i] = &spot;
         auto n = std::to_string(i + 1);
         intro.playerName[i] = ui["IntroName" + n].getComponent<engine::Text>();

@@ -28,12 +28,6 @@ constexpr engine::Color kDogtag{0.78f, 0.80f, 0.86f, 1.0f};
     {.name = "IntroWins" #n, .parent = "IntroColumn" #n, .kind = K::Label, .rect = {380, 190, 120, 60},       \
      .textColor = c::kAccent, .fontSize = 40}
 
-// One podium place of the results screen: the nickname over the dog tag.
-#define DV_PODIUM_PLATE(n, x)                                                                                   \
-    {.name = "PlayerNameplate" #n, .parent = "finishCanvas", .kind = K::Label, .rect = {x, 560, 300, 60},      \
-     .textColor = c::kText, .fontSize = 36},                                                                  \
-    {.name = "PlayerDogtag" #n, .parent = "finishCanvas", .rect = {x + 110, 630, 80, 110}, .background = kDogtag}
-
 const Element kMatch[] = {
     // The in-match HUD's canvas: shown when the local runner is spawned (its contents come with
     // the HUD).
@@ -56,40 +50,6 @@ const Element kMatch[] = {
     DV_INTRO_COLUMN(2, 700),
     DV_INTRO_COLUMN(3, 1310),
 
-    // The results screen: the podium's nameplates and dog tags, what the race earned, the two ways
-    // out with the waiting timer of a new search, and the level-up pop-up.
-    {.name = "finishCanvas", .fillParent = true, .active = false},
-    DV_PODIUM_PLATE(1, 810),
-    DV_PODIUM_PLATE(2, 260),
-    DV_PODIUM_PLATE(3, 1360),
-    {.name = "earnedExperience", .parent = "finishCanvas", .kind = K::Label, .rect = {560, 760, 380, 80},
-     .textColor = c::kAccent, .fontSize = 52},
-    {.name = "earnedCoin", .parent = "finishCanvas", .kind = K::Label, .rect = {980, 760, 380, 80},
-     .textColor = c::kAccent, .fontSize = 52},
-    {.name = "ResultRankLabel", .parent = "finishCanvas", .kind = K::Label, .rect = {560, 845, 140, 44},
-     .textColor = c::kMuted, .fontSize = 30, .align = engine::TextAlign::Left, .textKey = "rank"},
-    {.name = "ResultRank", .parent = "finishCanvas", .kind = K::Label, .rect = {700, 840, 80, 50},
-     .textColor = c::kAccent, .fontSize = 38},
-    {.name = "ResultRankBarBack", .parent = "finishCanvas", .rect = {790, 858, 570, 20}, .background = c::kTrack},
-    {.name = "ResultRankProgress", .parent = "finishCanvas", .rect = {790, 858, 570, 20}, .background = c::kAccent,
-     .filledImage = true, .fill = 0},
-    {.name = "MenuButton", .parent = "finishCanvas", .kind = K::Button, .rect = {560, 900, 380, 110},
-     .background = c::kPanel, .textColor = c::kText, .fontSize = 40, .textKey = "returnToMenu"},
-    {.name = "SearchAgainButton", .parent = "finishCanvas", .kind = K::Button, .rect = {980, 900, 380, 110},
-     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .text = ">>"},
-    {.name = "WaitingPlayerText", .parent = "finishCanvas", .kind = K::Label, .rect = {560, 40, 800, 70},
-     .textColor = c::kText, .fontSize = 40, .text = "...", .active = false},
-    {.name = "WaitingTimer", .parent = "finishCanvas", .kind = K::Label, .rect = {760, 110, 400, 80},
-     .textColor = c::kAccent, .fontSize = 56, .active = false},
-    {.name = "LevelUpPopUp", .parent = "finishCanvas", .rect = {560, 260, 800, 420}, .background = c::kPanel,
-     .catchesPresses = true, .fade = true, .alpha = 0, .interactive = false},
-    {.name = "newRankPopUp", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 40, 720, 90},
-     .textColor = c::kText, .fontSize = 48},
-    {.name = "newRank", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 150, 720, 120},
-     .textColor = c::kAccent, .fontSize = 96},
-    {.name = "LevelUpCloseButton", .parent = "LevelUpPopUp", .kind = K::Button, .rect = {260, 300, 280, 90},
-     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .text = "OK"},
-
     {.name = "BlackFade", .fillParent = true, .background = c::kBlack, .fade = true, .alpha = 0,
      .interactive = false, .sortOrder = 50},
     // The loading cover of leaving the race (the tutorial's end, the pause menu's quit).
@@ -110,7 +70,69 @@ const Element kMatch[] = {
      .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .textKey = "returnToMenu"},
 };
 #undef DV_INTRO_COLUMN
-#undef DV_PODIUM_PLATE
+
+// One podium place where the final camera shows it: the dog tag over the nickname above the
+// runner's head (both shown once the place is taken), and the place's number on the front of
+// its block.
+#define DV_PODIUM_PLACE(n, x, nameY, numberY, numberSize)                                                       \
+    {.name = "PlayerDogtag" #n, .parent = "finishCanvas", .rect = {x - 28, nameY - 84, 56, 76},                \
+     .background = kDogtag, .active = false},                                                                  \
+    {.name = "PlayerNameplate" #n, .parent = "finishCanvas", .kind = K::Label, .rect = {x - 200, nameY, 400, 58}, \
+     .background = kShade, .textColor = c::kText, .fontSize = 36, .active = false},                            \
+    {.name = "PodiumPlace" #n, .parent = "finishCanvas", .kind = K::Label,                                    \
+     .rect = {x - 90, numberY, 180, numberSize * 1.2f}, .textColor = c::kInk, .fontSize = numberSize,          \
+     .textKey = "place" #n}
+
+const Element kResults[] = {
+    {.name = "finishCanvas", .fillParent = true, .active = false},
+    {.name = "ResultsTitle", .parent = "finishCanvas", .kind = K::Label, .rect = {60, 36, 820, 90},
+     .textColor = c::kText, .fontSize = 60, .align = engine::TextAlign::Left, .textKey = "title"},
+    DV_PODIUM_PLACE(1, 960, 190, 660, 60),
+    DV_PODIUM_PLACE(2, 522, 246, 694, 50),
+    DV_PODIUM_PLACE(3, 1396, 300, 726, 40),
+
+    // What the race earned, bottom left.
+    {.name = "EarnedPanel", .parent = "finishCanvas", .rect = {60, 860, 760, 170}, .background = kShade},
+    {.name = "ExperienceCaption", .parent = "EarnedPanel", .kind = K::Label, .rect = {30, 14, 330, 44},
+     .textColor = c::kMuted, .fontSize = 32, .align = engine::TextAlign::Left, .textKey = "experience"},
+    {.name = "earnedExperience", .parent = "EarnedPanel", .kind = K::Label, .rect = {30, 62, 330, 90},
+     .textColor = c::kAccent, .fontSize = 64, .align = engine::TextAlign::Left},
+    {.name = "CoinsCaption", .parent = "EarnedPanel", .kind = K::Label, .rect = {400, 14, 330, 44},
+     .textColor = c::kMuted, .fontSize = 32, .align = engine::TextAlign::Left, .textKey = "coins"},
+    {.name = "earnedCoin", .parent = "EarnedPanel", .kind = K::Label, .rect = {400, 62, 330, 90},
+     .textColor = c::kCoin, .fontSize = 64, .align = engine::TextAlign::Left},
+
+    // The rank after the race and the way to the next, over what it earned.
+    {.name = "ResultRankPanel", .parent = "finishCanvas", .rect = {60, 780, 760, 64}, .background = kShade},
+    {.name = "ResultRankLabel", .parent = "ResultRankPanel", .kind = K::Label, .rect = {30, 10, 150, 44},
+     .textColor = c::kMuted, .fontSize = 30, .align = engine::TextAlign::Left, .textKey = "rank"},
+    {.name = "ResultRank", .parent = "ResultRankPanel", .kind = K::Label, .rect = {180, 6, 90, 52},
+     .textColor = c::kAccent, .fontSize = 40, .align = engine::TextAlign::Left},
+    {.name = "ResultRankBarBack", .parent = "ResultRankPanel", .rect = {290, 24, 440, 18}, .background = c::kTrack},
+    {.name = "ResultRankProgress", .parent = "ResultRankPanel", .rect = {290, 24, 440, 18}, .background = c::kAccent,
+     .filledImage = true, .fill = 0},
+
+    // The two ways out, bottom right, with the waiting timer of a new search over them.
+    {.name = "WaitingPlayerText", .parent = "finishCanvas", .kind = K::Label, .rect = {1000, 812, 600, 60},
+     .textColor = c::kText, .fontSize = 34, .align = engine::TextAlign::Left, .textKey = "waitingPlayerText",
+     .active = false},
+    {.name = "WaitingTimer", .parent = "finishCanvas", .kind = K::Label, .rect = {1620, 806, 240, 72},
+     .textColor = c::kAccent, .fontSize = 52, .align = engine::TextAlign::Right, .active = false},
+    {.name = "MenuButton", .parent = "finishCanvas", .kind = K::Button, .rect = {1000, 900, 420, 120},
+     .background = c::kPanel, .textColor = c::kText, .fontSize = 40, .textKey = "mainMenu"},
+    {.name = "SearchAgainButton", .parent = "finishCanvas", .kind = K::Button, .rect = {1460, 900, 400, 120},
+     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .textKey = "playAgain"},
+
+    {.name = "LevelUpPopUp", .parent = "finishCanvas", .rect = {560, 260, 800, 420}, .background = c::kPanel,
+     .catchesPresses = true, .fade = true, .alpha = 0, .interactive = false},
+    {.name = "newRankPopUp", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 40, 720, 90},
+     .textColor = c::kText, .fontSize = 48},
+    {.name = "newRank", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 150, 720, 120},
+     .textColor = c::kAccent, .fontSize = 96},
+    {.name = "LevelUpCloseButton", .parent = "LevelUpPopUp", .kind = K::Button, .rect = {260, 300, 280, 90},
+     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .text = "OK"},
+};
+#undef DV_PODIUM_PLACE
 
 // The in-match HUD's colours.
 constexpr engine::Color kSkill{0.20f, 0.36f, 0.70f, 1.0f};
@@ -211,6 +233,10 @@ std::span<const Element> matchSceneLayout() {
 
 std::span<const Element> hudLayout() {
     return kHud;
+}
+
+std::span<const Element> resultsLayout() {
+    return kResults;
 }
 
 }  // namespace dv::game::layout

@@ -14,6 +14,7 @@ inline constexpr engine::Color kText{0.93f, 0.94f, 0.97f, 1.0f};    // text on d
 inline constexpr engine::Color kMuted{0.62f, 0.65f, 0.74f, 1.0f};   // secondary text
 inline constexpr engine::Color kWarn{1.0f, 0.42f, 0.40f, 1.0f};     // refused-nickname notices
 inline constexpr engine::Color kTrack{0.22f, 0.24f, 0.32f, 1.0f};   // progress bar's groove
+inline constexpr engine::Color kCoin{1.0f, 0.84f, 0.30f, 1.0f};    // coins earned
 inline constexpr engine::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};      // covers
 inline constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.6f};      // behind the menu's pop-ups
 inline constexpr engine::Color kStage{0.16f, 0.19f, 0.30f, 1.0f};   // the menu's runner stage

@@ -1,6 +1,6 @@
 // render/'s parts that need no GL context: the letterbox, the pose a runner's state picks, the
-// shapes a course piece becomes, what the camera culls, the log shown as lines, and the sounds
-// made from clip names.
+// shapes a course piece becomes, what the camera culls, the log shown as lines, the sounds made
+// from clip names, and how the HUD's icons are drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/world.h"
 #include "render/figures.h"
 #include "render/gl_scene.h"
 #include "render/sound_synth.h"
@@ -234,6 +239,68 @@ TEST(SynthesisedSound, MusicLoopsWholeBarsAndEachItemHasItsOwnTune) {
         distinct.insert(pcm.samples);
     }
     EXPECT_EQ(distinct.size(), std::size(cases));
+}
+
+}  // namespace
+}  // namespace dv::render
+
+namespace dv::render {
+namespace {
+
+// The HUD's parts as drawn: a slider's icon rides on its value (the tracker's runners along the
+// course), and an icon under a number (a cooldown) steps back so the number reads.
+struct HudFixture {
+    engine::World world;
+    engine::SceneObject& element(const char* name, engine::Rect rect, engine::SceneObject* parent = nullptr) {
+        auto& o = world.createObject(name, parent);
+        o.addComponent<engine::UiRect>(rect);
+        return o;
+    }
+    std::vector<UiCommand> draw() {
+        std::vector<UiCommand> out;
+        gatherUi(world, 0, out);
+        return out;
+    }
+    // The first disc drawn: an icon's badge ring.
+    static const UiCommand* badge(const std::vector<UiCommand>& commands) {
+        for (const auto& c : commands)
+            if (c.kind == UiCommand::Kind::Circle) return &c;
+        return nullptr;
+    }
+};
+
+TEST(HudDrawing, ASlidersIconRidesOnItsValue) {
+    struct Case {
+        float value, centreX;
+    };
+    for (const auto& c : {Case{0, 100}, Case{250, 550}, Case{500, 1000}}) {
+        HudFixture hud;
+        auto& tracker = hud.element("Tracker", {100, 50, 900, 20});
+        tracker.addComponent<engine::Slider>(0.0f, 500.0f).setValueWithoutNotify(c.value);
+        hud.element("TrackImage", {0, -10, 40, 40}, &tracker).addComponent<engine::Image>("icon_character_eva");
+        auto commands = hud.draw();
+        const auto* ring = HudFixture::badge(commands);
+        ASSERT_TRUE(ring) << "no icon at " << c.value;
+        EXPECT_NEAR(ring->rect.x + ring->rect.width / 2, c.centreX, 0.5f) << "at " << c.value;
+    }
+}
+
+TEST(HudDrawing, AnIconUnderACountdownStepsBack) {
+    float alpha[2] = {};
+    for (int counting = 0; counting < 2; ++counting) {
+        HudFixture hud;
+        auto& button = hud.element("UltimateButton", {1740, 620, 160, 160});
+        hud.element("UltimateSkillSprite", {20, 20, 120, 120}, &button)
+            .addComponent<engine::Image>("icon_ultimate_igor", engine::Color{1, 1, 1, 1});
+        hud.element("SpecialCountdown", {0, 0, 160, 160}, &button)
+            .addComponent<engine::Text>(counting ? "14" : "", 64.0f, engine::TextAlign::Center);
+        auto commands = hud.draw();
+        const auto* ring = HudFixture::badge(commands);
+        ASSERT_TRUE(ring);
+        alpha[counting] = ring->color.a;
+    }
+    EXPECT_GT(alpha[0], 0.9f) << "the ready icon is drawn in full";
+    EXPECT_LT(alpha[1], 0.5f) << "the icon under the countdown stays at full strength";
 }
 
 }  // namespace

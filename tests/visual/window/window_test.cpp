@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +163,11 @@ class WindowClient {
 
 // Real pointer events through the X server (XTEST), as a player's mouse makes them.
 bool xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
+// The same on `window`, raised first above the windows of other tests sharing the display, so the
+// pointer reaches it and not one of them.
+bool xdotoolOn(const std::string& window, const std::string& actions) {
+    return xdotool("windowraise " + window + " " + actions);
+}
 std::string windowOf(pid_t pid) {
     std::string cmd = "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1";
     std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), &::pclose);
@@ -177,8 +183,8 @@ std::string windowOf(pid_t pid) {
 // the pointer) is tried again, as a player clicks again, at most three times.
 bool clickUntil(const std::string& window, int x, int y, const std::function<bool()>& expected) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!xdotool("mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y)) ||
-            !xdotool("click 1"))
+        if (!xdotoolOn(window, "mousemove --sync --window " + window + " " + std::to_string(x) + " " +
+                                   std::to_string(y) + " click 1"))
             return false;
         if (expected()) return true;
     }
@@ -197,6 +203,13 @@ void keep(const fs::path& shot) {
 std::unique_ptr<dv::testing::ServerProcess> startServer(const TempDir& dir) {
     return dv::testing::ServerProcess::start(
         {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, dir.path);
+}
+
+// A race the autopilot plays, started straight in the race scene; with a screenshot at `at`.
+std::vector<std::string> autopilotRace(const fs::path& shot = {}, const std::string& at = {}) {
+    std::vector<std::string> args = {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"};
+    if (!shot.empty()) args.insert(args.end(), {"--screenshot", shot.string(), "--at", at});
+    return args;
 }
 
 constexpr Rgb kNight{0.06f, 0.07f, 0.12f}, kPanel{0.12f, 0.14f, 0.22f}, kAccent{0.98f, 0.55f, 0.15f},
@@ -226,13 +239,21 @@ class Window : public ::testing::Test {
         server_ = startServer(dir_);
         ASSERT_TRUE(server_);
     }
-    // The client's screenshot `name` at `at` (an event, +seconds), kept for people to look at.
-    std::optional<Image> shoot(const std::string& name, const std::string& at, std::vector<std::string> extra = {}) {
+    // The client's screenshot `name` at `at` (an event, +seconds), kept for people to look at;
+    // `log`, when given, gets the client's log.
+    std::optional<Image> shoot(const std::string& name, const std::string& at, std::vector<std::string> extra = {},
+                               std::chrono::seconds timeout = 90s, std::string* log = nullptr) {
         fs::path shot = dir_.path / name;
         extra.insert(extra.end(), {"--screenshot", shot.string(), "--at", at});
         WindowClient client(dir_.path, server_->port(), extra);
-        if (!client.waitFor("client: screenshot", 90s)) {
-            ADD_FAILURE() << "no screenshot at " << at << "\n" << client.log();
+        auto image = taken(client, shot, timeout);
+        if (log) *log = client.log();
+        return image;
+    }
+    // The screenshot `shot` the client writes within `timeout`, kept for people to look at.
+    static std::optional<Image> taken(const WindowClient& client, const fs::path& shot, std::chrono::seconds timeout) {
+        if (!client.waitFor("client: screenshot", timeout)) {
+            ADD_FAILURE() << "no screenshot " << shot.filename() << "\n" << client.log();
             return std::nullopt;
         }
         keep(shot);
@@ -372,7 +393,7 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     // A drag to the right across the window: the swipe recogniser makes it a lane change.
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(xdotool("mousemove --sync --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
+    ASSERT_TRUE(xdotoolOn(window, "mousemove --sync --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
                         " 620 500 mousemove --window " + window + " 700 500 mouseup 1"));
     EXPECT_TRUE(client.waitFor("render: local runner now in lane 2", 10s)) << client.log();
 }
@@ -382,7 +403,7 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
 // the race's music, a mystery box opening, a skill and a hit.
 TEST_F(Window, ARaceIsHeardThroughTheMixer) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowClient client(dir_.path, server_->port(), {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"});
+    WindowClient client(dir_.path, server_->port(), autopilotRace());
     ASSERT_TRUE(client.waitFor("sound: mixer open on the dummy driver", 60s)) << client.log();
     struct Heard {
         const char* what;
@@ -411,9 +432,7 @@ TEST_F(Window, ARaceIsHeardThroughTheMixer) {
 // covers the window, and its Skip button, clicked through the X server, ends it.
 TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     fs::path shot = dir_.path / "results-ad.png";
-    WindowClient client(dir_.path, server_->port(),
-                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot", "--screenshot", shot.string(),
-                         "--at", "results+1"});
+    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "results+1"));
     ASSERT_TRUE(client.waitFor("client: screenshot", 240s)) << client.log();
     keep(shot);
     EXPECT_TRUE(client.waitFor("ads: interstitial ad shown", 5s)) << client.log();
@@ -436,4 +455,184 @@ TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     ASSERT_FALSE(window.empty());
     EXPECT_TRUE(clickUntil(window, 1143, 67, [&] { return client.waitFor("ads: interstitial ad skipped", 4s); }))
         << client.log();
+}
+
+namespace {
+// Pixels of a canvas rectangle for which `is` holds.
+template <typename Pred>
+int countWhere(const Canvas& c, float x, float y, float w, float h, Pred is) {
+    int n = 0;
+    int x0 = static_cast<int>(x * c.image.width / 1920), x1 = static_cast<int>((x + w) * c.image.width / 1920);
+    int y0 = static_cast<int>(y * c.image.height / 1080), y1 = static_cast<int>((y + h) * c.image.height / 1080);
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) n += is(c.image.at(px, py));
+    return n;
+}
+// The boss's robe, trim and glow: violet, blue at least as strong as red, both over green
+// (the dusk sky has no red in it, the pink neon and runners have more red than blue).
+bool bossViolet(Image::Px p) { return p.b >= p.r && p.r > p.g + 15 && p.b > p.g + 40; }
+}  // namespace
+
+// A race in progress with the autopilot: the first combat message once the boss is on (the
+// skill banner of a box taken). The HUD (boss meter, skill, ultimate and shield buttons), the
+// open banner with its texts and the boss floating ahead of the runners are all drawn.
+TEST_F(Window, ARaceShowsTheHudACombatMessageAndTheBoss) {
+    auto image = shoot("race-boss.png", "boss>skill-message+0.8", autopilotRace(), 150s);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    constexpr Rgb kShieldButton{0.25f, 0.62f, 0.55f}, kSkillButton{0.20f, 0.36f, 0.70f}, kHealth{0.80f, 0.16f, 0.18f};
+    // A button is drawn in its colour, or - while it cannot be used (a cooldown) - in its
+    // disabled look: half way to slate grey, a quarter darker (render/palette.h).
+    auto button = [&c](const char* what, float x, float y, Rgb colour) {
+        Rgb off{(colour.r + 0.45f) / 2 * 0.75f, (colour.g + 0.45f) / 2 * 0.75f, (colour.b + 0.5f) / 2 * 0.75f};
+        auto p = c.at(x, y);
+        EXPECT_TRUE(near(p, colour, 14) || near(p, off, 14)) << what << " at (" << x << ", " << y << ") is " << p.r << ","
+                                                              << p.g << "," << p.b;
+    };
+    button("the shield button", 1760, 420, kShieldButton);
+    button("the ultimate button", 1750, 770, kAccent);
+    button("the common skill button", 1575, 875, kSkillButton);
+    expectSpots(c, {{"the boss meter's health", 680, 180, kHealth}});
+    EXPECT_GT(c.count(670, 120, 580, 40, kText, 60), 80) << "the boss meter's caption was not drawn";
+    // The skill banner (1160, 700, 540, 120): the skill's name in the accent colour over its
+    // second line in white.
+    EXPECT_GT(c.count(1285, 710, 400, 50, kAccent, 60), 60) << "the skill banner's name was not drawn";
+    EXPECT_GT(c.count(1285, 762, 400, 48, kText, 60), 60) << "the skill banner's second line was not drawn";
+    // The boss above the road ahead, between the HUD's top and the runners.
+    EXPECT_GT(countWhere(c, 560, 100, 800, 500, bossViolet), 400) << "the boss is not in front of the camera";
+}
+
+namespace {
+// The characters by place (by their models' keys) the client's log names: on the podium in lines
+// "results: NAME (CHARACTER) takes place N", in the intro in "intro: intro place N: NAME as
+// CHARACTER skin ...".
+enum class Placing { Podium, Intro };
+std::array<std::string, 3> placedCharacters(const std::string& log, Placing placing) {
+    std::array<std::string, 3> out;
+    const std::string key = placing == Placing::Podium ? "takes place " : "intro place ";
+    for (std::size_t at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) {
+        int place = log[at + key.size()] - '1';
+        if (place < 0 || place >= 3) continue;
+        if (placing == Placing::Podium) {
+            auto close = log.rfind(") takes", at + 1), open = log.rfind('(', close);
+            if (open != std::string::npos) out[place] = log.substr(open + 1, close - open - 1);
+        } else {
+            auto as = log.find(" as ", at), skin = log.find(" skin ", at);
+            if (as < skin && skin != std::string::npos) out[place] = log.substr(as + 4, skin - as - 4);
+        }
+    }
+    for (auto& name : out)
+        if (name == "yakuza") name = "taiga";  // the race's name of the character whose model is "taiga"
+    return out;
+}
+
+// The runners' main colours (render/palette.h) as the podium's light shows their front: which
+// of them a pixel is nearest to.
+struct Character {
+    const char* name;
+    Rgb main;
+};
+constexpr Character kCharacters[] = {
+    {"igor", {0.20f, 0.46f, 0.96f}}, {"eva", {0.96f, 0.30f, 0.56f}},  {"taiga", {0.86f, 0.14f, 0.16f}},
+    {"dwayne", {0.20f, 0.76f, 0.36f}}, {"mary", {0.66f, 0.36f, 0.92f}}, {"lily", {1.00f, 0.74f, 0.18f}},
+};
+// The character a pixel's colour is nearest to (by its model's key: "taiga" is the race's "yakuza").
+std::string nearestCharacter(Image::Px p) {
+    const Character* best = nullptr;
+    float bestDistance = 1e9f;
+    for (const auto& c : kCharacters) {
+        // Hue matters, not brightness: compare the colours scaled to the same strength.
+        float sp = static_cast<float>(p.r + p.g + p.b) + 1, sc = c.main.r + c.main.g + c.main.b;
+        float dr = p.r / sp - c.main.r / sc, dg = p.g / sp - c.main.g / sc, db = p.b / sp - c.main.b / sc;
+        float d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) bestDistance = d, best = &c;
+    }
+    return best->name;
+}
+}  // namespace
+
+// The results screen as the player sees it once the interstitial is skipped: the final camera
+// on the podium past the finish line with the three finishers' figures on their places, their
+// nameplates and dog tags, what the race earned and the two buttons.
+TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
+    fs::path shot = dir_.path / "results-podium.png";
+    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "podium-full>ad-closed+1"));
+    ASSERT_TRUE(client.waitFor("ads: interstitial ad shown", 200s)) << client.log();
+    ASSERT_TRUE(client.waitFor("client: event podium-full", 90s)) << client.log();
+    std::string window = windowOf(client.pid());
+    ASSERT_FALSE(window.empty());
+    // The ad's Skip.
+    ASSERT_TRUE(xdotoolOn(window, "mousemove --window " + window + " 1143 67 click 1"));
+    auto image = taken(client, shot, 30s);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+
+    // Each place's figure by its colour at its chest, as the final camera shows it
+    // (game/scenes/match_scene.cpp podium, the results layout's places).
+    auto placed = placedCharacters(client.log(), Placing::Podium);
+    struct Place {
+        float chestX, chestY, plateX, plateY, numberY;
+    };
+    const Place places[] = {{960, 385, 960, 190, 660}, {514, 440, 522, 246, 694}, {1403, 495, 1396, 300, 726}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto& p = places[k];
+        ASSERT_FALSE(placed[k].empty()) << "place " << k + 1 << " was not announced\n" << client.log();
+        EXPECT_EQ(nearestCharacter(c.at(p.chestX, p.chestY)), placed[k]) << "the figure on place " << k + 1;
+        EXPECT_GT(c.count(p.plateX - 200, p.plateY, 400, 58, kText, 50), 60) << "place " << k + 1 << "'s nameplate";
+        EXPECT_GT(c.count(p.plateX - 28, p.plateY - 84, 56, 76, {0.78f, 0.80f, 0.86f}, 30), 500)
+            << "place " << k + 1 << "'s dog tag";
+        EXPECT_GT(c.count(p.plateX - 90, p.numberY, 180, 60, kInk, 60), 40) << "place " << k + 1 << "'s number";
+    }
+    expectSpots(c, {
+                       {"the main menu button", 1020, 915, kPanel},
+                       {"the race again button", 1480, 915, kAccent},
+                   });
+    EXPECT_GT(c.count(1000, 900, 420, 120, kText, 40), 150) << "the main menu button's label";
+    EXPECT_GT(c.count(1460, 900, 400, 120, kInk, 40), 150) << "the race again button's label";
+    EXPECT_GT(c.count(90, 920, 330, 90, kAccent, 40), 150) << "the experience earned";
+    EXPECT_GT(c.count(60, 36, 820, 90, kText, 40), 300) << "the title";
+}
+
+// The match intro: the three contestants' figures stand in their lanes above their captions
+// (name, dog tag, rank and wins), each in its character's colour.
+TEST_F(Window, TheIntroShowsTheContestantsAboveTheirCaptions) {
+    std::string log;
+    auto image = shoot("intro.png", "intro+5", {"--scene", "SampleScene1", "--bot-countdown", "2"}, 90s, &log);
+    ASSERT_TRUE(image);
+    Canvas c{*image};
+    auto placed = placedCharacters(log, Placing::Intro);
+    const float chestX[] = {365, 960, 1555}, columnX[] = {90, 700, 1310};
+    for (std::size_t k = 0; k < 3; ++k) {
+        ASSERT_FALSE(placed[k].empty()) << "place " << k + 1 << " was not announced\n" << log;
+        EXPECT_EQ(nearestCharacter(c.at(chestX[k], 330)), placed[k]) << "the contestant of place " << k + 1;
+        EXPECT_GT(c.count(columnX[k] + 20, 720, 480, 70, kText, 50), 150) << "place " << k + 1 << "'s name";
+        EXPECT_GT(c.count(columnX[k] + 20, 810, 120, 160, {0.78f, 0.80f, 0.86f}, 30), 3000) << "place " << k + 1 << "'s dog tag";
+    }
+}
+
+// A looping source plays round and round through the mixer until it stops: the slow and
+// silence holds a skill leaves on a runner loop their sound for the 8 s the effect lasts. The
+// mixer's log says when it began and, when the effect went, that SDL_mixer was still playing
+// it after more than one pass of the clip.
+TEST_F(Window, ALoopingSoundPlaysUntilItsSourceStops) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowClient client(dir_.path, server_->port(), autopilotRace());
+    std::string clip;
+    auto deadline = std::chrono::steady_clock::now() + 200s;
+    while (clip.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::string log = client.log();
+        for (const char* hold : {"ChainHold", "ShadowHold"})
+            if (log.find(std::string("played clip ") + hold + ", looping") != std::string::npos) clip = hold;
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_FALSE(clip.empty()) << "no hold was heard looping\n" << client.log();
+    const std::string stopped = "stopped looping clip " + clip + " after ";
+    ASSERT_TRUE(client.waitFor(stopped, 20s)) << client.log();
+    std::string log = client.log();
+    EXPECT_EQ(log.find("looping clip " + clip + " had ended by itself"), std::string::npos) << log;
+    // "after 8.0 s, passes of 1.2 s": the mixer kept it going past one pass.
+    auto at = log.find(stopped) + stopped.size();
+    float seconds = std::stof(log.substr(at));
+    float pass = std::stof(log.substr(log.find("passes of ", at) + 10));
+    EXPECT_GT(seconds, 1.5f * pass) << log.substr(at - stopped.size(), 80);
 }
