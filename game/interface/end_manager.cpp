@@ -182,6 +182,7 @@ void EndManager::CloseLevelUpPopUp() {
         popUp->fadeTo(0, kPopUpFade);
         popUp->setFlags(false);
     }
+    world().system<dv::engine::Milestones>().announce("level-up-closed");
 }
 
 void EndManager::PlayTickSound() {

@@ -125,12 +125,14 @@ const Element kResults[] = {
 
     {.name = "LevelUpPopUp", .parent = "finishCanvas", .rect = {560, 260, 800, 420}, .background = c::kPanel,
      .catchesPresses = true, .fade = true, .alpha = 0, .interactive = false},
-    {.name = "newRankPopUp", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 40, 720, 90},
-     .textColor = c::kText, .fontSize = 48},
-    {.name = "newRank", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 150, 720, 120},
+    {.name = "newRankPopUp", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 30, 720, 80},
+     .textColor = c::kText, .fontSize = 52, .textKey = "levelUpTitle"},
+    {.name = "newRank", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 115, 720, 110},
      .textColor = c::kAccent, .fontSize = 96},
-    {.name = "LevelUpCloseButton", .parent = "LevelUpPopUp", .kind = K::Button, .rect = {260, 300, 280, 90},
-     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .text = "OK"},
+    {.name = "LevelUpBody", .parent = "LevelUpPopUp", .kind = K::Label, .rect = {40, 230, 720, 60},
+     .textColor = c::kMuted, .fontSize = 32, .textKey = "levelUpBody"},
+    {.name = "LevelUpCloseButton", .parent = "LevelUpPopUp", .kind = K::Button, .rect = {260, 310, 280, 86},
+     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .textKey = "levelUpClose"},
 };
 #undef DV_PODIUM_PLACE
 

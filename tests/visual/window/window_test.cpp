@@ -556,13 +556,18 @@ std::string nearestCharacter(Image::Px p) {
 // nameplates and dog tags, what the race earned and the two buttons.
 TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
     fs::path shot = dir_.path / "results-podium.png";
-    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "podium-full>ad-closed+1"));
+    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "podium-full>level-up-closed+1"));
     ASSERT_TRUE(client.waitFor("ads: interstitial ad shown", 200s)) << client.log();
     ASSERT_TRUE(client.waitFor("client: event podium-full", 90s)) << client.log();
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    // The ad's Skip.
-    ASSERT_TRUE(xdotoolOn(window, "mousemove --window " + window + " 1143 67 click 1"));
+    // The ad's Skip, then the first race's rank-up pop-up over the podium: its button (canvas
+    // 960, 613) closes it.
+    ASSERT_TRUE(clickUntil(window, 1143, 67, [&] { return client.waitFor("ads: interstitial ad skipped", 4s); }));
+    ASSERT_TRUE(client.waitFor("rank: rank", 10s)) << client.log();
+    std::this_thread::sleep_for(3s);  // the pop-up fades in 2 s after the finish
+    ASSERT_TRUE(clickUntil(window, 640, 409, [&] { return client.waitFor("client: event level-up-closed", 4s); }))
+        << client.log();
     auto image = taken(client, shot, 30s);
     ASSERT_TRUE(image);
     Canvas c{*image};
