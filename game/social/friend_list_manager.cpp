@@ -13,6 +13,7 @@
 #include "game/social/friend_calls.h"
 #include "game/social/friend_list_container.h"
 #include "game/social/party_manager.h"
+#include "game/social/ui_refs.h"
 #include "services/net/network.h"
 
 namespace net = dv::services::net;
@@ -20,13 +21,9 @@ namespace net = dv::services::net;
 namespace {
 constexpr std::string_view kZeroWidthSpace = "\u200B";
 
-template <typename T>
-T* at(const std::vector<dv::engine::Ref<T>>& list, size_t i) {
-    return i < list.size() ? list[i].get() : nullptr;
-}
-
+using dv::game::social::at;
 void showButton(dv::engine::Button* button, bool shown) {
-    if (button) button->gameObject().setActive(shown);
+    dv::game::social::setShown(button, shown);
 }
 }  // namespace
 

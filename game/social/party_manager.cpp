@@ -12,18 +12,14 @@
 #include "game/social/friend_list_container.h"
 #include "game/social/friend_list_manager.h"
 #include "game/social/party_ui_container.h"
+#include "game/social/ui_refs.h"
 #include "services/net/network.h"
 
 namespace net = dv::services::net;
 
 namespace {
-template <typename T>
-T* at(const std::vector<dv::engine::Ref<T>>& list, int i) {
-    return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].get() : nullptr;
-}
-void setShown(dv::engine::Component* c, bool shown) {
-    if (c) c->gameObject().setActive(shown);
-}
+using dv::game::social::at;
+using dv::game::social::setShown;
 }  // namespace
 
 PartyManager* PartyManager::Shared(dv::engine::World& world) {
