@@ -13,6 +13,7 @@ struct BackendError {
         NotLoggedIn,    // the operation needs a logged-in player and the caller has none
         ProofRefused,   // Register/Login with an id the caller has not proven
         Refused,        // the operation's own rule refuses the call (an owned item, a negative reward)
+        NicknameTaken,  // another profile holds the nickname asked for
         Conflict,       // someone else changed the profile first; the host retries
         Storage,        // the store failed or a stored document is missing or unreadable
         UnknownOperation,

@@ -63,18 +63,21 @@ dv::engine::Routine LoginManager::RegisterUsername() {
     std::string nickname = field ? field->text() : std::string();
     std::optional<dv::contract::PlayerProfile> profile;
     std::string why = "no backend";
+    bool taken = false;
     if (backend) {
         dv::contract::Json args = dv::contract::Json::object();
         args["newUsername"] = nickname;
         auto answer = co_await backend->call("UsernameFacet", "ChangeUsername", std::move(args));
         if (answer.ok) profile = dv::contract::profileFromJson(answer.result);
         why = answer.ok ? "unreadable answer" : dv::game::describeFailure(answer);
+        // Someone took the name between the check and the change: the server refuses it.
+        taken = !answer.ok && answer.errorCode == "nickname-taken";
     }
     if (!profile) {
         // Open the panel again with the notice, so the player can retry.
         log().error("login", "Nickname change failed: {}", why);
         if (auto* panel = usernameFader.get()) panel->show(kPanelFade);
-        showNotice(usernameChangeFailedText, true);
+        showNotice(taken ? usernameTakenText : usernameChangeFailedText, true);
         nicknameBusy_ = false;
         co_return;
     }

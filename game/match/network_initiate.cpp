@@ -2,16 +2,16 @@
 // start test.
 #include "game/match/network_initiate.h"
 
-#include <charconv>
-
 #include "engine/audio/music_manager.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
+#include "game/account/relay_ticket.h"
 #include "game/containers/preference_keys.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/player_container.h"
 #include "game/interface/tutorial_intro_manager.h"
 #include "game/networking/characters.h"
+#include "game/networking/room_names.h"
 #include "services/net/network.h"
 
 namespace net = dv::services::net;
@@ -95,26 +95,12 @@ void NetworkInitiate::Connect() {
 // the backend when the client runs against one (tickets are short-lived).
 dv::engine::Routine NetworkInitiate::ConnectWithStoredSettings() {
     connecting_ = true;
-    auto& n = network();
-    auto client = world().system<dv::game::AccountServices>().client;
-    if (client) {
-        auto pending = client->ticket();  // named: see engine/routine.h on awaited temporaries
-        auto answer = co_await pending;
-        if (!answer.ok || !answer.result.is_string()) {
-            connecting_ = false;
-            log().error("match", "no relay ticket: {}", dv::game::describeFailure(answer));
-            co_return;
-        }
-        auto* player = PlayerContainer::Shared(world());
-        std::string nickname = player ? player->playerProfile.nickname : "";
-        auto& s = n.settings();
-        s.userId = nickname;  // the relay knows a player by the nickname its ticket names
-        s.nickname = nickname;
-        s.ticket = answer.result.get<std::string>();
-    }
+    co_await dv::game::FetchRelayTicket(world(), "match");
     connecting_ = false;
+    auto& n = network();
     if (n.settings().ticket.empty()) {
-        log().error("match", "no relay ticket: the player is not logged in");
+        if (!world().system<dv::game::AccountServices>().client)
+            log().error("match", "no relay ticket: the player is not logged in");
         co_return;
     }
     n.connectUsingSettings();
@@ -160,9 +146,7 @@ void NetworkInitiate::onJoinRandomFailed(net::ReturnCode code, const std::string
 }
 
 std::string NetworkInitiate::roomNameOf(float number) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return ec == std::errc{} ? std::string(buffer, end) : std::to_string(number);
+    return dv::game::roomNameOf(number);
 }
 
 // A clash of two drawn names is improbable; join-or-create then simply joins the other room.

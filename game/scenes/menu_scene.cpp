@@ -20,6 +20,7 @@
 #include "game/networking/game_network_view.h"
 #include "game/scenes/layouts/menu_layouts.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/social_page.h"
 
 namespace dv::game {
 
@@ -163,6 +164,7 @@ void buildMenuScene(engine::World& world) {
     auto& menu = menuObject.addComponent<MainSceneUI>();
     bindButtons(ui, menu);
     socialPages(world, ui);
+    buildSocialPage(world, ui["FriendsPanelBody"], container);
 }
 
 }  // namespace dv::game

@@ -37,6 +37,7 @@ ErrorStatus statusOf(contract::BackendError::Kind kind) {
         case K::NotLoggedIn: return {403, "not-logged-in"};
         case K::ProofRefused: return {403, "proof-refused"};
         case K::Refused: return {409, "refused"};
+        case K::NicknameTaken: return {409, "nickname-taken"};
         case K::Conflict: return {503, "busy"};
         case K::Storage: return {503, "storage"};
         case K::UnknownOperation: return {404, "unknown-operation"};

@@ -17,6 +17,20 @@ contract::BackendResult<std::optional<contract::Json>> HostPlatform::queryFirst(
     return std::optional<contract::Json>(std::move(rows->front()));
 }
 
+contract::BackendResult<std::vector<contract::Json>> HostPlatform::queryAll(std::string_view queryText,
+                                                                            const facets::QueryParams& params,
+                                                                            size_t limit) {
+    auto rows = store::runQueryText(tx_, queryText, params, limit);
+    if (!rows) return dv::unexpected(toBackendError(rows.error()));
+    return std::move(*rows);
+}
+
+contract::BackendResult<dv::Done> HostPlatform::insertDocument(std::string_view collection, const contract::Json& body) {
+    auto meta = tx_.insert(collection, body);
+    if (!meta) return dv::unexpected(toBackendError(meta.error()));
+    return dv::Done{};
+}
+
 contract::BackendResult<dv::Done> HostPlatform::save(contract::PlayerProfile& profile) {
     contract::Json body = contract::toJson(profile);
     auto meta = profile.entity.stored() ? tx_.replace("e_PlayerProfile", profile.entity, body)

@@ -21,6 +21,10 @@ public:
     contract::BackendResult<std::optional<contract::Json>> queryFirst(
         std::string_view queryText, const facets::QueryParams& params) override;
     contract::BackendResult<dv::Done> save(contract::PlayerProfile& profile) override;
+    contract::BackendResult<std::vector<contract::Json>> queryAll(std::string_view queryText,
+                                                                  const facets::QueryParams& params,
+                                                                  size_t limit) override;
+    contract::BackendResult<dv::Done> insertDocument(std::string_view collection, const contract::Json& body) override;
     void logIn(const contract::PlayerProfile& profile) override;
     contract::BackendResult<contract::PlayerProfile> loggedInPlayer() override;
     bool verifyProof(std::string_view id) override { return proofCheck_ && proofCheck_(id); }

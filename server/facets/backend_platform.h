@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contract/backend_error.h"
 #include "contract/date_time.h"
@@ -28,6 +29,18 @@ public:
     // Inserts a new profile or replaces a stored one whose revision is still the stored one
     // (Conflict otherwise); updates profile.entity.
     virtual contract::BackendResult<Done> save(contract::PlayerProfile& profile) = 0;
+    // Every value of a query's result, at most `limit` of them, in stored order. Hosts without
+    // other collections than profiles (in-memory test platforms) need not give it.
+    virtual contract::BackendResult<std::vector<contract::Json>> queryAll(std::string_view queryText,
+                                                                          const QueryParams& params, size_t limit) {
+        (void)queryText, (void)params, (void)limit;
+        return contract::fail(contract::BackendError::Kind::Storage, "this host runs no list queries");
+    }
+    // Inserts a new document into a collection other than the profiles'.
+    virtual contract::BackendResult<Done> insertDocument(std::string_view collection, const contract::Json& body) {
+        (void)collection, (void)body;
+        return contract::fail(contract::BackendError::Kind::Storage, "this host stores no other documents");
+    }
     // Logs the profile in as the calling player; it takes effect when the call succeeds.
     virtual void logIn(const contract::PlayerProfile& profile) = 0;
     // The calling player's stored profile; NotLoggedIn when the caller has none.

@@ -42,7 +42,9 @@ BackendResult<GameInfo> LoginFacet::Register(const std::string& id, const std::s
         }
     }
 
-    auto created = CreateNewPlayer(id, nickname);
+    auto free = freeNicknameVariant(platform_, nickname);
+    if (!free) return unexpected(free.error());
+    auto created = CreateNewPlayer(id, *free);
     if (!created) return unexpected(created.error());
     PlayerProfile profile = std::move(*created);
     if (auto saved = platform_.save(profile); !saved) return unexpected(saved.error());

@@ -1,6 +1,7 @@
 #include "server/facets/operations.h"
 
 #include "server/facets/buy_facet.h"
+#include "server/facets/friend_facet.h"
 #include "server/facets/login_facet.h"
 #include "server/facets/reward_add_facet.h"
 #include "server/facets/save_player_facet.h"
@@ -39,6 +40,11 @@ template <typename T>
 BackendResult<Json> answer(BackendResult<T> r) {
     if (!r) return unexpected(r.error());
     return toJson(*r);
+}
+
+BackendResult<Json> answerList(BackendResult<std::vector<std::string>> r) {
+    if (!r) return unexpected(r.error());
+    return Json(*r);
 }
 
 BackendResult<Json> answerText(BackendResult<std::optional<std::string>> r) {
@@ -95,6 +101,13 @@ BackendResult<Json> dispatch(BackendPlatform& pf, std::string_view set, std::str
             DV_ARG(itemName, textArg(a, "itemName"));
             return answer(BuyFacet(pf).BuyPremium(*buyType, *itemType, *itemName));
         }
+    } else if (set == "FriendFacet") {
+        FriendFacet facet(pf);
+        if (op == "AddFriend") {
+            DV_ARG(nickname, textArg(a, "nickname"));
+            return answerList(facet.AddFriend(*nickname));
+        }
+        if (op == "GetFriends") return answerList(facet.GetFriends());
     } else if (set == "RewardAddFacet") {
         if (op == "AddReward") {
             DV_ARG(rewardType, textArg(a, "rewardType"));
@@ -118,6 +131,8 @@ const std::vector<OperationInfo>& allOperations() {
         {"SavePlayerFacet", "SavePlayer", true, false},
         {"BuyFacet", "BuyPremium", true, false},
         {"RewardAddFacet", "AddReward", true, false},
+        {"FriendFacet", "AddFriend", true, false},
+        {"FriendFacet", "GetFriends", false, false},
     };
     return ops;
 }

@@ -11,5 +11,7 @@ inline constexpr const char* kPriceQuery = "FOR e IN e_CustomizePrice RETURN e[@
 // RegisterUtils' lookups of whole profiles.
 inline constexpr const char* kFindPlayerQuery = "FOR e IN e_PlayerProfile FILTER e.id == @id RETURN e";
 inline constexpr const char* kFindNicknameQuery = "FOR e IN e_PlayerProfile FILTER e.nickname == @nickname RETURN e";
+// FriendFacet: the ids a player has chosen as friends.
+inline constexpr const char* kFriendsChosenQuery = "FOR e IN e_Friend FILTER e.player == @player RETURN e.friend";
 
 }  // namespace dv::server::facets

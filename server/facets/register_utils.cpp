@@ -1,5 +1,6 @@
 #include "server/facets/register_utils.h"
 
+#include "base/utf8.h"
 #include "server/facets/queries.h"
 
 namespace dv::server::facets {
@@ -61,6 +62,32 @@ BackendResult<std::string> requiredGameVersion(BackendPlatform& platform) {
     if (!value->has_value()) return fail(BackendError::Kind::Storage, "no game version is stored");
     if (!(*value)->is_string()) return fail(BackendError::Kind::Storage, "the stored game version is not text");
     return (*value)->get<std::string>();
+}
+
+bool nicknameFollowsRules(std::string_view nickname) {
+    if (!isValidUtf8(nickname)) return false;
+    size_t length = decodeUtf8(nickname).size();
+    return length >= kNicknameMin && length <= kNicknameMax;
+}
+
+BackendResult<Done> nicknameFree(BackendPlatform& platform, std::string_view nickname, std::string_view ownId) {
+    auto holder = RegisterUtils::FindNickname(platform, nickname);
+    if (!holder) return unexpected(holder.error());
+    if (holder->has_value() && (*holder)->id != ownId)
+        return fail(BackendError::Kind::NicknameTaken, "another player has this nickname");
+    return Done{};
+}
+
+BackendResult<std::string> freeNicknameVariant(BackendPlatform& platform, const std::string& wanted) {
+    // Bounded: past this many holders of one name the store is being flooded, and the call fails.
+    constexpr int kMaxVariants = 1000;
+    for (int n = 1; n <= kMaxVariants; ++n) {
+        std::string candidate = n == 1 ? wanted : wanted + std::to_string(n);
+        auto holder = RegisterUtils::FindNickname(platform, candidate);
+        if (!holder) return unexpected(holder.error());
+        if (!holder->has_value()) return candidate;
+    }
+    return fail(BackendError::Kind::Refused, "no free variant of this nickname");
 }
 
 }  // namespace dv::server::facets

@@ -16,6 +16,17 @@ public:
         BackendPlatform& platform, std::string_view nickname);
 };
 
+// The nickname rules a client's panel applies, applied again here so a modified client cannot
+// store what the panel refuses: 6 to 25 characters of well-formed UTF-8. (The word filter's lists
+// live with the client's services; see README.)
+inline constexpr size_t kNicknameMin = 6, kNicknameMax = 25;
+bool nicknameFollowsRules(std::string_view nickname);
+// Refuses, as NicknameTaken, a nickname another profile than `ownId`'s holds.
+contract::BackendResult<Done> nicknameFree(BackendPlatform& platform, std::string_view nickname, std::string_view ownId);
+// `wanted` when no profile holds it, else the first free of wanted2, wanted3, ... (a new player
+// whose game-services name someone already chose as nickname).
+contract::BackendResult<std::string> freeNicknameVariant(BackendPlatform& platform, const std::string& wanted);
+
 // The current season and the allowed client version, read by their fixed queries. A missing or
 // ill-typed operator document is a Storage failure.
 contract::BackendResult<std::int32_t> currentSeason(BackendPlatform& platform);

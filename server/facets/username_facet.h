@@ -10,7 +10,8 @@ class UsernameFacet {
 public:
     explicit UsernameFacet(BackendPlatform& platform) : platform_(platform) {}
 
-    // No check of its own: the client checks length, wording and uniqueness first.
+    // The panel's length rule again, and no other profile may hold the name (NicknameTaken); the
+    // store's unique index settles two changes to one name at the same moment.
     contract::BackendResult<contract::PlayerProfile> ChangeUsername(const std::string& newUsername);
     // Whether a profile's id equals `username` (it looks the text up as an id).
     contract::BackendResult<bool> IsUsernameTaken(const std::string& username);

@@ -279,8 +279,18 @@ StoreResult<dv::Done> PostgresStore::createSchema() {
     using query::SqlDialect;
     ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_id\" ON " + s + ".\"e_PlayerProfile\" (" +
                   query::filterExpression(SqlDialect::Postgres, {"id"}, "doc") + ")");
-    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname\" ON " + s + ".\"e_PlayerProfile\" (" +
-                  query::filterExpression(SqlDialect::Postgres, {"nickname"}, "doc") + ")");
+    // No two profiles share a nickname: it is the player's id on the relay and the chat. A schema from
+    // before the rule gives every later holder of a shared nickname a "-<seq>" suffix first.
+    const std::string profiles = s + ".\"e_PlayerProfile\"";
+    const std::string nick = query::filterExpression(SqlDialect::Postgres, {"nickname"}, "doc");
+    ddl.push_back("UPDATE " + profiles + " SET rev = rev + 1, doc = jsonb_set(doc, '{nickname}', to_jsonb((doc ->> "
+                  "'nickname') || '-' || seq)) WHERE (doc ->> 'nickname') IS NOT NULL AND seq NOT IN (SELECT MIN(seq)"
+                  " FROM " + profiles + " GROUP BY " + nick + ")");
+    ddl.push_back("DROP INDEX IF EXISTS " + s + ".\"e_PlayerProfile_nickname\"");
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname_unique\" ON " + profiles + " (" +
+                  nick + ")");
+    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_Friend_player\" ON " + s + ".\"e_Friend\" (" +
+                  query::filterExpression(SqlDialect::Postgres, {"player"}, "doc") + ")");
     ddl.push_back("CREATE TABLE IF NOT EXISTS " + s +
                   ".signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL, credential_hash TEXT NOT NULL,"
                   " created_at BIGINT NOT NULL)");

@@ -283,8 +283,17 @@ StoreResult<dv::Done> SqliteStore::createSchema() {
     using query::SqlDialect;
     ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_id\" ON \"e_PlayerProfile\" (" +
                   query::filterExpression(SqlDialect::Sqlite, {"id"}, "doc") + ")");
-    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname\" ON \"e_PlayerProfile\" (" +
-                  query::filterExpression(SqlDialect::Sqlite, {"nickname"}, "doc") + ")");
+    // No two profiles share a nickname: it is the player's id on the relay and the chat. A file from
+    // before the rule gives every later holder of a shared nickname a "-<seq>" suffix first.
+    const std::string nick = query::filterExpression(SqlDialect::Sqlite, {"nickname"}, "doc");
+    ddl.push_back("UPDATE \"e_PlayerProfile\" SET rev = rev + 1, doc = json_set(doc, '$.nickname', " + nick +
+                  " || '-' || seq) WHERE " + nick + " IS NOT NULL AND seq NOT IN (SELECT MIN(seq) FROM"
+                  " \"e_PlayerProfile\" GROUP BY " + nick + ")");
+    ddl.push_back("DROP INDEX IF EXISTS \"e_PlayerProfile_nickname\"");
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname_unique\" ON \"e_PlayerProfile\" (" +
+                  nick + ")");
+    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_Friend_player\" ON \"e_Friend\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"player"}, "doc") + ")");
     ddl.push_back("CREATE TABLE IF NOT EXISTS signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
                   " credential_hash TEXT NOT NULL, created_at INTEGER NOT NULL)");
     for (const auto& statement : ddl)

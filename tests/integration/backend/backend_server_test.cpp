@@ -241,7 +241,7 @@ TEST_P(BackendServerTest, AQuotedNicknameIsOnlyData) {
     Reply r = http().call(s, "LoginFacet", "isUsernameGotTaken", Json{{"username", "x' OR '1'='1"}});
     EXPECT_EQ(r.body["result"], "x' OR '1'='1");
     EXPECT_TRUE(http().call(s, "LoginFacet", "isUsernameGotTaken", Json{{"username", "' OR ''='"}}).body["result"].is_null());
-    Reply changed = http().call(s, "UsernameFacet", "ChangeUsername", Json{{"newUsername", "\"; DROP TABLE \"e_PlayerProfile\"; --"}});
+    Reply changed = http().call(s, "UsernameFacet", "ChangeUsername", Json{{"newUsername", "\"; DROP TABLE e_Friend;--"}});
     ASSERT_EQ(changed.status, 200);
     EXPECT_EQ(http().call(s, "LoginFacet", "isUsernameGotTaken", Json{{"username", "Bystander"}}).body["result"], "Bystander");
 }

@@ -121,6 +121,28 @@ TEST_F(NicknamePanel, ANameAnotherPlayerHoldsIsTakenButACaseVariantIsNot) {
     EXPECT_EQ(changes(), 1);
 }
 
+// The server holds each nickname for one profile: a name someone takes between the check and the
+// change is refused there, and the panel shows the "taken" notice, not the failed-change one.
+TEST_F(NicknamePanel, ANameTakenBetweenTheCheckAndTheChangeShowsTheTakenNotice) {
+    type("SwiftOtter11");
+    c->backend->hold(true);
+    confirm();
+    c->backend->release();  // the check: nobody has it yet
+    c->run(2.0 / 60);
+    Json copy = store->documents.begin()->second;
+    copy["id"] = "dv-someone-else";
+    copy["nickname"] = "SwiftOtter11";
+    copy["_key"] = "p99";
+    store->documents["p99"] = copy;
+    c->backend->release();  // the change meets the other player's name
+    c->backend->hold(false);
+    c->run(2.0 / 60);
+    EXPECT_EQ(changes(), 1);
+    EXPECT_TRUE(showing(m().usernameTakenText));
+    EXPECT_FALSE(showing(m().usernameChangeFailedText));
+    EXPECT_EQ(PlayerContainer::Shared(c->w())->playerProfile.nickname, "Runner10001");
+}
+
 TEST_F(NicknamePanel, TheProfanityFilterRefusesBeforeAnyCall) {
     const char* refused[] = {"FuckFace99", "f.u_c-k_you1", "xXpussyXx", "Big_Ass_Runner", "motherASSHOLE"};
     for (const char* name : refused) {

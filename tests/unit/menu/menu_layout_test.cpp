@@ -6,22 +6,34 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/scenes/layouts/menu_layouts.h"
+#include "game/scenes/layouts/social_layouts.h"
 #include "unit/menu/menu_fixture.h"
 
 namespace dv::testing {
 namespace {
 
 TEST(MenuLayout, EveryLabelHasItsTextsInTheSevenLanguages) {
-    for (const auto& e : game::layout::menuSceneLayout()) {
-        if (e.kind == game::layout::Kind::Label) {
-            EXPECT_GT(e.fontSize, 0) << e.name;
+    struct Layout {
+        std::span<const game::layout::Element> elements;
+        std::string_view table;  // the labels' own table
+    };
+    const Layout layouts[] = {
+        {game::layout::menuSceneLayout(), "MainMenu"},
+        {game::layout::socialPageLayout(), "Social"},
+        {game::layout::friendRowLayout(), "Social"},
+        {game::layout::socialPopUpLayout(), "Social"},
+    };
+    for (const auto& layout : layouts)
+        for (const auto& e : layout.elements) {
+            if (e.kind == game::layout::Kind::Label) {
+                EXPECT_GT(e.fontSize, 0) << e.name;
+            }
+            if (e.textKey.empty()) continue;
+            std::string_view table = e.table.empty() ? layout.table : e.table;
+            for (auto code : game::TextTables::kLanguages)
+                EXPECT_TRUE(shippedTexts().text(table, e.textKey, code).has_value())
+                    << e.name << ": " << table << "." << e.textKey << " " << code;
         }
-        if (e.textKey.empty()) continue;
-        std::string_view table = e.table.empty() ? "MainMenu" : e.table;
-        for (auto code : game::TextTables::kLanguages)
-            EXPECT_TRUE(shippedTexts().text(table, e.textKey, code).has_value())
-                << e.name << ": " << table << "." << e.textKey << " " << code;
-    }
 }
 
 TEST(MenuLayout, EveryElementLiesInsideItsParentAndEveryButtonIsBound) {

@@ -1,0 +1,29 @@
+#include "game/account/relay_ticket.h"
+
+#include "game/account/account_services.h"
+#include "game/containers/player_container.h"
+#include "services/net/network.h"
+
+namespace dv::game {
+
+engine::Routine FetchRelayTicket(engine::World& world, std::string tag) {
+    auto& n = world.system<services::net::Network>();
+    auto client = world.system<AccountServices>().client;
+    if (client) {
+        auto pending = client->ticket();  // named: see engine/routine.h on awaited temporaries
+        auto answer = co_await pending;
+        if (!answer.ok || !answer.result.is_string()) {
+            world.log().error(tag, "no relay ticket: {}", describeFailure(answer));
+            n.settings().ticket.clear();
+            co_return;
+        }
+        auto* player = PlayerContainer::Shared(world);
+        std::string nickname = player ? player->playerProfile.nickname : "";
+        auto& s = n.settings();
+        s.userId = nickname;  // the relay knows a player by the nickname its ticket names
+        s.nickname = nickname;
+        s.ticket = answer.result.get<std::string>();
+    }
+}
+
+}  // namespace dv::game

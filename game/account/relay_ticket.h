@@ -1,0 +1,17 @@
+#pragma once
+// The relay's (and the chat service's) admission for the current player: the user id and
+// nickname the services know the player by (the profile's nickname, unique on the server) and a
+// fresh ticket from the backend when the client runs against one (tickets are short-lived). Used
+// by the race scene's connection and the menu's.
+#include <string>
+
+#include "engine/routine.h"
+#include "engine/world.h"
+
+namespace dv::game {
+
+// Fills world.system<Network>().settings(); afterwards its ticket is empty when none came (a
+// failed call logs a line under `tag`). Without a backend client the stored settings stay.
+engine::Routine FetchRelayTicket(engine::World& world, std::string tag);
+
+}  // namespace dv::game
