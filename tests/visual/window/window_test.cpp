@@ -74,8 +74,7 @@ struct Rgb {
     float r, g, b;  // 0..1, as the layouts give them
 };
 bool near(Image::Px p, Rgb c, int tolerance) {
-    return std::abs(p.r - static_cast<int>(c.r * 255)) <= tolerance &&
-           std::abs(p.g - static_cast<int>(c.g * 255)) <= tolerance &&
+    return std::abs(p.r - static_cast<int>(c.r * 255)) <= tolerance && std::abs(p.g - static_cast<int>(c.g * 255)) <= tolerance &&
            std::abs(p.b - static_cast<int>(c.b * 255)) <= tolerance;
 }
 
@@ -88,10 +87,8 @@ struct Canvas {
     // Pixels near `c` inside the canvas rectangle.
     int count(float x, float y, float w, float h, Rgb c, int tolerance) const {
         int n = 0;
-        int x0 = static_cast<int>(x * image.width / 1920),
-            x1 = static_cast<int>((x + w) * image.width / 1920);
-        int y0 = static_cast<int>(y * image.height / 1080),
-            y1 = static_cast<int>((y + h) * image.height / 1080);
+        int x0 = static_cast<int>(x * image.width / 1920), x1 = static_cast<int>((x + w) * image.width / 1920);
+        int y0 = static_cast<int>(y * image.height / 1080), y1 = static_cast<int>((y + h) * image.height / 1080);
         for (int py = y0; py < y1; ++py)
             for (int px = x0; px < x1; ++px) n += near(image.at(px, py), c, tolerance);
         return n;
@@ -107,8 +104,8 @@ struct Spot {
 void expectSpots(const Canvas& c, std::initializer_list<Spot> spots) {
     for (const auto& s : spots) {
         auto p = c.at(s.x, s.y);
-        EXPECT_TRUE(near(p, s.colour, 14))
-            << s.what << " at (" << s.x << ", " << s.y << ") is " << p.r << "," << p.g << "," << p.b;
+        EXPECT_TRUE(near(p, s.colour, 14)) << s.what << " at (" << s.x << ", " << s.y << ") is " << p.r << "," << p.g
+                                           << "," << p.b;
     }
 }
 
@@ -127,20 +124,10 @@ class WindowClient {
   public:
     WindowClient(const fs::path& dir, int port, std::vector<std::string> extra) {
         log_ = dir / "client.log";
-        std::vector<std::string> args = {
-            (fs::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale").string(),
-            "--window",
-            "1280x720",
-            "--server",
-            "http://127.0.0.1:" + std::to_string(port),
-            "--profile",
-            (dir / "profile").string(),
-            "--seed",
-            "4242",
-            "--max-seconds",
-            "300",
-            "--data",
-            DV_DATA_DIR};
+        std::vector<std::string> args = {(fs::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale").string(),
+                                         "--window", "1280x720", "--server", "http://127.0.0.1:" + std::to_string(port),
+                                         "--profile", (dir / "profile").string(), "--seed", "4242", "--max-seconds", "300",
+                                         "--data", DV_DATA_DIR};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -175,17 +162,14 @@ class WindowClient {
 };
 
 // Real pointer events through the X server (XTEST), as a player's mouse makes them.
-bool xdotool(const std::string& args) {
-    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
 // The same on `window`, raised first above the windows of other tests sharing the display, so the
 // pointer reaches it and not one of them.
 bool xdotoolOn(const std::string& window, const std::string& actions) {
     return xdotool("windowraise " + window + " " + actions);
 }
 std::string windowOf(pid_t pid) {
-    std::string cmd =
-        "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1";
+    std::string cmd = "xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null | head -1";
     std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), &::pclose);
     char line[64] = {};
     if (!p || !std::fgets(line, sizeof line, p.get())) return "";
@@ -218,8 +202,7 @@ void keep(const fs::path& shot) {
 
 std::unique_ptr<dv::testing::ServerProcess> startServer(const TempDir& dir) {
     return dv::testing::ServerProcess::start(
-        {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"},
-        dir.path);
+        {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, dir.path);
 }
 
 // A race the autopilot plays, started straight in the race scene; with a screenshot at `at`.
@@ -230,17 +213,15 @@ std::vector<std::string> autopilotRace(const fs::path& shot = {}, const std::str
 }
 
 constexpr Rgb kNight{0.06f, 0.07f, 0.12f}, kPanel{0.12f, 0.14f, 0.22f}, kAccent{0.98f, 0.55f, 0.15f},
-    kField{0.95f, 0.95f, 0.97f}, kInk{0.08f, 0.08f, 0.12f}, kText{0.93f, 0.94f, 0.97f},
-    kMuted{0.62f, 0.65f, 0.74f}, kTrack{0.22f, 0.24f, 0.32f};
+    kField{0.95f, 0.95f, 0.97f}, kInk{0.08f, 0.08f, 0.12f}, kText{0.93f, 0.94f, 0.97f}, kMuted{0.62f, 0.65f, 0.74f},
+    kTrack{0.22f, 0.24f, 0.32f}, kSilver{0.78f, 0.80f, 0.86f};
 
 // Rows of text in a canvas rectangle: runs of pixel rows holding `colour`, apart by empty rows.
 int textRows(const Canvas& c, float x, float y, float w, float h, Rgb colour) {
     int rows = 0;
     bool inRow = false;
-    int y0 = static_cast<int>(y * c.image.height / 1080),
-        y1 = static_cast<int>((y + h) * c.image.height / 1080);
-    int x0 = static_cast<int>(x * c.image.width / 1920),
-        x1 = static_cast<int>((x + w) * c.image.width / 1920);
+    int y0 = static_cast<int>(y * c.image.height / 1080), y1 = static_cast<int>((y + h) * c.image.height / 1080);
+    int x0 = static_cast<int>(x * c.image.width / 1920), x1 = static_cast<int>((x + w) * c.image.width / 1920);
     for (int py = y0; py < y1; ++py) {
         int n = 0;
         for (int px = x0; px < x1; ++px) n += near(c.image.at(px, py), colour, 50);
@@ -260,9 +241,8 @@ class Window : public ::testing::Test {
     }
     // The client's screenshot `name` at `at` (an event, +seconds), kept for people to look at;
     // `log`, when given, gets the client's log.
-    std::optional<Image> shoot(const std::string& name, const std::string& at,
-                               std::vector<std::string> extra = {}, std::chrono::seconds timeout = 90s,
-                               std::string* log = nullptr) {
+    std::optional<Image> shoot(const std::string& name, const std::string& at, std::vector<std::string> extra = {},
+                               std::chrono::seconds timeout = 90s, std::string* log = nullptr) {
         fs::path shot = dir_.path / name;
         extra.insert(extra.end(), {"--screenshot", shot.string(), "--at", at});
         WindowClient client(dir_.path, server_->port(), extra);
@@ -271,8 +251,7 @@ class Window : public ::testing::Test {
         return image;
     }
     // The screenshot `shot` the client writes within `timeout`, kept for people to look at.
-    static std::optional<Image> taken(const WindowClient& client, const fs::path& shot,
-                                      std::chrono::seconds timeout) {
+    static std::optional<Image> taken(const WindowClient& client, const fs::path& shot, std::chrono::seconds timeout) {
         if (!client.waitFor("client: screenshot", timeout)) {
             ADD_FAILURE() << "no screenshot " << shot.filename() << "\n" << client.log();
             return std::nullopt;
@@ -296,16 +275,14 @@ TEST_F(Window, TheOpeningSceneShowsTheLogoAndTheLog) {
     EXPECT_GT(c.count(710, 50, 650, 160, kAccent, 40), 1500) << "the DASHVALE title was not drawn";
     EXPECT_GT(c.count(560, 70, 120, 120, kAccent, 30), 4000) << "the logo mark was not drawn";
     // The logo stays above where the nickname panel opens (y 250).
-    EXPECT_LT(c.count(510, 250, 900, 240, kAccent, 40), 20)
-        << "the logo reaches into the nickname panel's place";
+    EXPECT_LT(c.count(510, 250, 900, 240, kAccent, 40), 20) << "the logo reaches into the nickname panel's place";
     // The on-screen log along the bottom: its lines apart, each its own row of text.
     EXPECT_GT(c.count(20, 980, 1400, 90, kMuted, 50), 60) << "the on-screen log was not drawn";
     EXPECT_GE(textRows(c, 20, 980, 1400, 90, kMuted), 2) << "the log's lines run together on one row";
 }
 
 TEST_F(Window, TheLoadingSceneShowsItsTitleHintAndProgress) {
-    auto image =
-        shoot("loading.png", "LoadingScene+1.5", {"--autopilot"});  // the pilot confirms the nickname
+    auto image = shoot("loading.png", "LoadingScene+1.5", {"--autopilot"});  // the pilot confirms the nickname
     ASSERT_TRUE(image);
     Canvas c{*image};
     EXPECT_TRUE(near(c.at(100, 100), kNight, 14)) << "no night background";
@@ -324,7 +301,7 @@ TEST_F(Window, TheMainMenuShowsThePlayersCardThePageButtonsAndPlay) {
     auto image = shoot("menu.png", "Menu+2", {"--scene", "Menu"});
     ASSERT_TRUE(image);
     Canvas c{*image};
-    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kSilver{0.78f, 0.80f, 0.86f}, kGem{0.35f, 0.75f, 0.95f};
+    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kGem{0.35f, 0.75f, 0.95f};
     expectSpots(c, {
                        {"the night background", 1100, 1000, kNight},
                        {"the top bar", 1000, 60, kPanel},
@@ -349,8 +326,7 @@ TEST_F(Window, TheMainMenuShowsThePlayersCardThePageButtonsAndPlay) {
 
 TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
     fs::path shot = dir_.path / "nickname.png";
-    WindowClient client(dir_.path, server_->port(),
-                        {"--screenshot", shot.string(), "--at", "nickname-panel+0.6"});
+    WindowClient client(dir_.path, server_->port(), {"--screenshot", shot.string(), "--at", "nickname-panel+0.6"});
     ASSERT_TRUE(client.waitFor("client: screenshot", 90s)) << client.log();
     keep(shot);
     auto image = readPng(shot);
@@ -372,8 +348,7 @@ TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
     // A click on the confirm button's centre (canvas 960, 680) through the X server.
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty()) << "no window of the client";
-    EXPECT_TRUE(clickUntil(window, 640, 453, [&] { return client.waitFor("login: Nickname", 7s); }))
-        << client.log();
+    EXPECT_TRUE(clickUntil(window, 640, 453, [&] { return client.waitFor("login: Nickname", 7s); })) << client.log();
 }
 
 // The tutorial's first card over the street, as its card camera sees it: the card's panel with
@@ -397,8 +372,8 @@ TEST_F(Window, TheTutorialsFirstCardIsDrawnOverTheStreet) {
 TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     fs::path shot = dir_.path / "race.png";
     WindowClient client(dir_.path, server_->port(),
-                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--screenshot", shot.string(),
-                         "--at", "race-start+3"});
+                        {"--scene", "SampleScene1", "--bot-countdown", "2", "--screenshot", shot.string(), "--at",
+                         "race-start+3"});
     ASSERT_TRUE(client.waitFor("client: screenshot", 120s)) << client.log();
     keep(shot);
     auto image = readPng(shot);
@@ -408,8 +383,7 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     auto sky = c.at(960, 20);
     EXPECT_GT(sky.b, sky.g) << "the sky at the top is " << sky.r << "," << sky.g << "," << sky.b;
     auto road = c.at(960, 1060);
-    EXPECT_TRUE(near(road, {0.17f, 0.17f, 0.21f}, 40))
-        << "the road is " << road.r << "," << road.g << "," << road.b;
+    EXPECT_TRUE(near(road, {0.17f, 0.17f, 0.21f}, 40)) << "the road is " << road.r << "," << road.g << "," << road.b;
     EXPECT_GT(c.count(0, 540, 1920, 540, {0.96f, 0.92f, 0.78f}, 45), 200) << "no lane lines";
     EXPECT_GT(c.count(0, 300, 1920, 500, {1, 1, 1}, 20), 100) << "no name plates over the rivals";
     // The race HUD over it: the shield button at its rectangle (game/scenes/layouts/match_layout.cpp).
@@ -419,9 +393,8 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
     // A drag to the right across the window: the swipe recogniser makes it a lane change.
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(xdotoolOn(window, "mousemove --sync --window " + window +
-                                      " 560 500 mousedown 1 mousemove --window " + window +
-                                      " 620 500 mousemove --window " + window + " 700 500 mouseup 1"));
+    ASSERT_TRUE(xdotoolOn(window, "mousemove --sync --window " + window + " 560 500 mousedown 1 mousemove --window " + window +
+                        " 620 500 mousemove --window " + window + " 700 500 mouseup 1"));
     EXPECT_TRUE(client.waitFor("render: local runner now in lane 2", 10s)) << client.log();
 }
 
@@ -439,24 +412,19 @@ TEST_F(Window, ARaceIsHeardThroughTheMixer) {
     const Heard heard[] = {
         {"the race's music", {"played music Map1Normal"}},
         {"a mystery box", {"played clip LuckyBoxOpen"}},
-        {"a skill",
-         {"played clip Cast_", "played clip ChainCast", "played clip Shadow", "played clip FireAllBurst",
-          "played clip FrostAllBurst", "played clip Spell_"}},
-        {"a hit",
-         {"played clip Fire_Impact", "played clip Ice_Impact", "played clip Debris",
-          "played clip Igor_Ground_Crack"}},
+        {"a skill", {"played clip Cast_", "played clip ChainCast", "played clip Shadow", "played clip FireAllBurst",
+                     "played clip FrostAllBurst", "played clip Spell_"}},
+        {"a hit", {"played clip Fire_Impact", "played clip Ice_Impact", "played clip Debris", "played clip Igor_Ground_Crack"}},
     };
     auto deadline = std::chrono::steady_clock::now() + 150s;
     auto missing = [&] {
         std::string log = client.log(), out;
         for (const auto& h : heard)
-            if (std::none_of(h.lines.begin(), h.lines.end(),
-                             [&](const auto& l) { return log.find(l) != std::string::npos; }))
+            if (std::none_of(h.lines.begin(), h.lines.end(), [&](const auto& l) { return log.find(l) != std::string::npos; }))
                 out += std::string(out.empty() ? "" : ", ") + h.what;
         return out;
     };
-    while (!missing().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(200ms);
+    while (!missing().empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(200ms);
     EXPECT_EQ(missing(), "") << client.log();
 }
 
@@ -480,15 +448,13 @@ TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
                        {"the complete button", 680, 905, kAdComplete},
                    });
     EXPECT_GT(c.count(360, 290, 1200, 120, kWhite, 30), 800) << "the ad's title was not drawn";
-    EXPECT_GT(c.count(1560, 50, 310, 100, {0.90f, 0.95f, 1.0f}, 30), 100)
-        << "the skip button's label was not drawn";
+    EXPECT_GT(c.count(1560, 50, 310, 100, {0.90f, 0.95f, 1.0f}, 30), 100) << "the skip button's label was not drawn";
 
     // Skip (canvas 1715, 100) is window pixel (1143, 67).
     std::string window = windowOf(client.pid());
     ASSERT_FALSE(window.empty());
-    EXPECT_TRUE(clickUntil(window, 1143, 67, [&] {
-        return client.waitFor("ads: interstitial ad skipped", 4s);
-    })) << client.log();
+    EXPECT_TRUE(clickUntil(window, 1143, 67, [&] { return client.waitFor("ads: interstitial ad skipped", 4s); }))
+        << client.log();
 }
 
 namespace {
@@ -496,19 +462,15 @@ namespace {
 template <typename Pred>
 int countWhere(const Canvas& c, float x, float y, float w, float h, Pred is) {
     int n = 0;
-    int x0 = static_cast<int>(x * c.image.width / 1920),
-        x1 = static_cast<int>((x + w) * c.image.width / 1920);
-    int y0 = static_cast<int>(y * c.image.height / 1080),
-        y1 = static_cast<int>((y + h) * c.image.height / 1080);
+    int x0 = static_cast<int>(x * c.image.width / 1920), x1 = static_cast<int>((x + w) * c.image.width / 1920);
+    int y0 = static_cast<int>(y * c.image.height / 1080), y1 = static_cast<int>((y + h) * c.image.height / 1080);
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) n += is(c.image.at(px, py));
     return n;
 }
 // The boss's robe, trim and glow: violet, blue at least as strong as red, both over green
 // (the dusk sky has no red in it, the pink neon and runners have more red than blue).
-bool bossViolet(Image::Px p) {
-    return p.b >= p.r && p.r > p.g + 15 && p.b > p.g + 40;
-}
+bool bossViolet(Image::Px p) { return p.b >= p.r && p.r > p.g + 15 && p.b > p.g + 40; }
 }  // namespace
 
 // A race in progress with the autopilot: the first combat message once the boss is on (the
@@ -518,16 +480,14 @@ TEST_F(Window, ARaceShowsTheHudACombatMessageAndTheBoss) {
     auto image = shoot("race-boss.png", "boss>skill-message+0.8", autopilotRace(), 150s);
     ASSERT_TRUE(image);
     Canvas c{*image};
-    constexpr Rgb kShieldButton{0.25f, 0.62f, 0.55f}, kSkillButton{0.20f, 0.36f, 0.70f},
-        kHealth{0.80f, 0.16f, 0.18f};
+    constexpr Rgb kShieldButton{0.25f, 0.62f, 0.55f}, kSkillButton{0.20f, 0.36f, 0.70f}, kHealth{0.80f, 0.16f, 0.18f};
     // A button is drawn in its colour, or - while it cannot be used (a cooldown) - in its
     // disabled look: half way to slate grey, a quarter darker (render/palette.h).
     auto button = [&c](const char* what, float x, float y, Rgb colour) {
-        Rgb off{(colour.r + 0.45f) / 2 * 0.75f, (colour.g + 0.45f) / 2 * 0.75f,
-                (colour.b + 0.5f) / 2 * 0.75f};
+        Rgb off{(colour.r + 0.45f) / 2 * 0.75f, (colour.g + 0.45f) / 2 * 0.75f, (colour.b + 0.5f) / 2 * 0.75f};
         auto p = c.at(x, y);
-        EXPECT_TRUE(near(p, colour, 14) || near(p, off, 14))
-            << what << " at (" << x << ", " << y << ") is " << p.r << "," << p.g << "," << p.b;
+        EXPECT_TRUE(near(p, colour, 14) || near(p, off, 14)) << what << " at (" << x << ", " << y << ") is " << p.r << ","
+                                                              << p.g << "," << p.b;
     };
     button("the shield button", 1760, 420, kShieldButton);
     button("the ultimate button", 1750, 770, kAccent);
@@ -573,7 +533,7 @@ struct Character {
     Rgb main;
 };
 constexpr Character kCharacters[] = {
-    {"igor", {0.20f, 0.46f, 0.96f}},   {"eva", {0.96f, 0.30f, 0.56f}},  {"taiga", {0.86f, 0.14f, 0.16f}},
+    {"igor", {0.20f, 0.46f, 0.96f}}, {"eva", {0.96f, 0.30f, 0.56f}},  {"taiga", {0.86f, 0.14f, 0.16f}},
     {"dwayne", {0.20f, 0.76f, 0.36f}}, {"mary", {0.66f, 0.36f, 0.92f}}, {"lily", {1.00f, 0.74f, 0.18f}},
 };
 // The character a pixel's colour is nearest to (by its model's key: "taiga" is the race's "yakuza").
@@ -613,18 +573,15 @@ TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
     struct Place {
         float chestX, chestY, plateX, plateY, numberY;
     };
-    const Place places[] = {
-        {960, 385, 960, 190, 660}, {514, 440, 522, 246, 694}, {1403, 495, 1396, 300, 726}};
+    const Place places[] = {{960, 385, 960, 190, 660}, {514, 440, 522, 246, 694}, {1403, 495, 1396, 300, 726}};
     for (std::size_t k = 0; k < 3; ++k) {
         const auto& p = places[k];
         ASSERT_FALSE(placed[k].empty()) << "place " << k + 1 << " was not announced\n" << client.log();
         EXPECT_EQ(nearestCharacter(c.at(p.chestX, p.chestY)), placed[k]) << "the figure on place " << k + 1;
-        EXPECT_GT(c.count(p.plateX - 200, p.plateY, 400, 58, kText, 50), 60)
-            << "place " << k + 1 << "'s nameplate";
+        EXPECT_GT(c.count(p.plateX - 200, p.plateY, 400, 58, kText, 50), 60) << "place " << k + 1 << "'s nameplate";
         EXPECT_GT(c.count(p.plateX - 28, p.plateY - 84, 56, 76, {0.78f, 0.80f, 0.86f}, 30), 500)
             << "place " << k + 1 << "'s dog tag";
-        EXPECT_GT(c.count(p.plateX - 90, p.numberY, 180, 60, kInk, 60), 40)
-            << "place " << k + 1 << "'s number";
+        EXPECT_GT(c.count(p.plateX - 90, p.numberY, 180, 60, kInk, 60), 40) << "place " << k + 1 << "'s number";
     }
     expectSpots(c, {
                        {"the main menu button", 1020, 915, kPanel},
@@ -640,8 +597,7 @@ TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
 // (name, dog tag, rank and wins), each in its character's colour.
 TEST_F(Window, TheIntroShowsTheContestantsAboveTheirCaptions) {
     std::string log;
-    auto image =
-        shoot("intro.png", "intro+5", {"--scene", "SampleScene1", "--bot-countdown", "2"}, 90s, &log);
+    auto image = shoot("intro.png", "intro+5", {"--scene", "SampleScene1", "--bot-countdown", "2"}, 90s, &log);
     ASSERT_TRUE(image);
     Canvas c{*image};
     auto placed = placedCharacters(log, Placing::Intro);
@@ -650,8 +606,7 @@ TEST_F(Window, TheIntroShowsTheContestantsAboveTheirCaptions) {
         ASSERT_FALSE(placed[k].empty()) << "place " << k + 1 << " was not announced\n" << log;
         EXPECT_EQ(nearestCharacter(c.at(chestX[k], 330)), placed[k]) << "the contestant of place " << k + 1;
         EXPECT_GT(c.count(columnX[k] + 20, 720, 480, 70, kText, 50), 150) << "place " << k + 1 << "'s name";
-        EXPECT_GT(c.count(columnX[k] + 20, 810, 120, 160, {0.78f, 0.80f, 0.86f}, 30), 3000)
-            << "place " << k + 1 << "'s dog tag";
+        EXPECT_GT(c.count(columnX[k] + 20, 810, 120, 160, {0.78f, 0.80f, 0.86f}, 30), 3000) << "place " << k + 1 << "'s dog tag";
     }
 }
 
@@ -701,7 +656,7 @@ TEST_F(Window, TheStoreOpensFromTheMenuAndShowsTheEquippedModelBesideItsTiles) {
     ASSERT_TRUE(image) << "unreadable " << shot;
     Canvas c{*image};
     constexpr Rgb kTabOn{0.98f, 0.55f, 0.15f}, kTabOff{0.20f, 0.23f, 0.33f}, kTile{0.16f, 0.19f, 0.30f},
-        kSilver{0.78f, 0.80f, 0.86f}, kGold{0.96f, 0.78f, 0.26f}, kEvaLit{0.85f, 0.23f, 0.44f};
+        kGold{0.96f, 0.78f, 0.26f}, kEvaLit{0.85f, 0.23f, 0.44f};
     expectSpots(c, {
                        {"the character tab (on)", 300, 150, kTabOn},
                        {"the skin tab (off)", 300, 255, kTabOff},
