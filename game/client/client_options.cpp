@@ -43,7 +43,7 @@ const char* clientUsage() {
            "                [--bot-countdown S] [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
            "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
-           "         podium-full (the third finisher placed), ad-closed or tutorial-end; A>B is the first B\n"
+           "         podium-full (the third finisher placed), ad-closed, tutorial-end or store-open; A>B is the first B\n"
            "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n";

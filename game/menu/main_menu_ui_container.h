@@ -2,12 +2,15 @@
 // MainMenuUIContainer: every interface reference of the main menu, set with the scene, for
 // MainSceneUI and the parts that plug into the menu (store, daily rewards, tasks, watch-and-earn,
 // friends and party). One per menu scene, published as Shared when created. The fields keep their
-// order and groups; a reference the scene does not (yet) have stays unset.
+// order and groups; a reference the scene does not (yet) have stays unset. The store group (its
+// fades, buttons, lists, tile templates, the coin and description texts, the dog tags' pictures)
+// is the CustomizePageRefs the container is, the one set of references CustomizeManager reads.
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "game/menu/customize_page_refs.h"
 
 namespace dv::engine {
 class Animator;
@@ -19,7 +22,7 @@ class SceneObject;
 class Text;
 }  // namespace dv::engine
 
-class MainMenuUIContainer : public dv::engine::Component {
+class MainMenuUIContainer : public dv::engine::Component, public dv::game::CustomizePageRefs {
   public:
     template <typename T>
     using Ref = dv::engine::Ref<T>;
@@ -30,26 +33,13 @@ class MainMenuUIContainer : public dv::engine::Component {
 
     Ref<dv::engine::Animator> cameraAnim;
 
-    // Fade groups.
+    // Fade groups (customizeFade, dogtagFade and the store's fades are the store group's).
     Fade fadeObj;  // black cover shown when the scene opens
     Fade mainFade;
-    Fade customizeFade;  // the store
     Fade settingsFade;
     Fade friendsFade;
-    Fade customizeDogTagFade;
-    Fade dogtagFade;  // the dog tag on the main page
-    Fade equipFade;
-    Fade equippedFade;
-    Fade buyPremiumFade;
-    Fade buyRegularFade;
-    Fade requireCharacterFade;
-    Fade purchasePopUp;  // the store's message box
-    Fade loadingFade;    // the loading cover
-    Fade skinSelectionFade;
-    Fade descriptionFade;
-    Fade quitFade;  // the quit dialog
-    Fade characterPageFade;
-    Fade dogtagPageFade;
+    Fade loadingFade;  // the loading cover
+    Fade quitFade;     // the quit dialog
     Fade watchRewardFade;
     Fade tasksFade;
     Fade tasksInfoFade;
@@ -73,24 +63,10 @@ class MainMenuUIContainer : public dv::engine::Component {
     Object languageITA;
     Object languagePOR;
     Object languageSPA;
-    Object customizeSkinGoBack;
-    Object dogtagUITemplate;  // the store's dog-tag tile
     Object playText;
     Object cancelSearch;
 
-    // Store buttons, spawn points and item templates.
-    Ref<dv::engine::Button> buyPremiumButton;
-    Ref<dv::engine::Button> buyRegularButton;
-    Ref<dv::engine::Button> equipButton;
-    Ref<dv::engine::Button> equippedbutton;
-    Ref<dv::engine::Button> requireCharacterButton;
-    Object ScroolViewSpawn;
-    Object characterScroolViewSpawn;
-    Object skinScroolViewSpawn;
-    Object characterUITemplate;
-    Object characterSkinUITemplate;
-    Object skinUITemplate;
-    Object CharacterSpawnReference;
+    // Store buttons, spawn points and item templates: the store group's, and the dissolve's noise.
     std::string dissolveNoiseTexture;  // a texture by key
 
     // Customize section icons: the two pictures (sprite keys) and the four category images.
@@ -100,28 +76,16 @@ class MainMenuUIContainer : public dv::engine::Component {
     Image skinIconImage;
     Image animationIconImage;
     Image dogtagIconImage;
-    Image dogtagBGImage;
-    Image mainDogTagImage;
     Image rankProgressImage;  // fill of the rank bar
 
     // Grid layouts.
     Ref<dv::engine::GridLayout> uiScrollSettings;         // the store's item grid
     Ref<dv::engine::GridLayout> dogtagScrollSettings;     // layout copied into it for dog tags
     Ref<dv::engine::GridLayout> characterScrollSettings;  // ... and for characters
-    Object placeholderContent;
     Object SettingsPage;  // the settings panel (its fade group tells whether it is open)
 
-    // Texts.
-    Text waitingTimer;  // the search timer
-    Text normalCoin;
-    Text premiumCoin;
-    Text description;
-    Text titleDescription;
-    Text playerName;
-    Text mainPlayerName;
-    Text playerRegularCoin;
-    Text playerPremiumCoin;
-    Text purchaseInfo;
+    // Texts (the store's, the main page's name and coins are the store group's).
+    Text waitingTimer;    // the search timer
     Text playerRankInfo;  // the rank number
 
     // Task rows, one element per daily task.

@@ -2,6 +2,7 @@
 // the grid layout each section copies into the item grid. The store's own work is asked through
 // MenuHooks (CustomizeManager).
 #include "engine/animation/animator.h"
+#include "engine/milestones.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/grid_layout.h"
@@ -46,6 +47,7 @@ void MainSceneUI::openStore() {
     }
     currentPage = "customize";
     CustomizeSectionChange("character");
+    world().system<dv::engine::Milestones>().announce("store-open");  // a moment screenshots wait for
 }
 
 void MainSceneUI::closeStore() {

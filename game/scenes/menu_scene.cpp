@@ -1,7 +1,8 @@
 // "Menu": the main menu. The camera with its two store moves, the RankManager the main page's
 // rank bar reads, the interface from its layout with every reference in MainMenuUIContainer,
-// MainSceneUI on the menu's network object with every button's id, and MenuUImanager for the
-// studio's social pages.
+// the store's page under "CustomizePage" (its references are the container's store group, its
+// tabs go through the menu's section change), MainSceneUI on the menu's network object with every
+// button's id, and MenuUImanager for the studio's social pages.
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/audio/music_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/fade_group.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/account/translate_container.h"
@@ -21,6 +23,7 @@
 #include "game/scenes/layouts/menu_layouts.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/social_page.h"
+#include "game/scenes/store_page.h"
 
 namespace dv::game {
 
@@ -86,7 +89,24 @@ void fillContainer(MainMenuUIContainer& c, const layout::Built& ui, engine::Anim
     c.playerRegularCoin = text("PlayerRegularCoin");
     c.playerPremiumCoin = text("PlayerPremiumCoin");
     c.playerRankInfo = text("PlayerRankInfo");
-    // The store's own references (item grids, buy and equip, sections) come with the store.
+    // The store's own references (item grids, buy and equip, sections) come with its page.
+}
+
+// The store's page fills the container's store group itself; the menu adds the item grid and
+// its two layouts, and the tabs ask MainSceneUI for the section.
+void storePage(engine::World& world, const layout::Built& ui, MainMenuUIContainer& c, MainSceneUI& menu) {
+    engine::Ref<MainSceneUI> ref(&menu);
+    auto page = buildStorePage(world, ui["CustomizePage"], [ref](const std::string& category) {
+        if (auto* m = ref.get()) m->CustomizeSectionChange(category);
+    });
+    if (auto* list = c.ScroolViewSpawn.get()) c.uiScrollSettings = list->getComponent<engine::GridLayout>();
+    c.characterScrollSettings = page.characterScrollSettings;
+    c.dogtagScrollSettings = page.dogtagScrollSettings;
+    // The character page waits hidden: opening the store shows it through its section change.
+    if (auto* characters = c.characterPageFade.get()) {
+        characters->setAlpha(0);
+        characters->setFlags(false);
+    }
 }
 
 // Button → the id it hands to ButtonPressed.
@@ -162,6 +182,7 @@ void buildMenuScene(engine::World& world) {
     auto& menuObject = world.createObject("MainMenu");
     menuObject.addComponent<GameNetworkView>(ViewKind::MainMenu, kMainMenuViewId);
     auto& menu = menuObject.addComponent<MainSceneUI>();
+    storePage(world, ui, container, menu);
     bindButtons(ui, menu);
     socialPages(world, ui);
     buildSocialPage(world, ui["FriendsPanelBody"], container);

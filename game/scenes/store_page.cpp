@@ -77,13 +77,15 @@ void containers(engine::World& world, const StoreCatalogue& catalogue) {
         world.createObject("VoiceOverContainer").addComponent<VoiceOverContainer>();
 }
 
-CustomizePageRefs refsOf(const Built& ui, engine::SceneObject& parent) {
-    CustomizePageRefs p;
+// The store's part of the page's references; the menu's own (the page's fade when the menu has
+// set it, the main page's dog tag, name and coins) stay as they are.
+void fillRefs(CustomizePageRefs& p, const Built& ui, engine::SceneObject& parent) {
     auto fade = [&](std::string_view n) { return part<engine::FadeGroup>(ui, n); };
     auto button = [&](std::string_view n) { return part<engine::Button>(ui, n); };
     auto text = [&](std::string_view n) { return part<engine::Text>(ui, n); };
     auto* pageFade = parent.getComponent<engine::FadeGroup>();
-    p.customizeFade = pageFade ? pageFade : &ui["StorePage"].addComponent<engine::FadeGroup>(1.0f);
+    if (!p.customizeFade)
+        p.customizeFade = pageFade ? pageFade : &ui["StorePage"].addComponent<engine::FadeGroup>(1.0f);
     p.customizeDogTagFade = fade("DogtagPreview");
     p.equipFade = fade("equipButton");
     p.equippedFade = fade("equippedbutton");
@@ -114,10 +116,39 @@ CustomizePageRefs refsOf(const Built& ui, engine::SceneObject& parent) {
     p.description = text("description");
     p.titleDescription = text("titleDescription");
     p.playerName = text("playerName");
-    p.playerRegularCoin = text("playerRegularCoin");
-    p.playerPremiumCoin = text("playerPremiumCoin");
+    p.storeRegularCoin = text("playerRegularCoin");
+    p.storePremiumCoin = text("playerPremiumCoin");
     p.purchaseInfo = text("purchaseInfo");
-    return p;
+}
+
+// The tabs: on their own page they switch through CustomizeMenuManager (image and list); under the
+// menu they ask the menu's section change (its fades show the lists) and follow it with their
+// images. The animation tab has no section: it switches nothing.
+void bindTabs(const Built& ui, CustomizeMenuManager& tabs, const SectionChange& sectionChange) {
+    struct Tab {
+        const char* button;
+        const char* category;
+        void (CustomizeMenuManager::*select)();
+        bool hasSection;
+    };
+    const Tab all[] = {{"CharacterTab", "character", &CustomizeMenuManager::CharackterOffBtn, true},
+                       {"SkinTab", "skin", &CustomizeMenuManager::SkinOffBtn, true},
+                       {"AnimationTab", "animation", &CustomizeMenuManager::AnimationOffBtn, false},
+                       {"DogtagTab", "dogtag", &CustomizeMenuManager::DogtagOffBtn, true}};
+    engine::Ref<CustomizeMenuManager> ref(&tabs);
+    // The page's back button returns to the characters, as their tab does.
+    ui.get<engine::Button>("customizeSkinGoBack").onClick.add([ref, sectionChange] {
+        if (sectionChange) sectionChange("character");
+        if (auto* m = ref.get()) m->CharackterOffBtn();
+    });
+    for (const auto& t : all) {
+        bool follows = !sectionChange || t.hasSection;
+        ui.get<engine::Button>(t.button).onClick.add(
+            [ref, sectionChange, follows, category = std::string(t.category), select = t.select] {
+                if (sectionChange) sectionChange(category);
+                if (auto* m = ref.get(); m && follows) (m->*select)();
+            });
+    }
 }
 }  // namespace
 
@@ -134,7 +165,8 @@ TileTemplate dogtagTileTemplate() {
     return tileOf("DogtagTile", layout::kDogtagTileLook, 0.75f);
 }
 
-StorePage buildStorePage(engine::World& world, engine::SceneObject& parent) {
+StorePage buildStorePage(engine::World& world, engine::SceneObject& parent,
+                         const SectionChange& sectionChange) {
     auto& data = world.system<StoreData>();
     if (!data.loaded()) world.log().error("scene", "the store catalogue (data/catalogue.json) is not loaded");
     containers(world, data.catalogue);
@@ -151,17 +183,18 @@ StorePage buildStorePage(engine::World& world, engine::SceneObject& parent) {
     auto& manager = root.addComponent<CustomizeManager>();
     manager.characterData = data.catalogue.characters;
     manager.dogtagData = data.catalogue.dogtags;
-    manager.page = refsOf(ui, parent);
+    auto& refs = manager.page();
+    fillRefs(refs, ui, parent);
     manager.dialogueSpeaker =
         &world.createObject("DialogueSpeaker", &root).addComponent<engine::AudioSource>();
     auto& spot = world.createObject("CharacterSpawnReference", &root);
     spot.transform.setPosition(kStoreModelSpot);
-    manager.page.CharacterSpawnReference = &spot;
+    refs.CharacterSpawnReference = &spot;
     auto& placeholder = world.createObject("placeholderContent", &root);
     auto& content = placeholder.addComponent<ContentPrefabReference>();
     content.contentData.itemType = "character";
     placeholder.setActive(false);
-    manager.page.placeholderContent = &content;
+    refs.placeholderContent = &content;
     out.manager = &manager;
 
     auto& tabs = root.addComponent<CustomizeMenuManager>();
@@ -169,17 +202,29 @@ StorePage buildStorePage(engine::World& world, engine::SceneObject& parent) {
     const char* lists[] = {"CharacterPage", "SkinSelection", "", "DogtagPage"};  // no animations yet
     for (std::size_t i = 0; i < 4; ++i) {
         std::string n = tabNames[i];
-        tabs.tabs[i] = {&ui[n + "TabOn"], &ui[n + "TabOff"], ui.find(lists[i])};
+        // Under the menu its fades show the lists; the tabs only switch their images.
+        auto* list = sectionChange ? nullptr : ui.find(lists[i]);
+        tabs.tabs[i] = {&ui[n + "TabOn"], &ui[n + "TabOff"], list};
     }
     out.tabs = &tabs;
-    ui.get<engine::Button>("CharacterTab").onClick.add([&tabs] { tabs.CharackterOffBtn(); });
-    ui.get<engine::Button>("SkinTab").onClick.add([&tabs] { tabs.SkinOffBtn(); });
-    ui.get<engine::Button>("AnimationTab").onClick.add([&tabs] { tabs.AnimationOffBtn(); });
-    ui.get<engine::Button>("DogtagTab").onClick.add([&tabs] { tabs.DogtagOffBtn(); });
+    bindTabs(ui, tabs, sectionChange);
+
+    // The two layouts a section copies into the general list's grid, kept on hidden objects.
+    auto layoutOf = [&](const char* name, layout::TileLook look) {
+        auto& holder = world.createObject(name, &root);
+        grid(holder, look, 3);
+        holder.setActive(false);
+        return holder.getComponent<engine::GridLayout>();
+    };
+    out.characterScrollSettings = layoutOf("characterScrollSettings", layout::kCharacterTileLook);
+    out.dogtagScrollSettings = layoutOf("dogtagScrollSettings", layout::kDogtagTileLook);
 
     ui.get<engine::Button>("buyRegularButton").onClick.add([&manager] { manager.BuyCurrentItem("normal"); });
     ui.get<engine::Button>("buyPremiumButton").onClick.add([&manager] { manager.BuyCurrentItem("premium"); });
     ui.get<engine::Button>("equipButton").onClick.add([&manager] { manager.EquipCurrentItem(); });
+    // The two notices (equipped, character required) answer a press with the click alone.
+    for (const char* notice : {"equippedbutton", "requireCharacterButton"})
+        ui.get<engine::Button>(notice).onClick.add([&manager] { manager.playClick(); });
     for (const char* b :
          {"buyRegularButton", "buyPremiumButton", "equipButton", "equippedbutton", "requireCharacterButton"})
         ui.get<engine::Button>(b).interactable = false;

@@ -75,7 +75,7 @@ void ContentPrefabReference::LoadData(bool isSkinSection) {
 // A character tile selects itself when the page is on screen and its character is equipped.
 void ContentPrefabReference::AutoSelectCharacter() {
     auto* manager = CustomizeManager::Shared(world());
-    auto* page = manager ? manager->page.customizeFade.get() : nullptr;
+    auto* page = manager ? manager->page().customizeFade.get() : nullptr;
     if (!page || (page->alpha() <= 0 && !page->interactable)) return;
     if (contentData.characterName == dv::game::equippedModel(world().prefs()).characterName) ItemSelected();
 }
@@ -108,7 +108,7 @@ bool ContentPrefabReference::isEquipped() const {
 void ContentPrefabReference::SetPrices() {
     auto* manager = CustomizeManager::Shared(world());
     if (!manager) return;
-    auto& page = manager->page;
+    auto& page = manager->page();
     const auto* p = profileOf(world());
     auto [type, key] = itemTypeAndKey();
     if (type == "skin" && (!p || !ownedIn(p->obtainedCharacters, contentData.characterName))) {
@@ -144,8 +144,8 @@ void ContentPrefabReference::showDescription() {
     std::string code = language();
     const auto& title = isDogtag() ? dogtagData.titleDescription : contentData.titleDescription;
     const auto& body = isDogtag() ? dogtagData.description : contentData.description;
-    if (auto* t = manager->page.titleDescription.get()) t->text = CustomizeData::inLanguage(title, code);
-    if (auto* t = manager->page.description.get()) t->text = CustomizeData::inLanguage(body, code);
+    if (auto* t = manager->page().titleDescription.get()) t->text = CustomizeData::inLanguage(title, code);
+    if (auto* t = manager->page().description.get()) t->text = CustomizeData::inLanguage(body, code);
 }
 
 // A random line of the character's voice: Turkish when "Language" is "TR", English otherwise.
@@ -174,7 +174,7 @@ void ContentPrefabReference::ItemSelected() {
         return;
     }
     manager->Spawn3DObject(contentData.characterName, contentData.skinNumber);
-    if (auto* fade = manager->page.descriptionFade.get()) fade->fadeTo(1.0f, kDescriptionFade);
+    if (auto* fade = manager->page().descriptionFade.get()) fade->fadeTo(1.0f, kDescriptionFade);
     if (PrefKeys::isOn(world().prefs(), PrefKeys::Sound) && contentData.itemType == "character") {
         if (auto* speaker = manager->dialogueSpeaker.get()) speaker->stop();
         manager->GenerateSkinUI(contentData);
@@ -206,7 +206,7 @@ void ContentPrefabReference::BuyContent(std::string buyType) {
     if (!manager) return;
     manager->playClick();
     manager->showPurchaseMessage("purchaseContinues");
-    if (auto* popUp = manager->page.purchasePopUp.get()) popUp->show(kPopUpFade);
+    if (auto* popUp = manager->page().purchasePopUp.get()) popUp->show(kPopUpFade);
     auto [type, key] = itemTypeAndKey();
     manager->runPurchase(PurchaseRoutine(std::move(buyType), std::move(type), std::move(key)));
 }

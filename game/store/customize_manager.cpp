@@ -7,6 +7,8 @@
 #include "game/containers/preference_keys.h"
 #include "game/containers/store_message_container.h"
 #include "game/interface/placeholder_character_container.h"
+#include "game/menu/main_menu_ui_container.h"
+#include "game/menu/menu_hooks.h"
 #include "game/store/showcase_turn.h"
 #include "game/track/renderer.h"
 #include "game/track/small_components.h"
@@ -23,6 +25,32 @@ CustomizeManager* CustomizeManager::Shared(dv::engine::World& world) {
 
 void CustomizeManager::onCreate() {
     world().shared<CustomizeManager>() = this;
+    answerMenu();
+}
+
+dv::game::CustomizePageRefs& CustomizeManager::page() {
+    if (auto* menu = MainMenuUIContainer::Shared(world())) return *menu;
+    return ownPage_;
+}
+
+// The menu asks for the store's work through its hooks; each slot reaches this page while it
+// lives and does nothing once it is gone (the menu still records its requests).
+void CustomizeManager::answerMenu() {
+    auto& hooks = world().system<dv::game::MenuHooks>();
+    dv::engine::Ref<CustomizeManager> self(this);
+    auto call = [self](void (CustomizeManager::*method)()) {
+        return [self, method] {
+            if (auto* m = self.get()) (m->*method)();
+        };
+    };
+    hooks.customizeGenerateItemsUI = [self](const std::string& type) {
+        if (auto* m = self.get()) m->GenerateItemsUI(type);
+    };
+    hooks.customizeGenerateDogTagUI = call(&CustomizeManager::GenerateDogTagUI);
+    hooks.customizeSpawnSelectedCharacter = call(&CustomizeManager::SpawnSelectedCharacter);
+    hooks.customizeRemoveSpawnedCharacters = call(&CustomizeManager::RemoveSpawnedCharacters);
+    hooks.customizeCleanCurrentItem = call(&CustomizeManager::CleanCurrentItem);
+    hooks.customizeUpdateDogTag = call(&CustomizeManager::UpdateDogTag);
 }
 
 // The page starts with the main menu: coins, the character list, the menu's dog tag, the
@@ -32,7 +60,7 @@ void CustomizeManager::onStart() {
     GenerateItemsUI("character");
     UpdateDogTag();
     schedule<&CustomizeManager::SpawnAtStart>(kSpawnDelay);
-    fadeTo(page.dogtagFade.get(), 1.0f, kDogtagFade, kDogtagFadeDelay);
+    fadeTo(page().dogtagFade.get(), 1.0f, kDogtagFade, kDogtagFadeDelay);
     if (auto* save = PlayerSave::Shared(world())) save->SaveOnCustomizationStart();
 }
 
@@ -61,11 +89,11 @@ std::vector<ContentPrefabReference*> CustomizeManager::tilesOf(dv::engine::Scene
 void CustomizeManager::RemoveCurrentItems(const std::string& itemType) {
     dv::engine::SceneObject* list = nullptr;
     if (itemType == "character")
-        list = page.characterScroolViewSpawn.get();
+        list = page().characterScroolViewSpawn.get();
     else if (itemType == "skin")
-        list = page.skinScroolViewSpawn.get();
+        list = page().skinScroolViewSpawn.get();
     else if (itemType == "dogtag" || itemType == "animation")
-        list = page.ScroolViewSpawn.get();
+        list = page().ScroolViewSpawn.get();
     for (auto* tile : tilesOf(list)) {
         if (!tile->gameObject().activeSelf()) continue;
         if (currentItem.get() == tile) hideItemButtons();
@@ -83,19 +111,19 @@ void CustomizeManager::GenerateItemsUI(const std::string& itemType) {
     if (itemType == "character") {
         RemoveCurrentItems("character");
         RemoveCurrentItems("skin");
-        tile = &page.characterTile;
-        list = page.characterScroolViewSpawn.get();
-        fadeTo(page.skinSelectionFade.get(), 0.0f, kPanelFade);
+        tile = &page().characterTile;
+        list = page().characterScroolViewSpawn.get();
+        fadeTo(page().skinSelectionFade.get(), 0.0f, kPanelFade);
     } else if (itemType == "character-skin") {
         RemoveCurrentItems("skin");
-        tile = &page.characterSkinTile;
-        list = page.skinScroolViewSpawn.get();
-        fadeTo(page.skinSelectionFade.get(), 1.0f, kPanelFade);
+        tile = &page().characterSkinTile;
+        list = page().skinScroolViewSpawn.get();
+        fadeTo(page().skinSelectionFade.get(), 1.0f, kPanelFade);
     } else if (itemType == "skin") {
         RemoveCurrentItems("dogtag");
-        tile = &page.skinTile;
-        list = page.ScroolViewSpawn.get();
-        fadeTo(page.skinSelectionFade.get(), 0.0f, kPanelFade);
+        tile = &page().skinTile;
+        list = page().ScroolViewSpawn.get();
+        fadeTo(page().skinSelectionFade.get(), 0.0f, kPanelFade);
     }
     if (!tile || !*tile || !list) return;
     for (const auto& entry : characterData) {
@@ -107,10 +135,11 @@ void CustomizeManager::GenerateItemsUI(const std::string& itemType) {
 
 // The selected tile is leaving: its buttons would act on nothing, so they go with it.
 void CustomizeManager::hideItemButtons() {
-    for (auto* fade : {page.buyRegularFade.get(), page.buyPremiumFade.get(), page.equipFade.get(),
-                       page.equippedFade.get(), page.requireCharacterFade.get()})
+    for (auto* fade : {page().buyRegularFade.get(), page().buyPremiumFade.get(), page().equipFade.get(),
+                       page().equippedFade.get(), page().requireCharacterFade.get()})
         if (fade) fade->hide(ContentPrefabReference::kButtonFade);
-    for (auto* button : {page.buyRegularButton.get(), page.buyPremiumButton.get(), page.equipButton.get()})
+    for (auto* button :
+         {page().buyRegularButton.get(), page().buyPremiumButton.get(), page().equipButton.get()})
         if (button) button->interactable = false;
 }
 
@@ -121,11 +150,11 @@ void CustomizeManager::GenerateSkinUI(const CustomizeData::CharacterData& charac
 dv::engine::Routine CustomizeManager::GenerateSkinRoutine(CustomizeData::CharacterData character) {
     RemoveCurrentItems("skin");
     co_await dv::engine::wait(kSkinListWait);
-    fadeTo(page.skinSelectionFade.get(), 0.0f, kPanelFade);
-    auto* list = page.skinScroolViewSpawn.get();
-    if (!list || !page.characterTile) co_return;
+    fadeTo(page().skinSelectionFade.get(), 0.0f, kPanelFade);
+    auto* list = page().skinScroolViewSpawn.get();
+    if (!list || !page().characterTile) co_return;
     for (const auto& skin : character.characterSkins) {
-        auto& made = makeTile(page.characterTile, *list);
+        auto& made = makeTile(page().characterTile, *list);
         made.contentData = skin;
         made.LoadData(false);
     }
@@ -133,25 +162,25 @@ dv::engine::Routine CustomizeManager::GenerateSkinRoutine(CustomizeData::Charact
 
 void CustomizeManager::GenerateDogTagUI() {
     RemoveCurrentItems("dogtag");
-    if (auto* back = page.customizeSkinGoBack.get()) back->setActive(true);
-    fadeTo(page.skinSelectionFade.get(), 0.0f, kPanelFade);
+    if (auto* back = page().customizeSkinGoBack.get()) back->setActive(true);
+    fadeTo(page().skinSelectionFade.get(), 0.0f, kPanelFade);
     auto* player = PlayerContainer::Shared(world());
     showDogtagPreview(player ? player->playerProfile.usedPlayerCard : 0);
-    auto* list = page.ScroolViewSpawn.get();
-    if (!list || !page.dogtagTile) return;
+    auto* list = page().ScroolViewSpawn.get();
+    if (!list || !page().dogtagTile) return;
     for (const auto& entry : dogtagData) {
-        auto& made = makeTile(page.dogtagTile, *list);
+        auto& made = makeTile(page().dogtagTile, *list);
         made.dogtagData = entry;
         made.LoadData(false);
     }
 }
 
 void CustomizeManager::showDogtagPreview(int dogtagIndex) {
-    if (auto* image = page.dogtagBGImage.get())
+    if (auto* image = page().dogtagBGImage.get())
         if (dogtagIndex >= 0 && dogtagIndex < static_cast<int>(dogtagData.size()))
             image->sprite = dogtagData[static_cast<std::size_t>(dogtagIndex)].dogtagIcon;
     auto* player = PlayerContainer::Shared(world());
-    if (auto* name = page.playerName.get()) name->text = player ? player->playerProfile.nickname : "";
+    if (auto* name = page().playerName.get()) name->text = player ? player->playerProfile.nickname : "";
 }
 
 std::vector<dv::engine::SceneObject*> CustomizeManager::modelsOnShow() const {
@@ -178,7 +207,7 @@ void CustomizeManager::Spawn3DObject(const std::string& characterName, int skinN
     RemoveSpawnedCharacters();
     auto choice = dv::game::modelChoice(characterName, skinNumber);
     auto* models = PlaceholderCharacterContainer::Shared(world());
-    auto* spot = page.CharacterSpawnReference.get();
+    auto* spot = page().CharacterSpawnReference.get();
     if (!models || !spot) return;
     auto* model = models->instantiate(choice.characterName, choice.skinNumber, spot->transform.position(),
                                       spot->transform.rotation());
@@ -227,7 +256,7 @@ void CustomizeManager::SpawnSelectedCharacter() {
         return;
     spawnedCharacterName = choice.characterName;
     spawnedCharacterSkin = choice.skinNumber;
-    if (auto* placeholder = page.placeholderContent.get()) {
+    if (auto* placeholder = page().placeholderContent.get()) {
         const auto* entry = entryOf(choice.characterName, choice.skinNumber);
         placeholder->contentData = entry ? *entry : CustomizeData::CharacterData{};
         placeholder->contentData.characterName = choice.characterName;
@@ -241,18 +270,23 @@ void CustomizeManager::SpawnSelectedCharacter() {
 
 void CustomizeManager::UpdateDogTag() {
     int number = PrefKeys::integer(world().prefs(), PrefKeys::DogtagNumber);
-    if (auto* image = page.mainDogTagImage.get())
+    if (auto* image = page().mainDogTagImage.get())
         if (number >= 0 && number < static_cast<int>(dogtagData.size()))
             image->sprite = dogtagData[static_cast<std::size_t>(number)].dogtagIcon;
     auto* player = PlayerContainer::Shared(world());
-    if (auto* name = page.mainPlayerName.get()) name->text = player ? player->playerProfile.nickname : "";
+    if (auto* name = page().mainPlayerName.get()) name->text = player ? player->playerProfile.nickname : "";
 }
 
 void CustomizeManager::UpdateCurrencyVisual() {
     auto* player = PlayerContainer::Shared(world());
     if (!player) return;
-    if (auto* t = page.playerRegularCoin.get()) t->text = std::to_string(player->playerProfile.inGameMoney);
-    if (auto* t = page.playerPremiumCoin.get()) t->text = std::to_string(player->playerProfile.premiumMoney);
+    const auto silver = std::to_string(player->playerProfile.inGameMoney);
+    const auto premium = std::to_string(player->playerProfile.premiumMoney);
+    auto& p = page();
+    for (auto* t : {p.playerRegularCoin.get(), p.storeRegularCoin.get()})
+        if (t) t->text = silver;
+    for (auto* t : {p.playerPremiumCoin.get(), p.storePremiumCoin.get()})
+        if (t) t->text = premium;
 }
 
 void CustomizeManager::BuyCurrentItem(const std::string& buyType) {
@@ -267,7 +301,7 @@ void CustomizeManager::showPurchaseMessage(const std::string& family) {
     auto* texts = StoreMessageContainer::Shared(world());
     const std::string* text =
         texts ? texts->text(family, PrefKeys::text(world().prefs(), PrefKeys::Language)) : nullptr;
-    if (auto* info = page.purchaseInfo.get()) info->text = text ? *text : "";
+    if (auto* info = page().purchaseInfo.get()) info->text = text ? *text : "";
 }
 
 void CustomizeManager::runPurchase(dv::engine::Routine purchase) {
@@ -279,9 +313,9 @@ void CustomizeManager::runPurchase(dv::engine::Routine purchase) {
 
 // After each answer the pop-up fades out after 2 s and lets input through after 1.5 s.
 dv::engine::Routine CustomizeManager::ClosePopUpRoutine() {
-    auto* popUp = page.purchasePopUp.get();
+    auto* popUp = page().purchasePopUp.get();
     if (!popUp) co_return;
     popUp->fadeTo(0.0f, ContentPrefabReference::kPopUpFade, ContentPrefabReference::kPopUpHold);
     co_await dv::engine::wait(ContentPrefabReference::kPopUpUnblock);
-    if (auto* p = page.purchasePopUp.get()) p->setFlags(false);
+    if (auto* p = page().purchasePopUp.get()) p->setFlags(false);
 }

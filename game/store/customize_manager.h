@@ -9,10 +9,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "game/menu/customize_page_refs.h"
 #include "game/networking/characters.h"
 #include "game/store/content_prefab_reference.h"
 #include "game/store/customize_data.h"
-#include "game/store/customize_page_refs.h"
 
 class CustomizeManager : public dv::engine::Component {
   public:
@@ -32,7 +32,10 @@ class CustomizeManager : public dv::engine::Component {
     std::string spawnedCharacterName;
     int spawnedCharacterSkin = 0;
     std::string clickSound = "ButtonClick";
-    dv::game::CustomizePageRefs page;
+
+    // The page's references: the menu's store group (MainMenuUIContainer) when the scene has a
+    // menu, the manager's own otherwise (a page built on its own, as the store's tests do).
+    dv::game::CustomizePageRefs& page();
 
     static CustomizeManager* Shared(dv::engine::World& world);
     void onCreate() override;
@@ -78,5 +81,8 @@ class CustomizeManager : public dv::engine::Component {
     dv::engine::Routine GenerateSkinRoutine(CustomizeData::CharacterData character);
     dv::engine::Routine ClosePopUpRoutine();
     ContentPrefabReference& makeTile(const dv::game::TileTemplate& tile, dv::engine::SceneObject& list);
+    // Connects the menu's store slots (MenuHooks) to this page.
+    void answerMenu();
     std::vector<dv::engine::Ref<dv::engine::SceneObject>> shown_;
+    dv::game::CustomizePageRefs ownPage_;
 };

@@ -51,10 +51,9 @@ namespace c = palette;
      .background = c::kStage, .textColor = c::kText, .fontSize = 19, .text = label}
 
 const Element kMenu[] = {
-    {.name = "Background", .fillParent = true, .background = c::kNight},
-
-    // The main page.
+    // The main page, on its own night background: the store behind it stands on the 3D view.
     {.name = "MainFade", .fillParent = true, .fade = true, .alpha = 1},
+    {.name = "Background", .parent = "MainFade", .fillParent = true, .background = c::kNight},
     {.name = "TopBar", .parent = "MainFade", .rect = {0, 0, 1920, 140}, .background = c::kPanel},
     {.name = "TopBarEdge", .parent = "TopBar", .rect = {0, 134, 1920, 6}, .background = c::kAccent},
     {.name = "DogtagFade", .parent = "TopBar", .rect = {30, 18, 96, 100}, .fade = true, .alpha = 1},
@@ -115,9 +114,13 @@ const Element kMenu[] = {
     DV_SOCIAL_BUTTON("TwitterButton", 2, "Twitter"),
     DV_SOCIAL_BUTTON("InstagramButton", 3, "Instagram"),
 
-    // The store's page: a framed panel whose contents come with the store.
-    DV_MENU_PANEL("CustomizeFade", "CustomizePage", 160, 150, 1600, 820, "title", "StoreLabels",
-                  "CustomizeCloseButton", "StoreLabels", 5),
+    // The store's page over the 3D view, where the model on show stands right of the lists: no
+    // shade, the page's own panels carry their backgrounds (built by the store, game/scenes
+    // store_page.cpp); the close button sits under the section tabs, below the purchase pop-up.
+    {.name = "CustomizeFade", .fillParent = true, .fade = true, .alpha = 0, .interactive = false, .sortOrder = 5},
+    {.name = "CustomizeCloseButton", .parent = "CustomizeFade", .kind = K::Button, .rect = {60, 600, 300, 90},
+     .background = c::kAccent, .textColor = c::kInk, .fontSize = 40, .textKey = "back", .table = "StoreLabels"},
+    {.name = "CustomizePage", .parent = "CustomizeFade", .fillParent = true},
 
     // Pop-up pages whose contents come with their features.
     DV_MENU_PANEL("FriendsFade", "FriendsPanel", 460, 140, 1000, 800, "friendsTitle", "Social", "FriendsCloseButton",

@@ -4,6 +4,7 @@
 // card - and back to the menu through the loading scene. The pilots act only through input.
 #include <gtest/gtest.h>
 
+#include "game/store/store_catalogue.h"
 #include "game/client/autopilot.h"
 #include "game/client/opening_pilot.h"
 #include "game/client/tutorial_pilot.h"
@@ -39,6 +40,7 @@ TEST(TutorialRun, ANewPlayerPlaysTheTutorialOnTheAutopilotFromTheOpeningSceneToT
     std::string error;
     ASSERT_TRUE(w.system<game::MatchData>().load(kData, error)) << error;
     ASSERT_TRUE(w.system<game::CourseData>().load(kData / "course", error)) << error;
+    ASSERT_TRUE(w.system<game::StoreData>().load(kData, error)) << error;  // the menu's store
 
     std::vector<std::string> lines, errors, scenes;
     w.log().subscribe([&](const log::Line& l) {

@@ -7,6 +7,7 @@
 #include "game/account/player_save.h"
 #include "game/containers/preference_keys.h"
 #include "game/scenes/scenes.h"
+#include "game/store/store_catalogue.h"
 
 namespace dv::testing {
 
@@ -21,6 +22,8 @@ MenuWorld::MenuWorld(MenuSetup setup) {
     player.playerProfile.playerRank = setup.rank;
     player.playerProfile.playerExperience = setup.experience;
     w().createObject("PlayerSave").addComponent<PlayerSave>();
+    std::string error;
+    EXPECT_TRUE(w().system<game::StoreData>().load(DV_DATA_DIR, error)) << error;  // the store's catalogue
     w().scenes().load(game::kMenuScene);
     c.run(2.0 / 60);
 }

@@ -22,7 +22,7 @@ struct StoreFixture {
 
     engine::World& w() { return c.w(); }
     CustomizeManager& manager() { return *page.manager; }
-    game::CustomizePageRefs& refs() { return page.manager->page; }
+    game::CustomizePageRefs& refs() { return page.manager->page(); }
     void build();
 
     // The tile of `key` (character key, skin key or dog-tag name) in a list; null when none.

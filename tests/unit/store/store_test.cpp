@@ -30,8 +30,8 @@ TEST(StorePage, StartShowsTheCoinsTheCharactersAndTheEquippedModel) {
     s.credit("silverCoin", 1200);
     s.credit("premiumCoin", 30);
     s.manager().UpdateCurrencyVisual();
-    EXPECT_EQ(s.refs().playerRegularCoin->text, "1200");
-    EXPECT_EQ(s.refs().playerPremiumCoin->text, "30");
+    EXPECT_EQ(s.refs().storeRegularCoin->text, "1200");
+    EXPECT_EQ(s.refs().storePremiumCoin->text, "30");
     EXPECT_EQ(s.manager().tilesOf(s.refs().characterScroolViewSpawn.get()).size(), 6u);
     s.c.run(0.5);  // a second after the start the equipped model appears
     auto models = s.manager().modelsOnShow();
@@ -148,7 +148,7 @@ TEST(StorePage, BuyingDwayneMakesHimOwnedWithHisBaseSkin) {
     EXPECT_EQ(p.obtainedCharacters.at("dwayne"), 1);
     EXPECT_EQ(p.obtainedSkins.at("dwayne_0"), 1);
     EXPECT_EQ(p.inGameMoney, 500);
-    EXPECT_EQ(s.refs().playerRegularCoin->text, "500");
+    EXPECT_EQ(s.refs().storeRegularCoin->text, "500");
     EXPECT_EQ(contract::toJson(s.stored()), contract::toJson(p));
     s.c.run(2.5);  // the pop-up closes and lets input through again
     EXPECT_EQ(s.refs().purchasePopUp->alpha(), 0.0f);
@@ -190,8 +190,8 @@ TEST(StorePage, ARefusedPurchaseChangesNothingAndSaysWhy) {
         s.select(*t);
         const auto before = contract::toJson(s.player->playerProfile);
         const auto buttons = s.buttons();
-        const std::string silver = s.refs().playerRegularCoin->text,
-                          premium = s.refs().playerPremiumCoin->text;
+        const std::string silver = s.refs().storeRegularCoin->text,
+                          premium = s.refs().storePremiumCoin->text;
 
         s.manager().BuyCurrentItem(c.buyType);
         EXPECT_TRUE(s.refs().purchasePopUp->blocksInput) << c.what;
@@ -201,8 +201,8 @@ TEST(StorePage, ARefusedPurchaseChangesNothingAndSaysWhy) {
         EXPECT_EQ(contract::toJson(s.player->playerProfile), before) << c.what;
         EXPECT_EQ(contract::toJson(s.stored()), before) << c.what;
         EXPECT_EQ(s.buttons(), buttons) << c.what;
-        EXPECT_EQ(s.refs().playerRegularCoin->text, silver) << c.what;
-        EXPECT_EQ(s.refs().playerPremiumCoin->text, premium) << c.what;
+        EXPECT_EQ(s.refs().storeRegularCoin->text, silver) << c.what;
+        EXPECT_EQ(s.refs().storePremiumCoin->text, premium) << c.what;
         s.c.run(2.5);
         EXPECT_EQ(s.refs().purchasePopUp->alpha(), 0.0f) << c.what;
         EXPECT_FALSE(s.refs().purchasePopUp->blocksInput) << c.what;
@@ -397,8 +397,8 @@ TEST(StorePage, TheBuilderFillsEveryReferenceOfThePage) {
         {"description", bool(p.description)},
         {"titleDescription", bool(p.titleDescription)},
         {"playerName", bool(p.playerName)},
-        {"playerRegularCoin", bool(p.playerRegularCoin)},
-        {"playerPremiumCoin", bool(p.playerPremiumCoin)},
+        {"storeRegularCoin", bool(p.storeRegularCoin)},
+        {"storePremiumCoin", bool(p.storePremiumCoin)},
         {"purchaseInfo", bool(p.purchaseInfo)},
     };
     for (const auto& [name, filled] : refs) EXPECT_TRUE(filled) << name;

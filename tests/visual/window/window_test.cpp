@@ -214,7 +214,7 @@ std::vector<std::string> autopilotRace(const fs::path& shot = {}, const std::str
 
 constexpr Rgb kNight{0.06f, 0.07f, 0.12f}, kPanel{0.12f, 0.14f, 0.22f}, kAccent{0.98f, 0.55f, 0.15f},
     kField{0.95f, 0.95f, 0.97f}, kInk{0.08f, 0.08f, 0.12f}, kText{0.93f, 0.94f, 0.97f}, kMuted{0.62f, 0.65f, 0.74f},
-    kTrack{0.22f, 0.24f, 0.32f};
+    kTrack{0.22f, 0.24f, 0.32f}, kSilver{0.78f, 0.80f, 0.86f};
 
 // Rows of text in a canvas rectangle: runs of pixel rows holding `colour`, apart by empty rows.
 int textRows(const Canvas& c, float x, float y, float w, float h, Rgb colour) {
@@ -301,7 +301,7 @@ TEST_F(Window, TheMainMenuShowsThePlayersCardThePageButtonsAndPlay) {
     auto image = shoot("menu.png", "Menu+2", {"--scene", "Menu"});
     ASSERT_TRUE(image);
     Canvas c{*image};
-    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kSilver{0.78f, 0.80f, 0.86f}, kGem{0.35f, 0.75f, 0.95f};
+    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kGem{0.35f, 0.75f, 0.95f};
     expectSpots(c, {
                        {"the night background", 1100, 1000, kNight},
                        {"the top bar", 1000, 60, kPanel},
@@ -640,4 +640,44 @@ TEST_F(Window, ALoopingSoundPlaysUntilItsSourceStops) {
     float seconds = std::stof(log.substr(at));
     float pass = std::stof(log.substr(log.find("passes of ", at) + 10));
     EXPECT_GT(seconds, 1.5f * pass) << log.substr(at - stopped.size(), 80);
+}
+
+// The store as a player opens it from the main menu's button (a real click through the X
+// server): the page's tabs, lists and coin bar over the 3D view, and the equipped model ("eva"
+// for a new player) turning where the menu camera sees it, right of the lists and above the
+// description, not hidden behind a page background.
+TEST_F(Window, TheStoreOpensFromTheMenuAndShowsTheEquippedModelBesideItsTiles) {
+    fs::path shot = dir_.path / "store.png";
+    WindowClient client(dir_.path, server_->port(),
+                        {"--scene", "Menu", "--screenshot", shot.string(), "--at", "store-open+1.6"});
+    ASSERT_TRUE(client.waitFor("scene: loading Menu", 90s)) << client.log();
+    std::string window = windowOf(client.pid());
+    ASSERT_FALSE(window.empty()) << "no window of the client";
+    // The customize button's centre (canvas 270, 238) in the 1280x720 window.
+    ASSERT_TRUE(clickUntil(window, 180, 159, [&] { return client.waitFor("client: screenshot", 4s); }))
+        << client.log();
+    keep(shot);
+    auto image = readPng(shot);
+    ASSERT_TRUE(image) << "unreadable " << shot;
+    Canvas c{*image};
+    constexpr Rgb kTabOn{0.98f, 0.55f, 0.15f}, kTabOff{0.20f, 0.23f, 0.33f}, kTile{0.16f, 0.19f, 0.30f},
+        kGold{0.96f, 0.78f, 0.26f}, kEvaLit{0.85f, 0.23f, 0.44f};
+    expectSpots(c, {
+                       {"the character tab (on)", 300, 150, kTabOn},
+                       {"the skin tab (off)", 300, 255, kTabOff},
+                       {"the dog-tag tab (off)", 300, 465, kTabOff},
+                       {"the first character tile", 410, 150, kTile},
+                       {"the store's silver coin", 1343, 70, kSilver},
+                       {"the store's premium coin", 1628, 70, kGold},
+                       {"the close button", 80, 640, kAccent},
+                   });
+    EXPECT_GT(c.count(60, 140, 300, 90, kText, 40), 150) << "the character tab's caption was not drawn";
+    EXPECT_EQ(textRows(c, 1380, 30, 200, 80, kText), 1) << "the store's silver count was not drawn";
+    EXPECT_GT(c.count(60, 600, 300, 90, kInk, 40), 80) << "the close button's label was not drawn";
+    // The model: eva's shirt as the showcase light shows it, where the camera sees it between the
+    // coin bar and the description, and nowhere over the lists.
+    EXPECT_GT(c.count(1300, 150, 580, 460, kEvaLit, 30), 2000)
+        << "the equipped model is not seen right of the lists";
+    EXPECT_LT(c.count(400, 140, 700, 500, kEvaLit, 30), 20) << "the model stands over the lists";
+    EXPECT_GT(distinctColours(*image), 12);
 }

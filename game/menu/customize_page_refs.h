@@ -1,8 +1,9 @@
 #pragma once
-// What the store's components need of the customization page: its fades, buttons, lists, tile
-// templates, texts and pictures. The names are those of the main menu's store group
-// (MainMenuUIContainer), so the menu fills this from its container; buildStorePage fills it
-// from the page it builds.
+// The main menu's store group: what the store's components need of the customization page (its
+// fades, buttons, lists, tile templates, texts and pictures). MainMenuUIContainer is one, so the
+// menu and the store read the same references; buildStorePage fills the store's part of it from
+// the page it builds. The menu owns the group, the store (a folder above) fills and reads it:
+// ContentPrefabReference is only named here.
 #include <functional>
 
 #include "engine/audio/audio_source.h"
@@ -44,7 +45,8 @@ struct CustomizePageRefs {
     R<engine::Text> normalCoin, premiumCoin;  // the buy buttons' prices
     R<engine::Text> description, titleDescription;
     R<engine::Text> playerName, mainPlayerName;  // the nickname on the preview and on the menu's tag
-    R<engine::Text> playerRegularCoin, playerPremiumCoin;  // the coin counts
+    R<engine::Text> playerRegularCoin, playerPremiumCoin;  // the coin counts on the main page
+    R<engine::Text> storeRegularCoin, storePremiumCoin;    // ... and on the store's coin bar
     R<engine::Text> purchaseInfo;                          // the pop-up's message
 };
 
