@@ -93,4 +93,19 @@ TaskManager& DailyFixture::tasks(int catalogueSize) {
     return manager;
 }
 
+WatchRewardManager& DailyFixture::watch() {
+    w().createObject("AdvertisingManager").addComponent<AdvertisingManager>();
+    auto& manager = w().createObject("WatchRewardManager").addComponent<WatchRewardManager>();
+    for (const auto& e : w().system<game::DailyData>().tables.watchRewards) {
+        auto& b = element(w(), "Watch", nullptr).addComponent<engine::Button>();
+        b.interactable = false;
+        manager.rewards.push_back({e.rewardType, e.rewardCount, e.icon, &b});
+        manager.rewardImages.emplace_back(&element(w(), "Icon", nullptr).addComponent<engine::Image>());
+        manager.rewardDescs.emplace_back(&element(w(), "Desc", nullptr).addComponent<engine::Text>());
+    }
+    manager.infoWindow = infoFade(w(), "WatchRewardInfo");
+    c.run(0.6);  // CheckDate after 0.5 s; the stand-in has its ads ready
+    return manager;
+}
+
 }  // namespace dv::testing

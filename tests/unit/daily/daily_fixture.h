@@ -11,6 +11,7 @@
 #include "game/containers/player_container.h"
 #include "game/daily/daily_reward_manager.h"
 #include "game/daily/task_manager.h"
+#include "game/daily/watch_reward_manager.h"
 #include "game/menu/main_menu_ui_container.h"
 #include "unit/account/account_fixture.h"
 
@@ -39,6 +40,11 @@ struct DailyFixture {
 
     // The tasks: the manager with the shipped catalogue (or `catalogueSize` first tasks).
     TaskManager& tasks(int catalogueSize = -1);
+
+    // Watch-and-earn: the manager with the shipped four rewards, their buttons (locked as the
+    // scene sets them) and texts, and the advertising manager over the ad stand-in.
+    WatchRewardManager& watch();
+    bool open(WatchRewardManager& m, int i) { return m.rewards[static_cast<std::size_t>(i)].rewardButton->interactable; }
 };
 
 }  // namespace dv::testing
