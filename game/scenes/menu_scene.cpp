@@ -18,6 +18,7 @@
 #include "game/menu/menu_data.h"
 #include "game/menu/menu_ui_manager.h"
 #include "game/networking/game_network_view.h"
+#include "game/scenes/daily_pages.h"
 #include "game/scenes/layouts/menu_layouts.h"
 #include "game/scenes/scenes.h"
 
@@ -163,6 +164,7 @@ void buildMenuScene(engine::World& world) {
     auto& menu = menuObject.addComponent<MainSceneUI>();
     bindButtons(ui, menu);
     socialPages(world, ui);
+    buildDailyPages(world, ui, container, menu);
 }
 
 }  // namespace dv::game
