@@ -157,7 +157,11 @@ void TaskManager::UpdateUIElements() {
         auto* label = at(ui->uiCollectText, s);
         auto* mark = at(ui->uiCompletionImage, s);
         const bool ready = done.currentAchieved == done.goalAchivementCount;
-        if (button) button->interactable = ready && !done.isTaskCompleted;
+        // A task still under way shows no collect button at all: an empty, dead button reads as broken.
+        if (button) {
+            button->interactable = ready && !done.isTaskCompleted;
+            button->gameObject().setActive(ready && !done.isTaskCompleted);
+        }
         if (label) label->gameObject().setActive(ready && !done.isTaskCompleted);
         if (mark) mark->gameObject().setActive(done.isTaskCompleted);
     }
