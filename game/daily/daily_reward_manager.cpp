@@ -157,22 +157,13 @@ void DailyRewardManager::UpdateUIElements() {
 }
 
 void DailyRewardManager::CollectReward(int rewardNumber) {
-    if (pending_) {
-        log().info("daily", "row {} pressed while a reward is on its way; nothing sent", rewardNumber);
-        return;
-    }
     if (rewardNumber < 0 || rewardNumber >= static_cast<int>(currentDailyRewardList.size())) return;
     const auto& row = currentDailyRewardList[static_cast<std::size_t>(rewardNumber)];
-    pending_ = true;
-    dv::engine::Ref<DailyRewardManager> self(this);
-    startRoutine(dv::game::claimReward(world(), "daily", dv::game::rewardTypeName(static_cast<int>(row.dailyReward)),
-                                       row.rewardAmount, [self, rewardNumber](bool ok) {
-                                           auto* me = self.get();
-                                           if (!me) return;
-                                           me->pending_ = false;
-                                           if (ok) me->collected(rewardNumber);
-                                           else me->OpenInfoWindow(false);
-                                       }));
+    claim_.send(*this, "daily", dv::game::rewardTypeName(static_cast<int>(row.dailyReward)), row.rewardAmount,
+                [this, rewardNumber](bool ok) {
+                    if (ok) collected(rewardNumber);
+                    else OpenInfoWindow(false);
+                });
 }
 
 // Steps 3 to 8 once the server granted the row.
@@ -211,13 +202,9 @@ void DailyRewardManager::RecordDailyRewardProgress() {
 
 void DailyRewardManager::OpenInfoWindow(bool isSuccessful) {
     auto* ui = MainMenuUIContainer::Shared(world());
-    auto* info = ui ? ui->dailyRewardsInfoFade.get() : nullptr;
-    if (!info) return;
-    if (auto* text = info->gameObject().getComponentInChildren<dv::engine::Text>())
-        text->text = dv::game::rewardMessage(world(), isSuccessful ? "rewardGranted" : "rewardFailed");
-    info->fadeTo(1.0f, kInfoFade);
+    if (!ui || !ui->dailyRewardsInfoFade) return;
+    dv::game::showRewardNotice(world(), ui->dailyRewardsInfoFade.get(), isSuccessful);
     startRoutine(DailyRewardsInteractibility(false, 0.0f));
-    info->fadeTo(0.0f, kInfoFade, kInfoHold);
     startRoutine(DailyRewardsInteractibility(true, kPanelBack));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/routine.h"
+#include "game/daily/reward_claim.h"
 
 namespace dv::engine {
 class Button;
@@ -71,8 +72,6 @@ class DailyRewardManager : public dv::engine::Component {
   public:
     static constexpr float kUpdateDelay = 1.0f;
     static constexpr float kMarkFade = 0.4f;
-    static constexpr float kInfoFade = 0.4f;
-    static constexpr float kInfoHold = 1.4f;
     static constexpr float kPanelBack = 1.8f;
 
     std::vector<DailyRewardData> dailyRewardList;
@@ -93,9 +92,9 @@ class DailyRewardManager : public dv::engine::Component {
     dv::engine::Routine DailyRewardsInteractibility(bool state, float delay);
 
     // True while a row's AddReward is under way.
-    bool claimPending() const { return pending_; }
+    bool claimPending() const { return claim_.pending(); }
 
   private:
     void collected(int rewardNumber);
-    bool pending_ = false;
+    dv::game::ClaimGate claim_;
 };

@@ -1,6 +1,10 @@
 #include "game/daily/reward_claim.h"
 
 #include "contract/records.h"
+#include "engine/component.h"
+#include "engine/object.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
 #include "game/containers/game_texts.h"
@@ -38,6 +42,29 @@ engine::Routine claimReward(engine::World& world, std::string tag, std::string r
         log.error(tag, "AddReward {} {}: no backend", rewardType, rewardCount);
     }
     if (done) done(ok);
+}
+
+bool ClaimGate::send(engine::Component& owner, const char* tag, std::string rewardType, int rewardCount,
+                     std::function<void(bool ok)> done) {
+    if (pending_) {
+        owner.log().info(tag, "pressed while a reward is on its way; nothing sent");
+        return false;
+    }
+    pending_ = true;
+    owner.startRoutine(claimReward(owner.world(), tag, std::move(rewardType), rewardCount,
+                                   [this, done = std::move(done)](bool ok) {
+                                       pending_ = false;
+                                       if (done) done(ok);
+                                   }));
+    return true;
+}
+
+void showRewardNotice(engine::World& world, engine::FadeGroup* notice, bool isSuccessful) {
+    if (!notice) return;
+    if (auto* text = notice->gameObject().getComponentInChildren<engine::Text>())
+        text->text = rewardMessage(world, isSuccessful ? "rewardGranted" : "rewardFailed");
+    notice->fadeTo(1.0f, kNoticeFade);
+    notice->fadeTo(0.0f, kNoticeFade, kNoticeHold);
 }
 
 std::string rewardMessage(engine::World& world, const char* family) {

@@ -9,6 +9,8 @@
 #include "engine/routine.h"
 
 namespace dv::engine {
+class Component;
+class FadeGroup;
 class World;
 }
 
@@ -23,5 +25,24 @@ engine::Routine claimReward(engine::World& world, std::string tag, std::string r
 // The store and reward message table's text `family` ("rewardGranted") in the current language;
 // empty for a code outside the seven.
 std::string rewardMessage(engine::World& world, const char* family);
+
+// One reward call at a time for a panel: a press while its call is pending sends nothing. The
+// call runs as a routine of `owner` (so it stops with it) and `done` hears whether it was granted.
+class ClaimGate {
+  public:
+    bool pending() const { return pending_; }
+    // False (and a log line) when a call is already under way.
+    bool send(engine::Component& owner, const char* tag, std::string rewardType, int rewardCount,
+              std::function<void(bool ok)> done);
+
+  private:
+    bool pending_ = false;
+};
+
+// The panel's notice: the reward-granted or reward-failed text, shown 0.4 s in, held, and faded
+// out over 0.4 s from 1.4 s on.
+inline constexpr float kNoticeFade = 0.4f;
+inline constexpr float kNoticeHold = 1.4f;
+void showRewardNotice(engine::World& world, engine::FadeGroup* notice, bool isSuccessful);
 
 }  // namespace dv::game

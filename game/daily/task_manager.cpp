@@ -168,34 +168,20 @@ void TaskManager::UpdateUIElements() {
 }
 
 void TaskManager::CollectReward(int taskNumber) {
-    if (pending_) {
-        log().info("tasks", "task {} pressed while a reward is on its way; nothing sent", taskNumber);
-        return;
-    }
     if (taskNumber < 0 || taskNumber >= static_cast<int>(currentTaskList.size())) return;
     const auto& slot = currentTaskList[static_cast<std::size_t>(taskNumber)];
     if (slot.completionData.isTaskCompleted) return;
-    pending_ = true;
-    dv::engine::Ref<TaskManager> self(this);
-    startRoutine(dv::game::claimReward(world(), "tasks", dv::game::rewardTypeName(static_cast<int>(slot.taskReward)),
-                                       slot.rewardCount, [self, taskNumber](bool ok) {
-                                           auto* me = self.get();
-                                           if (!me) return;
-                                           me->pending_ = false;
-                                           if (!ok) return me->OpenInfoWindow(false);
-                                           me->world().prefs().setInt(slotKey(static_cast<std::size_t>(taskNumber), "_t"), 1);
-                                           me->GetAlreadyAssignedTasks();
-                                           me->UpdateUIElements();
-                                           me->OpenInfoWindow(true);
-                                       }));
+    claim_.send(*this, "tasks", dv::game::rewardTypeName(static_cast<int>(slot.taskReward)), slot.rewardCount,
+                [this, taskNumber](bool ok) {
+                    if (!ok) return OpenInfoWindow(false);
+                    world().prefs().setInt(slotKey(static_cast<std::size_t>(taskNumber), "_t"), 1);
+                    GetAlreadyAssignedTasks();
+                    UpdateUIElements();
+                    OpenInfoWindow(true);
+                });
 }
 
 void TaskManager::OpenInfoWindow(bool isSuccessful) {
     auto* ui = MainMenuUIContainer::Shared(world());
-    auto* info = ui ? ui->tasksInfoFade.get() : nullptr;
-    if (!info) return;
-    if (auto* text = info->gameObject().getComponentInChildren<dv::engine::Text>())
-        text->text = dv::game::rewardMessage(world(), isSuccessful ? "rewardGranted" : "rewardFailed");
-    info->fadeTo(1.0f, kInfoFade);
-    info->fadeTo(0.0f, kInfoFade, kInfoHold);
+    if (ui) dv::game::showRewardNotice(world(), ui->tasksInfoFade.get(), isSuccessful);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/routine.h"
+#include "game/daily/reward_claim.h"
 #include "game/manager/task_hooks.h"
 
 enum class TaskReward : int { SilverCoin = 0, PremiumCoin = 1 };
@@ -40,8 +41,6 @@ struct TaskData {
 class TaskManager : public dv::engine::Component {
   public:
     static constexpr float kCheckDelay = 0.5f;
-    static constexpr float kInfoFade = 0.4f;
-    static constexpr float kInfoHold = 1.4f;
 
     int tasksToCreate = 3;
     std::vector<TaskData> taskList;
@@ -63,9 +62,9 @@ class TaskManager : public dv::engine::Component {
     void CollectReward(int taskNumber);
     void OpenInfoWindow(bool isSuccessful);
 
-    bool claimPending() const { return pending_; }
+    bool claimPending() const { return claim_.pending(); }
 
   private:
     bool isShared() const;
-    bool pending_ = false;
+    dv::game::ClaimGate claim_;
 };

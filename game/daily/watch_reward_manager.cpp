@@ -104,7 +104,7 @@ void WatchRewardManager::CheckIfRewardUsed() {
 void WatchRewardManager::SetCurrentDate() { world().prefs().setInt(kDateKey, todayNumber(world())); }
 
 void WatchRewardManager::StartRewardedAd(int rewardIndex) {
-    if (pending_) {
+    if (claim_.pending()) {
         log().info("ads", "reward {} pressed while a reward is on its way; nothing shown", rewardIndex);
         return;
     }
@@ -113,7 +113,7 @@ void WatchRewardManager::StartRewardedAd(int rewardIndex) {
 }
 
 void WatchRewardManager::GetReward() {
-    if (currentReward < 0 || currentReward >= static_cast<int>(rewards.size()) || pending_) {
+    if (currentReward < 0 || currentReward >= static_cast<int>(rewards.size()) || claim_.pending()) {
         log().info("ads", "a rewarded ad completed with no reward pending; nothing granted");
         return;
     }
@@ -129,17 +129,12 @@ void WatchRewardManager::RewardFailed() {
 
 // The reward is taken and the next one opened only once the server granted it.
 void WatchRewardManager::GrantReward(std::string rewardType, int rewardCount) {
-    pending_ = true;
-    dv::engine::Ref<WatchRewardManager> self(this);
     const int index = currentReward;
-    startRoutine(dv::game::claimReward(world(), "ads", std::move(rewardType), rewardCount, [self, index](bool ok) {
-        auto* me = self.get();
-        if (!me) return;
-        me->pending_ = false;
-        me->currentReward = kNonePending;
-        if (ok) me->granted(index);
-        else me->OpenInfoWindow(false);
-    }));
+    claim_.send(*this, "ads", std::move(rewardType), rewardCount, [this, index](bool ok) {
+        currentReward = kNonePending;
+        if (ok) granted(index);
+        else OpenInfoWindow(false);
+    });
 }
 
 void WatchRewardManager::granted(int index) {
@@ -151,12 +146,7 @@ void WatchRewardManager::granted(int index) {
 }
 
 void WatchRewardManager::OpenInfoWindow(bool isSuccessful) {
-    auto* info = infoWindow.get();
-    if (!info) return;
-    if (auto* text = info->gameObject().getComponentInChildren<dv::engine::Text>())
-        text->text = dv::game::rewardMessage(world(), isSuccessful ? "rewardGranted" : "rewardFailed");
-    info->fadeTo(1.0f, kInfoFade);
-    info->fadeTo(0.0f, kInfoFade, kInfoHold);
+    dv::game::showRewardNotice(world(), infoWindow.get(), isSuccessful);
 }
 
 // --- AdvertisingManager ---

@@ -10,6 +10,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "game/daily/reward_claim.h"
 
 namespace dv::engine {
 class Button;
@@ -29,8 +30,6 @@ class WatchRewardManager : public dv::engine::Component {
   public:
     static constexpr int kNonePending = 99;
     static constexpr float kCheckDelay = 0.5f;
-    static constexpr float kInfoFade = 0.4f;
-    static constexpr float kInfoHold = 1.4f;
 
     std::vector<RewardData> rewards;
     std::vector<dv::engine::Ref<dv::engine::Image>> rewardImages;
@@ -56,12 +55,12 @@ class WatchRewardManager : public dv::engine::Component {
     void GrantReward(std::string rewardType, int rewardCount);
     void OpenInfoWindow(bool isSuccessful);
 
-    bool grantPending() const { return pending_; }
+    bool grantPending() const { return claim_.pending(); }
 
   private:
     void granted(int index);
     void setInteractable(std::size_t index, bool on);
-    bool pending_ = false;
+    dv::game::ClaimGate claim_;
 };
 
 class AdvertisingManager : public dv::engine::Component {
