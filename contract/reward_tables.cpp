@@ -15,7 +15,8 @@ std::string backendRewardType(std::string_view currency) {
 
 namespace {
 
-bool readReward(const Json& row, const char* typeKey, const char* countKey, bool tableCurrency, RewardEntry& out) {
+bool readReward(const Json& row, const char* typeKey, const char* countKey, bool tableCurrency,
+                RewardEntry& out) {
     auto type = readText(row, typeKey);
     auto count = readInt32(row, countKey);
     if (!type || !count || *count <= 0) return false;
@@ -23,6 +24,30 @@ bool readReward(const Json& row, const char* typeKey, const char* countKey, bool
     if (out.rewardType != "silverCoin" && out.rewardType != "premiumCoin") return false;
     out.rewardCount = *count;
     out.icon = readText(row, "rewardIcon").value_or("");
+    return true;
+}
+
+// A list of rewards of a fixed length: its key, the names of its two fields, and whether its
+// currency is written as the tables write it ("SilverCoin") or as the backend takes it.
+struct RewardList {
+    const char* key;
+    std::size_t size;
+    const char* typeKey;
+    const char* countKey;
+    bool tableCurrency;
+    std::vector<RewardEntry>* out;
+    const char* fault;
+};
+
+bool readRewardList(const Json& root, const RewardList& list) {
+    const auto rows = root.find(list.key);
+    if (rows == root.end() || !rows->is_array() || rows->size() != list.size) return false;
+    for (const auto& row : *rows) {
+        RewardEntry e;
+        if (!row.is_object() || !readReward(row, list.typeKey, list.countKey, list.tableCurrency, e))
+            return false;
+        list.out->push_back(std::move(e));
+    }
     return true;
 }
 
@@ -38,25 +63,15 @@ bool parseRewardTables(std::string_view json, RewardTables& out, std::string& er
     if (!root.is_object()) return fail(error, "not a JSON object");
     RewardTables t;
 
-    const auto calendar = root.find("calendar");
-    if (calendar == root.end() || !calendar->is_array() || calendar->size() != RewardTables::kCalendarRows)
-        return fail(error, "calendar must hold 28 rows");
-    for (const auto& row : *calendar) {
-        RewardEntry e;
-        if (!row.is_object() || !readReward(row, "dailyReward", "rewardAmount", true, e))
-            return fail(error, "a calendar row needs dailyReward SilverCoin or PremiumCoin and a positive rewardAmount");
-        t.calendar.push_back(std::move(e));
-    }
-
-    const auto ads = root.find("watchRewards");
-    if (ads == root.end() || !ads->is_array() || ads->size() != RewardTables::kWatchRewards)
-        return fail(error, "watchRewards must hold 4 rewards");
-    for (const auto& row : *ads) {
-        RewardEntry e;
-        if (!row.is_object() || !readReward(row, "rewardType", "rewardCount", false, e))
-            return fail(error, "a watch reward needs rewardType silverCoin or premiumCoin and a positive rewardCount");
-        t.watchRewards.push_back(std::move(e));
-    }
+    const RewardList lists[] = {
+        {"calendar", RewardTables::kCalendarRows, "dailyReward", "rewardAmount", true, &t.calendar,
+         "calendar must hold 28 rows of dailyReward SilverCoin or PremiumCoin and a positive rewardAmount"},
+        {"watchRewards", RewardTables::kWatchRewards, "rewardType", "rewardCount", false, &t.watchRewards,
+         "watchRewards must hold 4 rewards of rewardType silverCoin or premiumCoin and a positive "
+         "rewardCount"},
+    };
+    for (const auto& list : lists)
+        if (!readRewardList(root, list)) return fail(error, list.fault);
 
     t.tasksToCreate = readInt32(root, "tasksToCreate").value_or(0);
     const auto tasks = root.find("tasks");
@@ -66,8 +81,11 @@ bool parseRewardTables(std::string_view json, RewardTables& out, std::string& er
         auto name = row.is_object() ? readText(row, "taskName") : std::nullopt;
         auto metric = row.is_object() ? readText(row, "taskMetric") : std::nullopt;
         auto goal = row.is_object() ? readInt32(row, "goalAchivementCount") : std::nullopt;
-        if (!name || !metric || !goal || *goal <= 0 || !readReward(row, "taskReward", "rewardCount", true, e.reward))
-            return fail(error, "a task needs taskName, taskMetric, a positive goalAchivementCount, taskReward and rewardCount");
+        if (!name || !metric || !goal || *goal <= 0 ||
+            !readReward(row, "taskReward", "rewardCount", true, e.reward))
+            return fail(error,
+                        "a task needs taskName, taskMetric, a positive goalAchivementCount, taskReward and "
+                        "rewardCount");
         e.taskName = *name;
         e.taskMetric = *metric;
         e.goalAchivementCount = *goal;

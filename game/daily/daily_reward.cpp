@@ -14,7 +14,9 @@ constexpr const char* kTimerKey = "_timer";
 constexpr const char* kDateKey = "_date";
 constexpr const char* kStandby = "Standby";
 
-TimeManager* timeManager(dv::engine::World& world) { return world.shared<TimeManager>("sharedInstance").get(); }
+TimeManager* timeManager(dv::engine::World& world) {
+    return world.shared<TimeManager>("sharedInstance").get();
+}
 }  // namespace
 
 int DailyReward::secondsOfDay(const std::string& time) {
@@ -24,7 +26,9 @@ int DailyReward::secondsOfDay(const std::string& time) {
     return h * 3600 + m * 60 + s;
 }
 
-int DailyReward::calendarOrder(int n) { return (n % 10000) * 10000 + ((n / 10000) % 100) * 100 + n / 1000000; }
+int DailyReward::calendarOrder(int n) {
+    return (n % 10000) * 10000 + ((n / 10000) % 100) * 100 + n / 1000000;
+}
 
 void DailyReward::onStart() {
     if (world().prefs().getString(kTimerKey).empty()) {
@@ -114,7 +118,9 @@ void DailyReward::onFrame() {
     }
 }
 
-void DailyReward::claimReward(int amount) { log().info("chest", "YOU EARN {} REWARDS", amount); }
+void DailyReward::claimReward(int amount) {
+    log().info("chest", "YOU EARN {} REWARDS", amount);
+}
 
 void DailyReward::rewardClicked() {
     claimReward(RewardToEarn);

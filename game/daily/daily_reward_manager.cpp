@@ -1,7 +1,8 @@
 #include "game/daily/daily_reward_manager.h"
 
-#include <cstring>
 #include <fmt/format.h>
+
+#include <cstring>
 
 #include "engine/object.h"
 #include "engine/ui/button.h"
@@ -21,7 +22,9 @@ constexpr const char* kDayKey = "lastDailyRewardClaimDay";
 constexpr const char* kMonthKey = "lastDailyRewardClaimMonth";
 constexpr const char* kYearKey = "lastDailyRewardClaimYear";
 
-std::string claimedKey(std::size_t row) { return fmt::format("dailyReward{}_c", row); }
+std::string claimedKey(std::size_t row) {
+    return fmt::format("dailyReward{}_c", row);
+}
 
 int today(dv::engine::World& world, int part) {
     auto* time = world.shared<TimeManager>("sharedInstance").get();
@@ -37,7 +40,8 @@ const std::string* DailyRewards::TranslateData::pick(const char* family, const s
     int i = dv::game::languageIndex(code);
     if (i < 0) return nullptr;
     const std::string* rows[3][7] = {
-        {&availableTR, &availableENG, &availableFR, &availableGER, &availableITA, &availableSPA, &availablePT},
+        {&availableTR, &availableENG, &availableFR, &availableGER, &availableITA, &availableSPA,
+         &availablePT},
         {&claimedTR, &claimedENG, &claimedFR, &claimedGER, &claimedITA, &claimedSPA, &claimedPT},
         {&unavailableTR, &unavailableENG, &unavailableFR, &unavailableGER, &unavailableITA, &unavailableSPA,
          &unavailablePT}};
@@ -51,9 +55,13 @@ DailyRewardContainer* DailyRewardContainer::Shared(dv::engine::World& world) {
     return world.shared<DailyRewardContainer>().get();
 }
 
-void DailyRewardContainer::onCreate() { world().shared<DailyRewardContainer>() = this; }
+void DailyRewardContainer::onCreate() {
+    world().shared<DailyRewardContainer>() = this;
+}
 
-void DailyRewardContainer::onStart() { GatherRewardUIElements(); }
+void DailyRewardContainer::onStart() {
+    GatherRewardUIElements();
+}
 
 void DailyRewardContainer::GatherRewardUIElements() {
     rewards.clear();
@@ -80,7 +88,8 @@ void DailyRewardContainer::GatherRewardUIElements() {
         uiDailyRewardDateText.emplace_back(date ? date->getComponent<dv::engine::Text>() : nullptr);
         uiDailyRewardIcons.emplace_back(icon ? icon->getComponent<dv::engine::Image>() : nullptr);
         uiDailyRewardAmountText.emplace_back(amount ? amount->getComponent<dv::engine::Text>() : nullptr);
-        uiDailyRewardCollectButton.emplace_back(button ? button->getComponent<dv::engine::Button>() : nullptr);
+        uiDailyRewardCollectButton.emplace_back(button ? button->getComponent<dv::engine::Button>()
+                                                       : nullptr);
         uiDailyRewardButtonText.emplace_back(label ? label->getComponent<dv::engine::Text>() : nullptr);
         uiDailyRewardClaimedImage.emplace_back(mark ? mark->getComponent<dv::engine::FadeGroup>() : nullptr);
     }
@@ -141,8 +150,10 @@ void DailyRewardManager::UpdateUIElements() {
     for (std::size_t r = 0; r < currentDailyRewardList.size() && r < c->rewards.size(); ++r) {
         const auto& row = currentDailyRewardList[r];
         if (auto* icon = c->uiDailyRewardIcons[r].get()) icon->sprite = row.rewardIcon;
-        if (auto* amount = c->uiDailyRewardAmountText[r].get()) amount->text = std::to_string(row.rewardAmount);
-        const std::string* text = row.translateData.pick(row.dailyRewardClaimed ? "claimed" : "unavailable", code);
+        if (auto* amount = c->uiDailyRewardAmountText[r].get())
+            amount->text = std::to_string(row.rewardAmount);
+        const std::string* text =
+            row.translateData.pick(row.dailyRewardClaimed ? "claimed" : "unavailable", code);
         if (text) buttonText = *text;
         if (auto* mark = c->uiDailyRewardClaimedImage[r].get())
             mark->fadeTo(row.dailyRewardClaimed ? 1.0f : 0.0f, kMarkFade);
@@ -161,8 +172,10 @@ void DailyRewardManager::CollectReward(int rewardNumber) {
     const auto& row = currentDailyRewardList[static_cast<std::size_t>(rewardNumber)];
     claim_.send(*this, "daily", dv::game::rewardTypeName(static_cast<int>(row.dailyReward)), row.rewardAmount,
                 [this, rewardNumber](bool ok) {
-                    if (ok) collected(rewardNumber);
-                    else OpenInfoWindow(false);
+                    if (ok)
+                        collected(rewardNumber);
+                    else
+                        OpenInfoWindow(false);
                 });
 }
 
@@ -209,8 +222,10 @@ void DailyRewardManager::OpenInfoWindow(bool isSuccessful) {
 }
 
 dv::engine::Routine DailyRewardManager::DailyRewardsInteractibility(bool state, float delay) {
-    if (delay > 0) co_await dv::engine::wait(delay);
-    else co_await dv::engine::nextFrame();
+    if (delay > 0)
+        co_await dv::engine::wait(delay);
+    else
+        co_await dv::engine::nextFrame();
     auto* ui = MainMenuUIContainer::Shared(world());
     if (auto* panel = ui ? ui->dailyRewardsFade.get() : nullptr) panel->interactable = state;
 }

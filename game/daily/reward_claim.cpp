@@ -34,7 +34,8 @@ engine::Routine claimReward(engine::World& world, std::string tag, std::string r
         } else if (!record || record->response != contract::PremiumBuyResponse::Ok || !record->player) {
             log.error(tag, "AddReward {} {} was not granted", rewardType, rewardCount);
         } else {
-            if (auto* player = PlayerContainer::Shared(world)) player->playerProfile = std::move(*record->player);
+            if (auto* player = PlayerContainer::Shared(world))
+                player->playerProfile = std::move(*record->player);
             if (auto* store = CustomizeManager::Shared(world)) store->UpdateCurrencyVisual();
             ok = true;
         }

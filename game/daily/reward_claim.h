@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/world.h"
 
 namespace dv::engine {
 class Component;
 class FadeGroup;
 class World;
-}
+}  // namespace dv::engine
 
 namespace dv::game {
 
@@ -25,6 +27,11 @@ engine::Routine claimReward(engine::World& world, std::string tag, std::string r
 // The store and reward message table's text `family` ("rewardGranted") in the current language;
 // empty for a code outside the seven.
 std::string rewardMessage(engine::World& world, const char* family);
+
+// The first manager of its kind in the world is published as its Shared and kept across scenes;
+// a later copy (a scene opened again) removes its own object. True for the one that stays.
+template <typename T>
+bool keepFirstInstance(T& component, engine::World& world);
 
 // One reward call at a time for a panel: a press while its call is pending sends nothing. The
 // call runs as a routine of `owner` (so it stops with it) and `done` hears whether it was granted.
@@ -44,5 +51,17 @@ class ClaimGate {
 inline constexpr float kNoticeFade = 0.4f;
 inline constexpr float kNoticeHold = 1.4f;
 void showRewardNotice(engine::World& world, engine::FadeGroup* notice, bool isSuccessful);
+
+template <typename T>
+bool keepFirstInstance(T& component, engine::World& world) {
+    auto& shared = world.shared<T>();
+    if (shared && shared.get() != &component) {
+        world.destroy(component.gameObject());
+        return false;
+    }
+    shared = &component;
+    component.gameObject().setKeepAcrossScenes(true);
+    return true;
+}
 
 }  // namespace dv::game

@@ -19,7 +19,7 @@ std::array<std::string, 7> sevenTexts(engine::World& world, const char* table, c
 }
 
 template <typename Record, std::size_t N>
-void fill(Record& record, std::string Record::* const (&fields)[N], const std::array<std::string, 7>& texts) {
+void fill(Record& record, std::string Record::*const (&fields)[N], const std::array<std::string, 7>& texts) {
     for (std::size_t i = 0; i < N; ++i) record.*fields[i] = texts[i];
 }
 
@@ -32,14 +32,14 @@ TaskMetric metricOf(const std::string& name) {
 
 std::vector<DailyRewardData> dailyRewardRows(engine::World& world) {
     using T = DailyRewards::TranslateData;
-    static std::string T::* const available[] = {&T::availableTR,  &T::availableENG, &T::availableFR,
-                                                 &T::availableGER, &T::availableITA, &T::availableSPA,
-                                                 &T::availablePT};
-    static std::string T::* const claimed[] = {&T::claimedTR,  &T::claimedENG, &T::claimedFR, &T::claimedGER,
-                                               &T::claimedITA, &T::claimedSPA, &T::claimedPT};
-    static std::string T::* const unavailable[] = {&T::unavailableTR,  &T::unavailableENG, &T::unavailableFR,
-                                                   &T::unavailableGER, &T::unavailableITA, &T::unavailableSPA,
-                                                   &T::unavailablePT};
+    static std::string T::*const available[] = {&T::availableTR,  &T::availableENG, &T::availableFR,
+                                                &T::availableGER, &T::availableITA, &T::availableSPA,
+                                                &T::availablePT};
+    static std::string T::*const claimed[] = {&T::claimedTR,  &T::claimedENG, &T::claimedFR, &T::claimedGER,
+                                              &T::claimedITA, &T::claimedSPA, &T::claimedPT};
+    static std::string T::*const unavailable[] = {&T::unavailableTR,  &T::unavailableENG, &T::unavailableFR,
+                                                  &T::unavailableGER, &T::unavailableITA, &T::unavailableSPA,
+                                                  &T::unavailablePT};
     T texts;
     fill(texts, available, sevenTexts(world, "DailyRewards", "available"));
     fill(texts, claimed, sevenTexts(world, "DailyRewards", "claimed"));
@@ -49,7 +49,8 @@ std::vector<DailyRewardData> dailyRewardRows(engine::World& world) {
         DailyRewardData row;
         row.rewardAmount = e.rewardCount;
         row.rewardIcon = e.icon;
-        row.dailyReward = e.rewardType == "premiumCoin" ? DailyRewardType::PremiumCoin : DailyRewardType::SilverCoin;
+        row.dailyReward =
+            e.rewardType == "premiumCoin" ? DailyRewardType::PremiumCoin : DailyRewardType::SilverCoin;
         row.translateData = texts;
         rows.push_back(std::move(row));
     }
@@ -58,8 +59,8 @@ std::vector<DailyRewardData> dailyRewardRows(engine::World& world) {
 
 DailyRewardContainer::Dates dailyRewardDates(engine::World& world) {
     using D = DailyRewardContainer::Dates;
-    static std::string D::* const days[] = {&D::dayTR, &D::dayENG, &D::dayFR, &D::dayGER,
-                                            &D::dayITA, &D::daySPA, &D::dayPT};
+    static std::string D::*const days[] = {&D::dayTR,  &D::dayENG, &D::dayFR, &D::dayGER,
+                                           &D::dayITA, &D::daySPA, &D::dayPT};
     D dates;
     fill(dates, days, sevenTexts(world, "DailyRewards", "day"));
     return dates;
@@ -67,9 +68,9 @@ DailyRewardContainer::Dates dailyRewardDates(engine::World& world) {
 
 std::vector<TaskData> taskCatalogue(engine::World& world) {
     using T = DailyTasks::TranslateData;
-    static std::string T::* const descriptions[] = {&T::descriptionTR,  &T::descriptionENG, &T::descriptionFR,
-                                                    &T::descriptionGER, &T::descriptionITA, &T::descriptionSPA,
-                                                    &T::descriptionPT};
+    static std::string T::*const descriptions[] = {&T::descriptionTR,  &T::descriptionENG, &T::descriptionFR,
+                                                   &T::descriptionGER, &T::descriptionITA, &T::descriptionSPA,
+                                                   &T::descriptionPT};
     std::vector<TaskData> list;
     for (const auto& e : world.system<DailyData>().tables.tasks) {
         TaskData task;
@@ -77,7 +78,8 @@ std::vector<TaskData> taskCatalogue(engine::World& world) {
         task.taskIcon = e.taskIcon;
         task.taskNumber = static_cast<int>(list.size());  // the position, as stored slots expect
         task.taskMetric = metricOf(e.taskMetric);
-        task.taskReward = e.reward.rewardType == "premiumCoin" ? TaskReward::PremiumCoin : TaskReward::SilverCoin;
+        task.taskReward =
+            e.reward.rewardType == "premiumCoin" ? TaskReward::PremiumCoin : TaskReward::SilverCoin;
         task.rewardCount = e.reward.rewardCount;
         task.completionData.goalAchivementCount = static_cast<float>(e.goalAchivementCount);
         fill(task.descriptionData, descriptions, sevenTexts(world, "DailyTasks", e.taskName));

@@ -18,7 +18,9 @@
 
 namespace {
 constexpr const char* kDateKey = "lastTaskDate";
-std::string slotKey(std::size_t s, const char* suffix = "") { return fmt::format("task{}{}", s, suffix); }
+std::string slotKey(std::size_t s, const char* suffix = "") {
+    return fmt::format("task{}{}", s, suffix);
+}
 
 int todayNumber(dv::engine::World& world) {
     auto* time = world.shared<TimeManager>("sharedInstance").get();
@@ -38,18 +40,17 @@ const std::string* DailyTasks::TranslateData::pick(const std::string& code) cons
     return i < 0 ? nullptr : all[i];
 }
 
-TaskManager* TaskManager::Shared(dv::engine::World& world) { return world.shared<TaskManager>().get(); }
+TaskManager* TaskManager::Shared(dv::engine::World& world) {
+    return world.shared<TaskManager>().get();
+}
 
-bool TaskManager::isShared() const { return Shared(world()) == this; }
+bool TaskManager::isShared() const {
+    return Shared(world()) == this;
+}
 
 // The first manager stays for the whole session; a later scene's copy removes itself.
 void TaskManager::onCreate() {
-    if (Shared(world()) && !isShared()) {
-        world().destroy(gameObject());
-        return;
-    }
-    world().shared<TaskManager>() = this;
-    gameObject().setKeepAcrossScenes(true);
+    if (!dv::game::keepFirstInstance(*this, world())) return;
     dv::engine::Ref<TaskManager> self(this);
     world().system<dv::game::ManagerHooks>().taskManager = [self](TaskMetric m) {
         if (auto* me = self.get()) me->RecordTaskProgress(m);
@@ -81,8 +82,10 @@ bool TaskManager::CheckIfDayPassed() const {
 }
 
 void TaskManager::CheckDate() {
-    if (CheckIfDayPassed()) AssignNewTasks();
-    else GetAlreadyAssignedTasks();
+    if (CheckIfDayPassed())
+        AssignNewTasks();
+    else
+        GetAlreadyAssignedTasks();
     UpdateUIElements();
 }
 
@@ -117,12 +120,15 @@ void TaskManager::GetAlreadyAssignedTasks() {
         int n = prefs.getInt(slotKey(s));
         if (n < 0 || n >= static_cast<int>(taskList.size())) continue;
         currentTaskList[s] = taskList[static_cast<std::size_t>(n)];
-        currentTaskList[s].completionData.currentAchieved = static_cast<float>(prefs.getInt(slotKey(s, "_c")));
+        currentTaskList[s].completionData.currentAchieved =
+            static_cast<float>(prefs.getInt(slotKey(s, "_c")));
         currentTaskList[s].completionData.isTaskCompleted = prefs.getInt(slotKey(s, "_t")) == 1;
     }
 }
 
-void TaskManager::SetCurrentDate() { world().prefs().setInt(kDateKey, todayNumber(world())); }
+void TaskManager::SetCurrentDate() {
+    world().prefs().setInt(kDateKey, todayNumber(world()));
+}
 
 void TaskManager::RecordTaskProgress(TaskMetric taskMetric) {
     for (std::size_t s = 0; s < currentTaskList.size(); ++s) {
@@ -145,14 +151,15 @@ void TaskManager::UpdateUIElements() {
         if (auto* d = at(ui->uiTaskDescriptions, s))
             if (const auto* text = slot.descriptionData.pick(code)) d->text = *text;
         if (dv::game::languageIndex(code) >= 0)
-            coinName = dv::game::rewardMessage(world(), slot.taskReward == TaskReward::PremiumCoin ? "premiumCoin"
-                                                                                                  : "silverCoin");
+            coinName = dv::game::rewardMessage(
+                world(), slot.taskReward == TaskReward::PremiumCoin ? "premiumCoin" : "silverCoin");
         if (auto* r = at(ui->uiTaskRewards, s)) r->text = fmt::format("{} {}", slot.rewardCount, coinName);
         if (auto* icon = at(ui->uiTaskIcons, s)) icon->sprite = slot.taskIcon;
         if (auto* t = at(ui->uiTaskTrackerText, s))
             t->text = fmt::format("{:.0f} / {:.0f}", done.currentAchieved, done.goalAchivementCount);
         if (auto* fill = at(ui->uiTaskTrackerImage, s))
-            fill->setFillAmount(done.goalAchivementCount > 0 ? done.currentAchieved / done.goalAchivementCount : 0);
+            fill->setFillAmount(done.goalAchivementCount > 0 ? done.currentAchieved / done.goalAchivementCount
+                                                             : 0);
         auto* button = at(ui->uiCollectButton, s);
         auto* label = at(ui->uiCollectText, s);
         auto* mark = at(ui->uiCompletionImage, s);

@@ -18,7 +18,9 @@
 
 namespace {
 constexpr const char* kDateKey = "lastRewardDate";
-std::string usedKey(std::size_t i) { return fmt::format("reward{}", i); }
+std::string usedKey(std::size_t i) {
+    return fmt::format("reward{}", i);
+}
 
 int todayNumber(dv::engine::World& world) {
     auto* time = world.shared<TimeManager>("sharedInstance").get();
@@ -66,7 +68,8 @@ void WatchRewardManager::SetRewardVisuals() {
         if (!known || (r.rewardType != "silverCoin" && r.rewardType != "premiumCoin")) continue;
         if (i < rewardDescs.size())
             if (auto* text = rewardDescs[i].get())
-                text->text = fmt::format("{} {}", r.rewardCount, dv::game::rewardMessage(world(), r.rewardType.c_str()));
+                text->text = fmt::format("{} {}", r.rewardCount,
+                                         dv::game::rewardMessage(world(), r.rewardType.c_str()));
     }
 }
 
@@ -101,7 +104,9 @@ void WatchRewardManager::CheckIfRewardUsed() {
     }
 }
 
-void WatchRewardManager::SetCurrentDate() { world().prefs().setInt(kDateKey, todayNumber(world())); }
+void WatchRewardManager::SetCurrentDate() {
+    world().prefs().setInt(kDateKey, todayNumber(world()));
+}
 
 void WatchRewardManager::StartRewardedAd(int rewardIndex) {
     if (claim_.pending()) {
@@ -132,8 +137,10 @@ void WatchRewardManager::GrantReward(std::string rewardType, int rewardCount) {
     const int index = currentReward;
     claim_.send(*this, "ads", std::move(rewardType), rewardCount, [this, index](bool ok) {
         currentReward = kNonePending;
-        if (ok) granted(index);
-        else OpenInfoWindow(false);
+        if (ok)
+            granted(index);
+        else
+            OpenInfoWindow(false);
     });
 }
 
@@ -155,15 +162,12 @@ AdvertisingManager* AdvertisingManager::Shared(dv::engine::World& world) {
     return world.shared<AdvertisingManager>().get();
 }
 
-bool AdvertisingManager::isShared() const { return Shared(world()) == this; }
+bool AdvertisingManager::isShared() const {
+    return Shared(world()) == this;
+}
 
 void AdvertisingManager::onCreate() {
-    if (Shared(world()) && !isShared()) {
-        world().destroy(gameObject());
-        return;
-    }
-    world().shared<AdvertisingManager>() = this;
-    gameObject().setKeepAcrossScenes(true);
+    if (!dv::game::keepFirstInstance(*this, world())) return;
     dv::engine::Ref<AdvertisingManager> self(this);
     world().system<dv::game::ManagerHooks>().advertisingManager = [self] {
         if (auto* me = self.get()) me->ShowInterstitialAd();
@@ -201,8 +205,10 @@ void AdvertisingManager::onStart() {
 
 void AdvertisingManager::ShowRewardedAd() {
     auto& ads = world().system<dv::services::AdStandIn>();
-    if (ads.isReady(dv::services::AdKind::Rewarded)) ads.show(dv::services::AdKind::Rewarded);
-    else ads.load(dv::services::AdKind::Rewarded);
+    if (ads.isReady(dv::services::AdKind::Rewarded))
+        ads.show(dv::services::AdKind::Rewarded);
+    else
+        ads.load(dv::services::AdKind::Rewarded);
 }
 
 void AdvertisingManager::ShowInterstitialAd() {

@@ -47,8 +47,8 @@ void calendarPage(engine::World& world, const Built& menu, MainMenuUIContainer& 
 }
 
 void tasksPage(engine::World& world, const Built& menu, MainMenuUIContainer& c, MainSceneUI& menuUI) {
-    auto ui = layout::buildLayout(world, layout::tasksLayout(), "DailyTasks", layout::LabelLanguage::Preference,
-                                  &menu["TasksPanelBody"]);
+    auto ui = layout::buildLayout(world, layout::tasksLayout(), "DailyTasks",
+                                  layout::LabelLanguage::Preference, &menu["TasksPanelBody"]);
     const auto& tables = world.system<DailyData>().tables;
     c.tasksInfoFade = part<engine::FadeGroup>(ui, "TasksInfoFade");
     for (int s = 0; s < tables.tasksToCreate && ui.find(layout::taskRowName(s)); ++s) {
@@ -74,7 +74,8 @@ void tasksPage(engine::World& world, const Built& menu, MainMenuUIContainer& c, 
 void watchPage(engine::World& world, const Built& menu) {
     auto ui = layout::buildLayout(world, layout::watchRewardsLayout(), "WatchRewards",
                                   layout::LabelLanguage::Preference, &menu["WatchRewardPanelBody"]);
-    if (!AdvertisingManager::Shared(world)) world.createObject("AdvertisingManager").addComponent<AdvertisingManager>();
+    if (!AdvertisingManager::Shared(world))
+        world.createObject("AdvertisingManager").addComponent<AdvertisingManager>();
     auto& manager = world.createObject("WatchRewardManager").addComponent<WatchRewardManager>();
     const auto& rewards = world.system<DailyData>().tables.watchRewards;
     for (int i = 0; ui.find(layout::watchRewardName(i)); ++i) {
@@ -92,7 +93,8 @@ void watchPage(engine::World& world, const Built& menu) {
 }
 }  // namespace
 
-void buildDailyPages(engine::World& world, const Built& menu, MainMenuUIContainer& container, MainSceneUI& menuUI) {
+void buildDailyPages(engine::World& world, const Built& menu, MainMenuUIContainer& container,
+                     MainSceneUI& menuUI) {
     calendarPage(world, menu, container);
     tasksPage(world, menu, container, menuUI);
     watchPage(world, menu);

@@ -1,8 +1,7 @@
 // The daily reward calendar over the in-process backend: one row a network date, in order, taken
 // only when AddReward answers Ok.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "game/containers/game_texts.h"
 #include "game/containers/preference_keys.h"
@@ -11,7 +10,9 @@
 namespace dv::testing {
 namespace {
 
-int pref(DailyFixture& f, const char* key) { return f.w().prefs().getInt(key); }
+int pref(DailyFixture& f, const char* key) {
+    return f.w().prefs().getInt(key);
+}
 
 TEST(DailyCalendar, FirstStartOpensRowZeroWithTheOldLastDate) {
     DailyFixture f;

@@ -1,9 +1,9 @@
 // The countdown chest against a loopback time service whose answer the test sets.
-#include <mutex>
-#include <thread>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <mutex>
+#include <thread>
 
 #include "engine/ui/image.h"
 #include "game/daily/daily_reward.h"

@@ -24,9 +24,10 @@ engine::Ref<engine::FadeGroup> infoFade(engine::World& w, const char* name) {
 
 DailyFixture::DailyFixture() {
     c.signIn->authenticated = true;
-    auto answer = c.backend->call("LoginFacet", "Register",
-                                  Json{{"id", c.signIn->id}, {"nickname", "Daily"}, {"gameVer", w().app().version}},
-                                  "proof:" + c.signIn->id);
+    auto answer =
+        c.backend->call("LoginFacet", "Register",
+                        Json{{"id", c.signIn->id}, {"nickname", "Daily"}, {"gameVer", w().app().version}},
+                        "proof:" + c.signIn->id);
     EXPECT_TRUE(answer.ready() && answer.value().ok);
     player = &w().createObject("Player").addComponent<PlayerContainer>();
     player->playerProfile = *contract::gameInfoFromJson(answer.value().result)->playerInfo;

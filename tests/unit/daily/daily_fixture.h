@@ -44,7 +44,9 @@ struct DailyFixture {
     // Watch-and-earn: the manager with the shipped four rewards, their buttons (locked as the
     // scene sets them) and texts, and the advertising manager over the ad stand-in.
     WatchRewardManager& watch();
-    bool open(WatchRewardManager& m, int i) { return m.rewards[static_cast<std::size_t>(i)].rewardButton->interactable; }
+    bool open(WatchRewardManager& m, int i) {
+        return m.rewards[static_cast<std::size_t>(i)].rewardButton->interactable;
+    }
 };
 
 }  // namespace dv::testing

@@ -1,8 +1,8 @@
 // The daily tasks: drawn once a network date, advanced by the race's metric hooks, collected once
 // through AddReward.
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "engine/ui/image.h"
 #include "game/manager/task_hooks.h"
@@ -50,8 +50,9 @@ TEST(DailyTasks, MetricsAdvanceEverySlotOfTheirKindUpToTheGoal) {
     DailyFixture f;
     auto& tasks = f.tasks();
     // Two skill tasks (goals 5 and 15) and the first-place task (goal 1).
-    assign(f, tasks, {catalogueIndex(tasks, "taskUseSkills5"), catalogueIndex(tasks, "taskUseSkills15"),
-                      catalogueIndex(tasks, "taskWinRace")});
+    assign(f, tasks,
+           {catalogueIndex(tasks, "taskUseSkills5"), catalogueIndex(tasks, "taskUseSkills15"),
+            catalogueIndex(tasks, "taskWinRace")});
     for (int i = 0; i < 7; ++i) game::RecordTaskProgress(f.w(), TaskMetric::SkillUsed);
     game::RecordTaskProgress(f.w(), TaskMetric::FinishFirst);
     game::RecordTaskProgress(f.w(), TaskMetric::FinishFirst);

@@ -66,7 +66,8 @@ TEST(WatchRewards, ASkippedOrUnansweredRewardStaysOpenWithTheFailedText) {
         EXPECT_EQ(f.w().prefs().getInt("reward0"), 0) << c.what;
         EXPECT_EQ(f.serverCoins(), before) << c.what;
         auto failed = f.w().system<game::GameTexts>().text("StoreMessages", "rewardFailed", "ENG");
-        EXPECT_EQ(w.m.infoWindow->gameObject().getComponentInChildren<engine::Text>()->text, std::string(*failed))
+        EXPECT_EQ(w.m.infoWindow->gameObject().getComponentInChildren<engine::Text>()->text,
+                  std::string(*failed))
             << c.what;
     }
 }
@@ -85,8 +86,9 @@ TEST(WatchRewards, SpanishTextsReadTheCountAndTheCoinName) {
     auto& m = f.watch();
     auto& texts = f.w().system<game::GameTexts>();
     for (std::size_t i = 0; i < m.rewards.size(); ++i)
-        EXPECT_EQ(m.rewardDescs[i]->text, std::to_string(m.rewards[i].rewardCount) + " " +
-                                              std::string(*texts.text("StoreMessages", m.rewards[i].rewardType, "SPA")));
+        EXPECT_EQ(m.rewardDescs[i]->text,
+                  std::to_string(m.rewards[i].rewardCount) + " " +
+                      std::string(*texts.text("StoreMessages", m.rewards[i].rewardType, "SPA")));
 }
 
 TEST(WatchRewards, NoAdReadyShowsNothingThenTheLoadedOneShows) {
