@@ -22,6 +22,7 @@
 #include "game/client/scene_bootstrap.h"
 #include "game/client/tutorial_pilot.h"
 #include "game/containers/game_texts.h"
+#include "game/daily/daily_data.h"
 #include "game/menu/menu_data.h"
 #include "game/networking/match_data.h"
 #include "game/scenes/scenes.h"
@@ -107,6 +108,10 @@ bool ClientApp::loadData() {
     }
     if (!world_->system<CourseData>().load(dir / "course", error)) {
         log::error("client", "cannot read the course: {}", error);
+        return false;
+    }
+    if (!world_->system<DailyData>().load(dir, error)) {
+        log::error("client", "cannot read the daily activities' tables: {}", error);
         return false;
     }
     if (!world_->system<MenuData>().load(dir, error)) {

@@ -5,6 +5,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
 #include "engine/world.h"
+#include "game/manager/task_hooks.h"
 #include "game/player/player_controller.h"
 
 namespace {
@@ -131,7 +132,10 @@ void Player_Controller::PerformMovement(std::string_view word) {
             isPlayerDashing = true;
             dashLock = true;
             schedule<&Player_Controller::changeStateToRun>(1.0f);
-            if (isLocalRunner()) world().system<dv::game::RunnerEvents>().metric("DoWallRun");
+            if (isLocalRunner()) {
+                world().system<dv::game::RunnerEvents>().metric("DoWallRun");
+                dv::game::RecordTaskProgress(world(), TaskMetric::DoWallRun);
+            }
             return;
         }
         if (dashLock) return;

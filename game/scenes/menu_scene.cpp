@@ -20,6 +20,7 @@
 #include "game/menu/menu_data.h"
 #include "game/menu/menu_ui_manager.h"
 #include "game/networking/game_network_view.h"
+#include "game/scenes/daily_pages.h"
 #include "game/scenes/layouts/menu_layouts.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/social_page.h"
@@ -186,6 +187,7 @@ void buildMenuScene(engine::World& world) {
     bindButtons(ui, menu);
     socialPages(world, ui);
     buildSocialPage(world, ui["FriendsPanelBody"], container);
+    buildDailyPages(world, ui, container, menu);
 }
 
 }  // namespace dv::game

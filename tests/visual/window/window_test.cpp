@@ -324,6 +324,39 @@ TEST_F(Window, TheMainMenuShowsThePlayersCardThePageButtonsAndPlay) {
     EXPECT_GT(distinctColours(*image), 12);
 }
 
+// The menu's three daily pages, each opened by its page button: the calendar's 28 day tiles
+// with day 1 collectable, the three task rows with their progress grooves, and the four rewards
+// with the first one's watch button.
+TEST_F(Window, TheDailyPagesOpenFromTheirButtons) {
+    struct Case {
+        const char* shot;
+        int buttonY;  // the page button's centre in the window (1280 x 720)
+        const char* what;
+        int x, y;     // a canvas spot of the page's content
+        Rgb colour;
+    };
+    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kTrack{0.22f, 0.24f, 0.32f};
+    const Case cases[] = {
+        {"menu-dailyrewards.png", 383, "day 1's tile", 614, 350, kStage},
+        {"menu-tasks.png", 308, "the first task's groove", 700, 398, kTrack},
+        {"menu-watchearn.png", 457, "the first reward's watch button", 600, 660, kAccent},
+    };
+    for (const auto& page : cases) {
+        fs::path shot = dir_.path / page.shot;
+        WindowClient client(dir_.path, server_->port(), {"--scene", "Menu", "--screenshot", shot.string(), "--at", "Menu+5"});
+        ASSERT_TRUE(client.waitFor("client: event Menu", 90s)) << client.log();
+        std::this_thread::sleep_for(2s);  // the cover fades out
+        std::string window = windowOf(client.pid());
+        ASSERT_FALSE(window.empty()) << "no window of the client";
+        EXPECT_TRUE(clickUntil(window, 180, page.buttonY, [] { return true; }));
+        auto image = taken(client, shot, 60s);
+        ASSERT_TRUE(image) << page.shot;
+        Canvas c{*image};
+        expectSpots(c, {{page.what, static_cast<float>(page.x), static_cast<float>(page.y), page.colour},
+                        {"the panel's frame", 463, 500, kAccent}});
+    }
+}
+
 TEST_F(Window, TheNicknamePanelIsDrawnAndItsConfirmButtonTakesAClick) {
     fs::path shot = dir_.path / "nickname.png";
     WindowClient client(dir_.path, server_->port(), {"--screenshot", shot.string(), "--at", "nickname-panel+0.6"});
