@@ -40,7 +40,6 @@ constexpr enet_uint32 kIdleWaitMs = 10;
 // ping interval without word from the peer) stays unanswered this long.
 constexpr enet_uint32 kTimeoutMinimumMs = 5000;
 constexpr enet_uint32 kTimeoutMaximumMs = 15000;
-constexpr enet_uint32 kShortestTimeoutMs = 500;
 
 // The host whose thread this is: ENet's intercept has no user pointer, and each host runs on a
 // thread of its own.
@@ -140,6 +139,8 @@ int EnetServiceHost::inspect(ENetHost* host) {
     if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return 0;
     ENetPeer* peer = senderOf(host, header);
     if (!peer || !peer->data) return 0;
+    if (!silenced_.empty())
+        if (auto it = silenced_.find(idOf(peer)); it != silenced_.end()) it->second.lastHeard = now();
     data += (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
     bool sends = false;
     while (data + sizeof(ENetProtocolCommandHeader) <= end) {
@@ -219,6 +220,7 @@ void EnetServiceHost::run() {
         enet_host_flush(host_);
         if (passStart - lastReport >= kReportSeconds) {
             lastReport = passStart;
+            dropSilentPeers();
             if (afterTick_) afterTick_();
             timespec cpu{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
@@ -303,18 +305,39 @@ void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::
     if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
-// A silent peer is pinged after ENet's ping interval and given up when the ping stays
-// unanswered for the timeout, so the two together make the limit.
+// ENet's own timeout only looks when it resends, at doubling intervals, so a short limit is
+// kept here: inspect() notes every datagram of a limited peer (a live ENet peer sends one at
+// least every ping interval, 0.5 s, if only to answer a ping).
 void EnetServiceHost::setSilenceLimit(protocol::PeerId id, double seconds) {
-    auto it = peers_.find(id);
-    if (it == peers_.end()) return;
-    if (seconds <= 0) {
-        enet_peer_timeout(it->second, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+    if (seconds <= 0 || !peers_.count(id)) {
+        silenced_.erase(id);
         return;
     }
-    double ms = seconds * 1000.0 - static_cast<double>(it->second->pingInterval);
-    auto timeout = std::max(kShortestTimeoutMs, static_cast<enet_uint32>(std::max(ms, 0.0)));
-    enet_peer_timeout(it->second, 0, timeout, timeout);
+    silenced_.try_emplace(id, Silence{seconds, now()}).first->second.limit = seconds;
+}
+
+// A limited peer silent for longer is dropped as ENet drops a peer that times out (value 0).
+// The core hears of each after the scan: what it does then may change the limits.
+void EnetServiceHost::dropSilentPeers() {
+    double at = now();
+    std::vector<protocol::PeerId> silent;
+    std::erase_if(silenced_, [&](const auto& entry) {
+        auto& [id, silence] = entry;
+        if (!peers_.count(id)) return true;
+        if (at - silence.lastHeard <= silence.limit) return false;
+        silent.push_back(id);
+        return true;
+    });
+    for (protocol::PeerId id : silent) {
+        auto it = peers_.find(id);
+        if (it == peers_.end()) continue;
+        ENetPeer* peer = it->second;
+        peers_.erase(it);
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, static_cast<enet_uint32>(protocol::CloseCause::None));
+        dv::log::info("relay", "peer {}: silent for longer than its limit, dropped", id);
+        handler_->onPeerDisconnected(id);
+    }
 }
 
 void EnetServiceHost::disconnect(protocol::PeerId id, protocol::CloseCause cause) {

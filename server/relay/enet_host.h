@@ -69,6 +69,7 @@ class EnetServiceHost final : public protocol::PeerLink {
     void run();
     void handleEvents(int firstResult, void* event);
     void closeOverruns();
+    void dropSilentPeers();
     double now() const;
 
     ENetHost* host_ = nullptr;
@@ -84,6 +85,11 @@ class EnetServiceHost final : public protocol::PeerLink {
     PacketLimits limits_;
     std::vector<ENetPeer*> overrun_;  // refused a packet this pass
     std::vector<ENetPeer*> senders_;  // sent data this pass (their waiting data is checked)
+    struct Silence {
+        double limit = 0;
+        double lastHeard = 0;
+    };
+    std::unordered_map<protocol::PeerId, Silence> silenced_;  // peers with a silence limit
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     double startedAt_ = 0;

@@ -15,6 +15,7 @@
 
 #include "integration/relay/local_relay.h"
 #include "protocol/message.h"
+#include "server/chat/chat_service.h"
 #include "server/relay/relay_service.h"
 
 using namespace dv;
@@ -60,12 +61,13 @@ class Overrun : public ::testing::Test {
         for (auto& p : peers) enet_host_destroy(p->host);
     }
 
-    RawPeer& connect() {
+    // To the relay, or to the service on `port`.
+    RawPeer& connect(std::uint16_t port = 0) {
         auto p = std::make_unique<RawPeer>();
         p->host = enet_host_create(nullptr, 1, protocol::kChannelCount, 0, 0);
         ENetAddress to{};
         enet_address_set_host_ip(&to, "127.0.0.1");
-        to.port = relay->port();
+        to.port = port ? port : relay->port();
         p->peer = enet_host_connect(p->host, &to, protocol::kChannelCount, 0);
         peers.push_back(std::move(p));
         return *peers.back();
@@ -185,7 +187,25 @@ TEST_F(Overrun, EachChannelsLimitHoldsToTheByte) {
         // A close comes within a pass or two; a peer still open after half a second is kept.
         pumpUntil([&] { return p.closedWith.has_value(); }, 0.5);
         EXPECT_EQ(p.closedWith.has_value(), c.closed) << c.what;
-        if (c.closed && p.closedWith)
+        if (c.closed && p.closedWith) {
             EXPECT_EQ(*p.closedWith, static_cast<std::uint32_t>(CloseCause::Kicked)) << c.what;
+        }
     }
+}
+
+// The chat's host keeps its own limit (4096 bytes) the same way, at the door too.
+TEST_F(Overrun, TheChatRefusesALongPacketBeforeItsHello) {
+    server::chat::ChatServiceSettings s;
+    s.core.ticketKey = key.publicKey;
+    auto started = server::chat::startService(s);
+    ASSERT_TRUE(started) << started.error();
+    auto chat = std::move(*started);
+    RawPeer& p = connect(chat->port());
+    ASSERT_TRUE(pumpUntil([&] { return p.connected; }, 5));
+    std::vector<std::uint8_t> longer(protocol::chat::kMaxDatagram + 1, 0x01);
+    send(p, protocol::Channel::Reliable,
+         enet_packet_create(longer.data(), longer.size(), ENET_PACKET_FLAG_RELIABLE));
+    ASSERT_TRUE(pumpUntil([&] { return p.closedWith.has_value(); }, 2)) << "sooner than the door's 5 s";
+    EXPECT_EQ(*p.closedWith, static_cast<std::uint32_t>(CloseCause::InvalidTicket));
+    EXPECT_TRUE(pumpUntil([&] { return chat->snapshot().refused == 1; }, 1));
 }
