@@ -27,4 +27,17 @@ inline std::string ticketFor(const protocol::KeyPair& key, const std::string& us
                                 key.secretKey);
 }
 
+// A test with its own relay, and tickets its relay takes.
+class LocalRelayTest : public ::testing::Test {
+  protected:
+    protocol::KeyPair key = protocol::generateKeyPair();
+    std::unique_ptr<server::relay::RelayService> relay;
+
+    void SetUp() override {
+        relay = startLocalRelay(key);
+        ASSERT_TRUE(relay);
+    }
+    std::string ticket(const std::string& user) const { return ticketFor(key, user); }
+};
+
 }  // namespace dv::testing

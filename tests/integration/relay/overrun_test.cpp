@@ -46,16 +46,13 @@ struct RawPeer {
     std::optional<std::uint32_t> closedWith;
 };
 
-class Overrun : public ::testing::Test {
+class Overrun : public dv::testing::LocalRelayTest {
   protected:
-    protocol::KeyPair key = protocol::generateKeyPair();
-    std::unique_ptr<server::relay::RelayService> relay;
     std::vector<std::unique_ptr<RawPeer>> peers;
 
     void SetUp() override {
         enet_initialize();
-        relay = dv::testing::startLocalRelay(key);
-        ASSERT_TRUE(relay);
+        LocalRelayTest::SetUp();
     }
     void TearDown() override {
         for (auto& p : peers) enet_host_destroy(p->host);
@@ -77,7 +74,7 @@ class Overrun : public ::testing::Test {
         enet_host_flush(p.host);
     }
     void hello(RawPeer& p, const std::string& user) {
-        auto bytes = protocol::encode(w::Hello{w::kVersion, user, user, dv::testing::ticketFor(key, user)});
+        auto bytes = protocol::encode(w::Hello{w::kVersion, user, user, ticket(user)});
         send(p, protocol::Channel::Reliable,
              enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
     }

@@ -48,16 +48,9 @@ struct Racer : net::RelayClient::Listener {
     }
 };
 
-class Silence : public ::testing::Test {
+class Silence : public dv::testing::LocalRelayTest {
   protected:
-    protocol::KeyPair key = protocol::generateKeyPair();
-    std::unique_ptr<server::relay::RelayService> relay;
     Racer racers[3];
-
-    void SetUp() override {
-        relay = dv::testing::startLocalRelay(key);
-        ASSERT_TRUE(relay);
-    }
 
     // Services the live racers about every millisecond (streaming every 100 ms) until done, for
     // at most `seconds`.
@@ -82,9 +75,8 @@ class Silence : public ::testing::Test {
     void enterTheRace() {
         const char* names[] = {"ana", "bo", "cy"};
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(
-                racers[i].client.connect(net::makeEnetTransport(), relay->address(),
-                                         {names[i], names[i], dv::testing::ticketFor(key, names[i])}));
+            ASSERT_TRUE(racers[i].client.connect(net::makeEnetTransport(), relay->address(),
+                                                 {names[i], names[i], ticket(names[i])}));
         }
         ASSERT_TRUE(
             race([&] { return racers[0].connected && racers[1].connected && racers[2].connected; }, 5));

@@ -56,18 +56,9 @@ struct UdpClient {
     net::NetworkView* view;
 };
 
-class Loopback : public ::testing::Test {
+class Loopback : public dv::testing::LocalRelayTest {
   protected:
-    protocol::KeyPair key = protocol::generateKeyPair();
-    std::unique_ptr<server::relay::RelayService> relay;
     std::vector<std::unique_ptr<UdpClient>> clients;
-
-    void SetUp() override {
-        relay = dv::testing::startLocalRelay(key);
-        ASSERT_TRUE(relay);
-    }
-
-    std::string ticket(const std::string& user) const { return dv::testing::ticketFor(key, user); }
 
     UdpClient& add(const std::string& user, std::string ticketText = "") {
         auto c = std::make_unique<UdpClient>();
