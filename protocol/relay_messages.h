@@ -30,7 +30,8 @@ inline constexpr std::size_t kMaxPlayersListed = 255;
 inline constexpr std::size_t kMaxViewsPerObject = 16;
 inline constexpr std::size_t kMaxStreamEntries = 64;
 inline constexpr std::size_t kMaxStreamEntryBytes = 1024;
-// Datagram size limits, checked before parsing.
+// What a client may send, per channel; the relay's host refuses a longer packet as it arrives,
+// before ENet reassembles it.
 inline constexpr std::size_t kMaxReliableDatagram = 8192;
 inline constexpr std::size_t kMaxStreamDatagram = 1200;
 // Scene views (placed in scene data) have ids below this; instantiated views are actor*1000+n.
@@ -140,6 +141,14 @@ struct RoomState {
     std::int32_t localActor = 0;
     std::vector<PlayerInfo> players;  // by actor number
 };
+
+// The longest message on the wire either way: a JoinResult for a room of 255 players with the
+// longest names and a full list of expected users (the ENet hosts' packet size limit).
+inline constexpr std::size_t kMaxPlayerInfoBytes = 4 + 2 * (2 + kMaxUserId);
+inline constexpr std::size_t kMaxRoomStateBytes = (2 + kMaxRoomName) + 4 +
+                                                  (1 + 2 + kMaxExpectedUsers * (2 + kMaxUserId)) + 4 + 4 +
+                                                  (2 + kMaxPlayersListed * kMaxPlayerInfoBytes);
+inline constexpr std::size_t kMaxMessage = 1 + 1 + 2 + 1 + 1 + kMaxRoomStateBytes;
 
 // ---- field helpers ----
 
@@ -275,13 +284,17 @@ struct JoinRequest {
     static constexpr Type kType = Type::JoinRequest;
     JoinKind kind = JoinKind::JoinRandom;
     std::string roomName;  // Create: empty lets the relay pick a name
-    RoomOptions options;   // Create and JoinOrCreate
+    RoomOptions options;   // Create and JoinOrCreate only: on the wire for those kinds alone
     std::optional<std::vector<std::string>> expectedUsers;
 };
+// The kinds that may make a room carry its options.
+inline bool carriesRoomOptions(JoinKind kind) {
+    return kind == JoinKind::Create || kind == JoinKind::JoinOrCreate;
+}
 template <typename S>
 bool serialize(S& s, JoinRequest& m) {
-    return enumU8(s, m.kind, 1, 4) && s.string(m.roomName, kMaxRoomName) && serialize(s, m.options) &&
-           serializeUserList(s, m.expectedUsers);
+    return enumU8(s, m.kind, 1, 4) && s.string(m.roomName, kMaxRoomName) &&
+           (!carriesRoomOptions(m.kind) || serialize(s, m.options)) && serializeUserList(s, m.expectedUsers);
 }
 
 using LeaveRoom = EmptyMessage<Type::LeaveRoom>;

@@ -37,6 +37,9 @@ class PeerLink {
     // Closes the connection after what was already sent; the core forgets the peer at once and
     // gets no onPeerDisconnected for it.
     virtual void disconnect(PeerId peer, CloseCause cause) = 0;
+    // How long the transport waits on a peer it hears nothing from before it gives up on it (and
+    // reports it disconnected, as a timeout); 0 restores the transport's own patience.
+    virtual void setSilenceLimit(PeerId /*peer*/, double /*seconds*/) {}
 };
 
 // What a transport calls on a service core, all on one thread.
@@ -46,6 +49,9 @@ class PeerHandler {
     virtual void onPeerConnected(PeerId peer) = 0;
     virtual void onPeerData(PeerId peer, Channel channel, std::span<const std::uint8_t> bytes) = 0;
     virtual void onPeerDisconnected(PeerId peer) = 0;
+    // The peer sent more than the service allows before its datagram could be whole (a packet
+    // beyond its channel's limit, or too much at once in reassembly); the core closes it.
+    virtual void onPeerOverrun(PeerId peer) = 0;
     // Called regularly with the transport's monotonic time in seconds.
     virtual void onTick(double nowSeconds) = 0;
 };

@@ -54,6 +54,16 @@ void ChatCore::close(PeerId id, CloseCause cause) {
     onPeerDisconnected(id);
 }
 
+// As at the relay: a packet beyond the limits closes the connection, at the door as a refusal.
+void ChatCore::onPeerOverrun(PeerId id) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    bool member = it->second.authenticated;
+    dv::log::warning("chat", "peer {} ({}): a packet beyond the limits, closed", id, it->second.userId);
+    ++(member ? stats_.kicked : stats_.refused);
+    close(id, member ? CloseCause::Kicked : CloseCause::InvalidTicket);
+}
+
 void ChatCore::onTick(double nowSeconds) {
     now_ = nowSeconds;
     for (PeerId id : relay::takeLatePeers(awaitingTicket_, peers_, now_, settings_.authTimeoutSeconds)) {

@@ -39,6 +39,7 @@ class ChatCore final : public protocol::PeerHandler {
     void onPeerData(protocol::PeerId peer, protocol::Channel channel,
                     std::span<const std::uint8_t> bytes) override;
     void onPeerDisconnected(protocol::PeerId peer) override;
+    void onPeerOverrun(protocol::PeerId peer) override;
     void onTick(double nowSeconds) override;
     void shutdown();
 

@@ -8,6 +8,10 @@ namespace dv::server::chat {
 
 struct ChatKind {
     static constexpr const char* kName = "chat";
+    // Every chat message fits its datagram limit, either way; eight of them may wait in ENet.
+    static constexpr relay::PacketLimits kLimits = {
+        protocol::chat::kMaxDatagram, protocol::chat::kMaxDatagram, protocol::chat::kMaxDatagram,
+        8 * protocol::chat::kMaxDatagram};
     using Core = ChatCore;
     using Settings = ChatSettings;
     using Snapshot = ChatStats;

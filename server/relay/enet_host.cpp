@@ -1,5 +1,6 @@
 #include "server/relay/enet_host.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 #include <ctime>
 #include <mutex>
 
-#include "engine/log.h"
 #include "base/address.h"
+#include "engine/log.h"
 
 namespace dv::server::relay {
 
@@ -35,6 +36,30 @@ constexpr double kPassSecondsPerPeer = 0.3e-6;
 constexpr double kReportSeconds = 0.05;
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 constexpr enet_uint32 kIdleWaitMs = 10;
+// ENet gives up on a peer when a reliable datagram to it (a ping at the least, sent after its
+// ping interval without word from the peer) stays unanswered this long.
+constexpr enet_uint32 kTimeoutMinimumMs = 5000;
+constexpr enet_uint32 kTimeoutMaximumMs = 15000;
+
+// The host whose thread this is: ENet's intercept has no user pointer, and each host runs on a
+// thread of its own.
+thread_local EnetServiceHost* tServiceHost = nullptr;
+
+int ENET_CALLBACK interceptDatagram(ENetHost* host, ENetEvent*) {
+    return tServiceHost ? tServiceHost->inspect(host) : 0;
+}
+
+// The peer a datagram claims to come from, when ENet would take it as that peer's.
+ENetPeer* senderOf(ENetHost* host, enet_uint16 header) {
+    enet_uint16 peerId = header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+    if (peerId >= host->peerCount) return nullptr;  // a connect, or nobody
+    ENetPeer* peer = &host->peers[peerId];
+    if (peer->state != ENET_PEER_STATE_CONNECTED && peer->state != ENET_PEER_STATE_DISCONNECT_LATER)
+        return nullptr;
+    if (peer->address.host != host->receivedAddress.host || peer->address.port != host->receivedAddress.port)
+        return nullptr;
+    return peer;
+}
 
 }  // namespace
 
@@ -47,7 +72,8 @@ EnetServiceHost::~EnetServiceHost() {
     if (host_) enet_host_destroy(host_);
 }
 
-dv::Expected<dv::Done, std::string> EnetServiceHost::bind(const std::string& address, std::size_t maxPeers) {
+dv::Expected<dv::Done, std::string> EnetServiceHost::bind(const std::string& address, std::size_t maxPeers,
+                                                          const PacketLimits& limits) {
     auto hp = parseHostPort(address);
     if (!hp) return dv::unexpected("address must be host:port, got '" + address + "'");
     ENetAddress addr{};
@@ -58,6 +84,11 @@ dv::Expected<dv::Done, std::string> EnetServiceHost::bind(const std::string& add
     if (maxPeers > ENET_PROTOCOL_MAXIMUM_PEER_ID) maxPeers = ENET_PROTOCOL_MAXIMUM_PEER_ID;
     host_ = enet_host_create(&addr, maxPeers, protocol::kChannelCount, 0, 0);
     if (!host_) return dv::unexpected("cannot bind " + address + " (in use?)");
+    // ENet's defaults let a peer have 32 MiB in reassembly before anything is checked.
+    limits_ = limits;
+    host_->maximumPacketSize = limits.largestMessage;
+    host_->maximumWaitingData = limits.waitingBytes;
+    host_->intercept = interceptDatagram;
     // Room for bursts while a pass runs (the kernel caps this at net.core.rmem_max/wmem_max).
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
@@ -97,7 +128,77 @@ void EnetServiceHost::post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
+// Reads the commands of a datagram as ENet will (ENet checks each again): a data command of a
+// packet longer than its channel allows marks the peer and drops the datagram, so the packet is
+// never reassembled. Anything this does not understand is left to ENet, which drops it.
+int EnetServiceHost::inspect(ENetHost* host) {
+    const enet_uint8* data = host->receivedData;
+    const enet_uint8* end = data + host->receivedDataLength;
+    if (host->receivedDataLength < sizeof(enet_uint16)) return 0;
+    enet_uint16 header = ntohs(reinterpret_cast<const ENetProtocolHeader*>(data)->peerID);
+    if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return 0;
+    ENetPeer* peer = senderOf(host, header);
+    if (!peer || !peer->data) return 0;
+    if (!silenced_.empty())
+        if (auto it = silenced_.find(idOf(peer)); it != silenced_.end()) it->second.lastHeard = now();
+    data += (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader) : sizeof(enet_uint16);
+    bool sends = false;
+    while (data + sizeof(ENetProtocolCommandHeader) <= end) {
+        const auto* command = reinterpret_cast<const ENetProtocol*>(data);
+        enet_uint8 number = command->header.command & ENET_PROTOCOL_COMMAND_MASK;
+        std::size_t size = number < ENET_PROTOCOL_COMMAND_COUNT ? enet_protocol_command_size(number) : 0;
+        if (size == 0 || data + size > end) break;
+        data += size;
+        std::size_t carried = 0, packet = 0;
+        switch (number) {
+            case ENET_PROTOCOL_COMMAND_SEND_RELIABLE:
+                carried = packet = ntohs(command->sendReliable.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE:
+                carried = packet = ntohs(command->sendUnreliable.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED:
+                carried = packet = ntohs(command->sendUnsequenced.dataLength);
+                break;
+            case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+            case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT:
+                carried = ntohs(command->sendFragment.dataLength);
+                packet = ntohl(command->sendFragment.totalLength);
+                break;
+            default:
+                continue;
+        }
+        std::size_t limit = command->header.channelID == static_cast<enet_uint8>(protocol::Channel::Stream)
+                                ? limits_.streamBytes
+                                : limits_.reliableBytes;
+        if (packet > limit) {
+            overrun_.push_back(peer);
+            return 1;
+        }
+        sends = true;
+        data += carried;
+    }
+    if (sends && (senders_.empty() || senders_.back() != peer)) senders_.push_back(peer);
+    return 0;
+}
+
+// Peers that sent a packet beyond its limit, or have more than their share waiting in ENet, are
+// the core's to close (it knows whether they said hello).
+void EnetServiceHost::closeOverruns() {
+    for (ENetPeer* peer : senders_)
+        if (peer->totalWaitingData >= limits_.waitingBytes) overrun_.push_back(peer);
+    senders_.clear();
+    for (ENetPeer* peer : overrun_) {
+        protocol::PeerId id = idOf(peer);
+        if (id == 0 || !peers_.count(id)) continue;  // already closed
+        handler_->onPeerOverrun(id);
+        if (peers_.count(id)) disconnect(id, protocol::CloseCause::Kicked);  // the core did not
+    }
+    overrun_.clear();
+}
+
 void EnetServiceHost::run() {
+    tServiceHost = this;
     ENetEvent event;
     double lastReport = -1;
     while (!stopping_) {
@@ -108,6 +209,7 @@ void EnetServiceHost::run() {
         enet_host_service(host_, nullptr, 0);
         int rc = enet_host_check_events(host_, &event);
         handleEvents(rc, &event);
+        closeOverruns();
         std::vector<std::function<void()>> posted;
         {
             std::lock_guard lock(postMutex_);
@@ -118,6 +220,7 @@ void EnetServiceHost::run() {
         enet_host_flush(host_);
         if (passStart - lastReport >= kReportSeconds) {
             lastReport = passStart;
+            dropSilentPeers();
             if (afterTick_) afterTick_();
             timespec cpu{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
@@ -156,7 +259,7 @@ void EnetServiceHost::handleEvents(int rc, void* raw) {
                 protocol::PeerId id = nextPeer_++;
                 event->peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
                 peers_[id] = event->peer;
-                enet_peer_timeout(event->peer, 0, 5000, 15000);
+                enet_peer_timeout(event->peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
                 handler_->onPeerConnected(id);
                 break;
             }
@@ -200,6 +303,41 @@ void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::
         if (it != peers_.end()) enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
     }
     if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+// ENet's own timeout only looks when it resends, at doubling intervals, so a short limit is
+// kept here: inspect() notes every datagram of a limited peer (a live ENet peer sends one at
+// least every ping interval, 0.5 s, if only to answer a ping).
+void EnetServiceHost::setSilenceLimit(protocol::PeerId id, double seconds) {
+    if (seconds <= 0 || !peers_.count(id)) {
+        silenced_.erase(id);
+        return;
+    }
+    silenced_.try_emplace(id, Silence{seconds, now()}).first->second.limit = seconds;
+}
+
+// A limited peer silent for longer is dropped as ENet drops a peer that times out (value 0).
+// The core hears of each after the scan: what it does then may change the limits.
+void EnetServiceHost::dropSilentPeers() {
+    double at = now();
+    std::vector<protocol::PeerId> silent;
+    std::erase_if(silenced_, [&](const auto& entry) {
+        auto& [id, silence] = entry;
+        if (!peers_.count(id)) return true;
+        if (at - silence.lastHeard <= silence.limit) return false;
+        silent.push_back(id);
+        return true;
+    });
+    for (protocol::PeerId id : silent) {
+        auto it = peers_.find(id);
+        if (it == peers_.end()) continue;
+        ENetPeer* peer = it->second;
+        peers_.erase(it);
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, static_cast<enet_uint32>(protocol::CloseCause::None));
+        dv::log::info("relay", "peer {}: silent for longer than its limit, dropped", id);
+        handler_->onPeerDisconnected(id);
+    }
 }
 
 void EnetServiceHost::disconnect(protocol::PeerId id, protocol::CloseCause cause) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "base/expected.h"
 #include "protocol/transport.h"
@@ -20,6 +21,16 @@ typedef struct _ENetPeer ENetPeer;
 
 namespace dv::server::relay {
 
+// What a service lets a peer send, checked by the host as packets arrive, before ENet reassembles
+// them: a longer packet than its channel allows, or more data than `waitingBytes` held in
+// reassembly (and in out-of-order reliable packets), and the core hears onPeerOverrun.
+struct PacketLimits {
+    std::size_t reliableBytes = 0;   // channel 0, per packet
+    std::size_t streamBytes = 0;     // channel 1, per packet
+    std::size_t largestMessage = 0;  // the longest message either way (ENet's packet size limit)
+    std::size_t waitingBytes = 0;    // per peer, in ENet's hands at once
+};
+
 class EnetServiceHost final : public protocol::PeerLink {
   public:
     EnetServiceHost();
@@ -28,7 +39,8 @@ class EnetServiceHost final : public protocol::PeerLink {
     EnetServiceHost& operator=(const EnetServiceHost&) = delete;
 
     // Binds the socket; the reason when the address is bad or taken.
-    dv::Expected<dv::Done, std::string> bind(const std::string& address, std::size_t maxPeers);
+    dv::Expected<dv::Done, std::string> bind(const std::string& address, std::size_t maxPeers,
+                                             const PacketLimits& limits);
     // "127.0.0.1:PORT" as bound.
     std::string boundAddress() const;
     std::uint16_t port() const { return port_; }
@@ -48,10 +60,16 @@ class EnetServiceHost final : public protocol::PeerLink {
     void sendMany(std::span<const protocol::PeerId> peers, protocol::Channel channel,
                   std::span<const std::uint8_t> bytes) override;
     void disconnect(protocol::PeerId peer, protocol::CloseCause cause) override;
+    void setSilenceLimit(protocol::PeerId peer, double seconds) override;
+
+    // ENet's intercept: looks at a datagram before ENet does (service thread only).
+    int inspect(ENetHost* host);
 
   private:
     void run();
     void handleEvents(int firstResult, void* event);
+    void closeOverruns();
+    void dropSilentPeers();
     double now() const;
 
     ENetHost* host_ = nullptr;
@@ -64,6 +82,14 @@ class EnetServiceHost final : public protocol::PeerLink {
     std::atomic<bool> stopping_{false};
     std::unordered_map<protocol::PeerId, ENetPeer*> peers_;
     protocol::PeerId nextPeer_ = 1;
+    PacketLimits limits_;
+    std::vector<ENetPeer*> overrun_;  // refused a packet this pass
+    std::vector<ENetPeer*> senders_;  // sent data this pass (their waiting data is checked)
+    struct Silence {
+        double limit = 0;
+        double lastHeard = 0;
+    };
+    std::unordered_map<protocol::PeerId, Silence> silenced_;  // peers with a silence limit
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     double startedAt_ = 0;

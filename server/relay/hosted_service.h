@@ -4,6 +4,7 @@
 //
 //   struct RelayKind {
 //       static constexpr const char* kName = "relay";  // its error prefix, setting and endpoint
+//       static constexpr PacketLimits kLimits = {...};  // what a peer may send (enet_host.h)
 //       using Core = RelayCore;                        // built from (Settings, PeerLink&)
 //       using Settings = RelaySettings;
 //       struct Snapshot { ... };                       // the counters it reports
@@ -39,7 +40,7 @@ class HostedService {
     // Binds and starts; the reason when the address cannot be bound.
     static dv::Expected<std::unique_ptr<HostedService>, std::string> start(const ServiceSettings<Kind>& settings) {
         std::unique_ptr<HostedService> service(new HostedService(settings.core));
-        if (auto bound = service->host_.bind(settings.address, settings.maxPeers); !bound)
+        if (auto bound = service->host_.bind(settings.address, settings.maxPeers, Kind::kLimits); !bound)
             return dv::unexpected(std::string(Kind::kName) + ": " + bound.error());
         HostedService* raw = service.get();
         raw->host_.start(

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "protocol/hello.h"
 #include "protocol/message.h"
+#include "protocol/stream_values.h"
 #include "server/relay/ticket_deadline.h"
 
 namespace dv::server::relay {
@@ -52,16 +53,56 @@ void RelayCore::onPeerDisconnected(PeerId id) {
     forget(id);
 }
 
+// A packet beyond the limits closes the connection: at the door as a refused ticket, later as a
+// kick.
+void RelayCore::onPeerOverrun(PeerId id) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) return;
+    if (!it->second.authenticated) return refuse(id, "more than a hello may be");
+    dv::log::warning("relay", "peer {} ({}): a packet beyond the limits, disconnected", id,
+                     it->second.userId);
+    ++stats_.kicked;
+    kick(it->second, CloseCause::Kicked);
+}
+
 void RelayCore::onTick(double nowSeconds) {
     now_ = nowSeconds;
     // Peers that never showed a ticket are shown the door. The list is in connect order, so the
     // scan stops at the first peer still within its time.
-    for (PeerId id : takeLatePeers(awaitingTicket_, peers_, now_, settings_.authTimeoutSeconds)) {
-        dv::log::info("relay", "peer {}: no ticket in time, closed", id);
-        ++stats_.refused;
-        link_.disconnect(id, CloseCause::InvalidTicket);
-        forget(id);
-    }
+    for (PeerId id : takeLatePeers(awaitingTicket_, peers_, now_, settings_.authTimeoutSeconds))
+        refuse(id, "no ticket in time");
+    endQuietRaces();
+}
+
+// The first stream of a room makes it a racing room: its members get the short silence limit.
+void RelayCore::markRacing(Room& room) {
+    auto [it, fresh] = racing_.try_emplace(&room, now_);
+    it->second = now_;
+    if (!fresh) return;
+    dv::log::info("relay", "room {} is racing", room.name());
+    for (auto& [number, a] : room.actors()) link_.setSilenceLimit(a.peer, settings_.racingSilenceSeconds);
+}
+
+// A room whose streams stopped a while ago races no more: its members get back the transport's
+// own patience. Checked a few times a second; a room ends its race no sooner than the hold.
+void RelayCore::endQuietRaces() {
+    constexpr double kCheckSeconds = 0.25;
+    if (now_ - racesCheckedAt_ < kCheckSeconds) return;
+    racesCheckedAt_ = now_;
+    std::erase_if(racing_, [&](const auto& entry) {
+        auto& [room, lastStream] = entry;
+        if (now_ - lastStream <= settings_.racingHoldSeconds) return false;
+        dv::log::info("relay", "room {} races no more", room->name());
+        for (auto& [number, a] : room->actors()) link_.setSilenceLimit(a.peer, 0);
+        return true;
+    });
+}
+
+void RelayCore::refuse(PeerId id, const char* why) {
+    dv::log::info("relay", "peer {}: {}, closed", id, why);
+    ++stats_.refused;
+    link_.disconnect(id, CloseCause::InvalidTicket);
+    forget(id);
 }
 
 void RelayCore::shutdown() {
@@ -69,6 +110,7 @@ void RelayCore::shutdown() {
     peers_.clear();
     peersByUser_.clear();
     awaitingTicket_.clear();
+    racing_.clear();
     roomsByAge_.clear();
     rooms_.clear();
 }
@@ -139,14 +181,7 @@ void RelayCore::onPeerData(PeerId id, Channel channel, std::span<const std::uint
 void RelayCore::authenticate(Peer& peer, std::span<const std::uint8_t> bytes) {
     auto ticket = protocol::checkHello(
         bytes, {wire::kVersion, wire::kMaxReliableDatagram, settings_.ticketKey, settings_.unixNow()});
-    if (!ticket) {
-        dv::log::info("relay", "peer {}: {}, closed", peer.id, ticket.error());
-        ++stats_.refused;
-        PeerId id = peer.id;
-        link_.disconnect(id, CloseCause::InvalidTicket);
-        forget(id);
-        return;
-    }
+    if (!ticket) return refuse(peer.id, ticket.error());
     peer.authenticated = true;
     peer.userId = ticket->userId;
     // A nickname the wire cannot carry (too long, not UTF-8) is left out: every message that
@@ -174,7 +209,10 @@ void RelayCore::dispatch(Peer& peer, Channel channel, std::span<const std::uint8
     };
     switch (type) {
         case wire::Type::JoinRequest:
-            run(wire::JoinRequest{}, &RelayCore::handleJoin);
+            if (wire::JoinRequest req; !protocol::decode(bytes, req))
+                refuseJoin(peer, bytes);
+            else
+                handleJoin(peer, req);
             break;
         case wire::Type::LeaveRoom: {
             wire::LeaveRoom m;
@@ -234,6 +272,19 @@ Room* RelayCore::findRandomRoom(const std::string& userId) {
     return nullptr;
 }
 
+// A joiner waits for its answer: a request that cannot be read but names its kind is answered
+// "invalid request" (and counted as bad input), so the client's join fails instead of hanging.
+void RelayCore::refuseJoin(Peer& peer, std::span<const std::uint8_t> bytes) {
+    badInput(peer, "malformed room request");
+    if (bytes.size() < 2 || bytes[1] < static_cast<std::uint8_t>(wire::JoinKind::Create) ||
+        bytes[1] > static_cast<std::uint8_t>(wire::JoinKind::JoinRandom))
+        return;
+    wire::JoinResult r;
+    r.kind = static_cast<wire::JoinKind>(bytes[1]);
+    r.code = ReturnCode::InvalidRequest;
+    sendTo(peer, r);
+}
+
 void RelayCore::handleJoin(Peer& peer, const wire::JoinRequest& req) {
     auto fail = [&](ReturnCode code) {
         wire::JoinResult r;
@@ -291,6 +342,7 @@ void RelayCore::enterRoom(Peer& peer, Room& room, wire::JoinKind kind, bool crea
     result.room = room.stateFor(actor.number);
     sendTo(peer, result);
     for (auto& e : room.buffered()) sendRaw(peer.id, Channel::Reliable, e.datagram);
+    if (racing_.count(&room)) link_.setSilenceLimit(peer.id, settings_.racingSilenceSeconds);
     for (auto& [number, other] : room.actors()) {
         if (number == actor.number) continue;
         auto bytes = protocol::encode(wire::PlayerJoined{room.infoFor(actor, number)});
@@ -318,7 +370,9 @@ void RelayCore::leaveRoom(Peer& peer) {
     peer.room = nullptr;
     peer.actor = 0;
     std::int32_t newMaster = room->removeActor(actor);
+    if (racing_.count(room)) link_.setSilenceLimit(peer.id, 0);  // out of the race, if still here
     if (room->empty()) {
+        racing_.erase(room);
         dv::log::info("relay", "room {} closed", room->name());
         roomsByAge_.erase(room->age());
         rooms_.erase(room->name());
@@ -390,6 +444,11 @@ void RelayCore::handleDestroy(Peer& peer, const wire::Destroy& req) {
 void RelayCore::handleStream(Peer& peer, const wire::StreamData& req) {
     if (!peer.room) return;  // streams still in flight after a leave are normal
     Room& room = *peer.room;
+    // Every entry's data must read as the observers' segments: a NaN, an infinity or a broken
+    // value is refused here, not left for every reader to find.
+    for (auto& e : req.entries)
+        if (!wire::decodeSegments(e.data, scratchSegments_))
+            return badInput(peer, "stream data breaks its rules");
     // A stream may overtake its object's instantiation or trail its destruction: entries for
     // views the room does not know are left out quietly. Streaming on someone else's view is not.
     std::vector<wire::StreamEntry> entries;
@@ -404,6 +463,7 @@ void RelayCore::handleStream(Peer& peer, const wire::StreamData& req) {
     if (bytes.empty() || bytes.size() > wire::kMaxStreamDatagram + 16)
         return badInput(peer, "stream too large");
     ++stats_.streamsRelayed;
+    markRacing(room);
     sendToRoom(room, Channel::Stream, bytes, peer.actor);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/relay_messages.h"
+#include "protocol/stream_values.h"
 #include "protocol/transport.h"
 #include "server/relay/relay_settings.h"
 #include "server/relay/room.h"
@@ -36,6 +37,7 @@ class RelayCore final : public protocol::PeerHandler {
     void onPeerData(protocol::PeerId peer, protocol::Channel channel,
                     std::span<const std::uint8_t> bytes) override;
     void onPeerDisconnected(protocol::PeerId peer) override;
+    void onPeerOverrun(protocol::PeerId peer) override;
     void onTick(double nowSeconds) override;
 
     // Closes every connection with the shutdown cause.
@@ -62,6 +64,7 @@ class RelayCore final : public protocol::PeerHandler {
     void authenticate(Peer& peer, std::span<const std::uint8_t> bytes);
     void dispatch(Peer& peer, protocol::Channel channel, std::span<const std::uint8_t> bytes);
     void handleJoin(Peer& peer, const wire::JoinRequest& req);
+    void refuseJoin(Peer& peer, std::span<const std::uint8_t> bytes);
     void handleLeave(Peer& peer);
     void handleProperties(Peer& peer, const wire::SetProperties& req);
     void handleRpc(Peer& peer, const wire::Rpc& req);
@@ -75,7 +78,10 @@ class RelayCore final : public protocol::PeerHandler {
     void enterRoom(Peer& peer, Room& room, wire::JoinKind kind, bool created);
     void leaveRoom(Peer& peer);
     void forget(protocol::PeerId id);
+    void markRacing(Room& room);
+    void endQuietRaces();
     void kick(Peer& peer, protocol::CloseCause cause);
+    void refuse(protocol::PeerId id, const char* why);
     Room* findRandomRoom(const std::string& userId);
     std::string freeRoomName();
     void badInput(Peer& peer, const char* what);
@@ -96,8 +102,11 @@ class RelayCore final : public protocol::PeerHandler {
     std::uint64_t nextRoomAge_ = 1;
     std::uint64_t nextRoomName_ = 1;
     std::unordered_multimap<std::string, protocol::PeerId> peersByUser_;
+    std::unordered_map<Room*, double> racing_;  // racing rooms, with the time of their last stream
+    double racesCheckedAt_ = 0;
     std::vector<protocol::PeerId> awaitingTicket_;  // connected, no hello yet (in connect order)
     std::vector<protocol::PeerId> scratchPeers_;
+    std::vector<wire::StreamSegment> scratchSegments_;
     RelayStats stats_;
 };
 

@@ -11,6 +11,9 @@ namespace dv::server::relay {
 
 struct RelayKind {
     static constexpr const char* kName = "relay";
+    // A peer may hold eight of the longest datagrams it may send in ENet's hands at once.
+    static constexpr PacketLimits kLimits = {wire::kMaxReliableDatagram, wire::kMaxStreamDatagram,
+                                             wire::kMaxMessage, 8 * wire::kMaxReliableDatagram};
     using Core = RelayCore;
     using Settings = RelaySettings;
     struct Snapshot {

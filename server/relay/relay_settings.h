@@ -17,6 +17,11 @@ struct RelaySettings {
     double messageRate = 200;
     double messageBurst = 400;
     double floodKickDebt = 400;
+    // A room races while its members stream, and for `racingHoldSeconds` after the last stream;
+    // a member of a racing room that is silent for `racingSilenceSeconds` (not a datagram, not
+    // an acknowledgement) is gone, so the others do not see its runner stand still for long.
+    double racingSilenceSeconds = 2.5;
+    double racingHoldSeconds = 5;
     std::size_t maxBufferedPerRoom = 4096;
     std::size_t maxRooms = 100000;
 };

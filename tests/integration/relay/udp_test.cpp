@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/world.h"
+#include "integration/relay/local_relay.h"
 #include "protocol/message.h"
 #include "server/chat/chat_service.h"
 #include "server/relay/relay_service.h"
@@ -55,25 +56,9 @@ struct UdpClient {
     net::NetworkView* view;
 };
 
-class Loopback : public ::testing::Test {
+class Loopback : public dv::testing::LocalRelayTest {
   protected:
-    protocol::KeyPair key = protocol::generateKeyPair();
-    std::unique_ptr<server::relay::RelayService> relay;
     std::vector<std::unique_ptr<UdpClient>> clients;
-
-    void SetUp() override {
-        server::relay::RelayServiceSettings s;
-        s.address = "127.0.0.1:0";
-        s.core.ticketKey = key.publicKey;
-        auto started = server::relay::startService(s);
-        ASSERT_TRUE(started) << started.error();
-        relay = std::move(*started);
-    }
-
-    std::string ticket(const std::string& user) const {
-        return protocol::signTicket({user, user, static_cast<std::int64_t>(std::time(nullptr)) + 600},
-                                    key.secretKey);
-    }
 
     UdpClient& add(const std::string& user, std::string ticketText = "") {
         auto c = std::make_unique<UdpClient>();

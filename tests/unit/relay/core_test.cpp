@@ -307,3 +307,111 @@ TEST(RoomRules, ALeaverTakesItsObjectsAndBufferedEventsAlong) {
     room.addActor(3, "c", "c");
     EXPECT_EQ(room.removeActor(1), 3) << "the lowest remaining actor becomes master";
 }
+
+// ---- what the relay refuses, as the protocol document says ----
+
+// Every kind of join is answered, in the layout the document gives: options travel only with
+// create and join-or-create; a request that cannot be read is answered "invalid request".
+TEST(RoomRules, EveryJoinIsAnsweredInTheDocumentsLayout) {
+    const auto type = static_cast<std::uint8_t>(w::Type::JoinRequest);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        w::JoinKind kind;
+        w::ReturnCode code;
+    };
+    const Case cases[] = {
+        {"join random, no options", {type, 4, 0, 0, 0}, w::JoinKind::JoinRandom, w::ReturnCode::Ok},
+        {"join by name, no options", {type, 3, 1, 0, 'r', 0}, w::JoinKind::Join, w::ReturnCode::Ok},
+        {"join random with options (not the layout)",
+         {type, 4, 0, 0, 3, 1, 1, 0, 0},
+         w::JoinKind::JoinRandom,
+         w::ReturnCode::InvalidRequest},
+        {"create cut short", {type, 1, 1, 0, 'x', 3}, w::JoinKind::Create, w::ReturnCode::InvalidRequest},
+    };
+    for (const auto& c : cases) {
+        CoreFixture f;
+        f.hello(1, "ana");
+        f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {3, true, true, false}, {}});
+        f.hello(2, "bo");
+        f.core.onPeerData(2, Channel::Reliable, c.bytes);
+        auto answers = f.link.received<w::JoinResult>(2);
+        ASSERT_EQ(answers.size(), 1u) << c.what;
+        EXPECT_EQ(answers[0].kind, c.kind) << c.what;
+        EXPECT_EQ(answers[0].code, c.code) << c.what;
+        EXPECT_EQ(f.core.room("r")->actors().size(), c.code == w::ReturnCode::Ok ? 2u : 1u) << c.what;
+    }
+}
+
+// Stream data is read as the observers' segments; a NaN or an infinity anywhere in it, or bytes
+// that are no segments at all, and the datagram is dropped as bad input.
+TEST(RelayStreams, DataThatBreaksItsRulesIsNotRelayed) {
+    auto withFloat = [](std::uint32_t bits) {
+        // One segment of one vector (tag 5); the middle float is replaced.
+        auto data = w::encodeSegments({{w::StreamValue{std::array<float, 3>{1, 2, 3}}}});
+        std::size_t y = data.size() - 8;
+        for (int i = 0; i < 4; ++i) data[y + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        return data;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> data;
+        bool relayed;
+    };
+    const Case cases[] = {
+        {"finite", withFloat(0x40000000), true},  // 2.0
+        {"NaN", withFloat(0x7fc00000), false},
+        {"infinity", withFloat(0x7f800000), false},
+        {"minus infinity", withFloat(0xff800000), false},
+        {"no segments", {1, 2, 3}, false},
+    };
+    for (const auto& c : cases) {
+        CoreFixture f;
+        f.hello(1, "ana");
+        f.hello(2, "bo");
+        f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
+        f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+        // Scene view 5 streams from the master, ana.
+        f.core.onPeerData(1, Channel::Stream, protocol::encode(w::StreamData{1, {{5, c.data}}}));
+        EXPECT_EQ(f.link.received<w::StreamEvent>(2).size(), c.relayed ? 1u : 0u) << c.what;
+        EXPECT_EQ(f.core.stats().dropped, c.relayed ? 0u : 1u) << c.what;
+    }
+}
+
+// ---- racing rooms ----
+
+// Streams make a room race: its members, and whoever joins it, get the short silence limit; a
+// member who leaves, and everyone once the streams have stopped for the hold, get back the
+// transport's own patience.
+TEST(RelayRaces, MembersOfARacingRoomAreGivenTheShortSilenceLimit) {
+    CoreFixture f;
+    RelaySettings s;
+    const double racing = s.racingSilenceSeconds;
+    f.hello(1, "ana");
+    f.hello(2, "bo");
+    f.hello(3, "cy");
+    f.hello(4, "di");
+    f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
+    f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+    f.send(3, w::JoinRequest{w::JoinKind::Create, "elsewhere", {}, {}});
+    EXPECT_TRUE(f.link.silenceLimits.empty()) << "no one races before a stream";
+
+    auto stream = [&](double at) {
+        f.core.onTick(at);
+        auto data = w::encodeSegments({{w::StreamValue{1.0f}}});
+        f.core.onPeerData(1, Channel::Stream, protocol::encode(w::StreamData{1, {{5, data}}}));
+    };
+    using Limits = std::vector<std::pair<PeerId, double>>;
+    stream(1.0);
+    EXPECT_EQ(f.link.silenceLimits, (Limits{{1, racing}, {2, racing}}));
+    f.send(4, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+    f.send(2, w::LeaveRoom{});
+    EXPECT_EQ(f.link.silenceLimits, (Limits{{1, racing}, {2, racing}, {4, racing}, {2, 0}}));
+
+    f.link.silenceLimits.clear();
+    stream(2.0);
+    f.core.onTick(2.0 + s.racingHoldSeconds - 0.1);
+    EXPECT_TRUE(f.link.silenceLimits.empty()) << "a pause in the streams is no end of the race";
+    f.core.onTick(2.0 + s.racingHoldSeconds + 0.5);
+    EXPECT_EQ(f.link.silenceLimits, (Limits{{1, 0}, {4, 0}}));
+}

@@ -183,3 +183,19 @@ TEST(RelayMessages, TheDocumentedExampleIsWhatIsWritten) {
                                                   0x02, 0x64, 0x00, 0x00, 0x00};
     EXPECT_EQ(encode(Rpc{1001, RpcTarget::All, "AddToScore", {RpcArg{std::int32_t{100}}}}), documented);
 }
+
+// The hosts' packet size limit is the longest message: a JoinResult for a full room of the
+// longest names measures exactly that, and nothing the relay reads may be longer.
+TEST(RelayMessages, TheLongestMessageIsAFullRoomsJoinResult) {
+    RoomState room;
+    room.name.assign(kMaxRoomName, 'r');
+    room.expectedUsers = std::vector<std::string>(kMaxExpectedUsers, std::string(kMaxUserId, 'e'));
+    for (std::size_t i = 0; i < kMaxPlayersListed; ++i)
+        room.players.push_back(
+            {static_cast<std::int32_t>(i + 1), std::string(kMaxUserId, 'u'), std::string(kMaxNickname, 'n')});
+    EXPECT_EQ(measure(JoinResult{JoinKind::Create, ReturnCode::Ok, true, room}), kMaxMessage);
+    EXPECT_LE(kMaxReliableDatagram, kMaxMessage);
+    std::vector<FriendEntry> friends(
+        kMaxFriends, {std::string(kMaxUserId, 'f'), true, true, std::string(kMaxRoomName, 'r')});
+    EXPECT_LE(measure(FriendsResult{1, friends}), kMaxMessage);
+}

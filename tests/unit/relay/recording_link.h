@@ -19,12 +19,16 @@ struct RecordingLink : protocol::PeerLink {
     };
     std::vector<Sent> sent;
     std::vector<std::pair<protocol::PeerId, protocol::CloseCause>> closed;
+    std::vector<std::pair<protocol::PeerId, double>> silenceLimits;  // as asked, in order
     void send(protocol::PeerId peer, protocol::Channel channel,
               std::span<const std::uint8_t> bytes) override {
         sent.push_back({peer, channel, {bytes.begin(), bytes.end()}});
     }
     void disconnect(protocol::PeerId peer, protocol::CloseCause cause) override {
         closed.push_back({peer, cause});
+    }
+    void setSilenceLimit(protocol::PeerId peer, double seconds) override {
+        silenceLimits.push_back({peer, seconds});
     }
     std::size_t bytesTo(protocol::PeerId peer) const {
         std::size_t n = 0;
