@@ -31,7 +31,7 @@ class CustomizeManager : public dv::engine::Component {
     dv::engine::Ref<dv::engine::AudioSource> dialogueSpeaker;
     std::string spawnedCharacterName;
     int spawnedCharacterSkin = 0;
-    std::string clickSound = "ButtonClick";
+    std::string clickSound = "Button_Click";  // the same click as the menu's buttons
 
     // The page's references: the menu's store group (MainMenuUIContainer) when the scene has a
     // menu, the manager's own otherwise (a page built on its own, as the store's tests do).

@@ -38,7 +38,7 @@ struct StoreInMenu {
     }
     int clicks() {
         auto& heard = s.w().system<engine::AudioLog>();
-        return heard.count("Button_Click") + heard.count(CustomizeManager::Shared(s.w())->clickSound);
+        return heard.count("Button_Click");  // the menu's and the store's buttons sound alike
     }
 };
 
