@@ -13,6 +13,8 @@ namespace c = palette;
 
 constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr engine::Color kOff{0.30f, 0.32f, 0.40f, 1.0f};
+// The windows are opaque: the race's banners and HUD under them would read through the panel.
+constexpr engine::Color kWindow{c::kPanel.r, c::kPanel.g, c::kPanel.b, 1.0f};
 
 // One element per row reads better than one field per line.
 // clang-format off
@@ -31,7 +33,7 @@ constexpr engine::Color kOff{0.30f, 0.32f, 0.40f, 1.0f};
 const Element kPause[] = {
     {.name = "SettingsPanel", .fillParent = true, .background = kShade, .catchesPresses = true, .fade = true,
      .alpha = 0, .interactive = false, .sortOrder = 40},
-    {.name = "SettingsWindow", .parent = "SettingsPanel", .rect = {560, 150, 800, 780}, .background = c::kPanel},
+    {.name = "SettingsWindow", .parent = "SettingsPanel", .rect = {560, 150, 800, 780}, .background = kWindow},
     {.name = "SettingsTitle", .parent = "SettingsWindow", .kind = K::Label, .rect = {40, 30, 720, 80},
      .textColor = c::kText, .fontSize = 56, .textKey = "title"},
     DV_TOGGLE("music", MusicButton, musicOn, musicOff, 140),
@@ -48,7 +50,7 @@ const Element kPause[] = {
 
     {.name = "QuitWindow", .fillParent = true, .background = kShade, .catchesPresses = true, .fade = true,
      .alpha = 0, .interactive = false, .sortOrder = 45},
-    {.name = "QuitPanel", .parent = "QuitWindow", .rect = {560, 330, 800, 400}, .background = c::kPanel},
+    {.name = "QuitPanel", .parent = "QuitWindow", .rect = {560, 330, 800, 400}, .background = kWindow},
     {.name = "QuitQuestion", .parent = "QuitPanel", .kind = K::Label, .rect = {40, 40, 720, 160},
      .textColor = c::kText, .fontSize = 44, .textKey = "leaveQuestion"},
     {.name = "QuitConfirmButton", .parent = "QuitPanel", .kind = K::Button, .rect = {60, 250, 320, 100},
