@@ -17,6 +17,15 @@ namespace {
 void fadeTo(dv::engine::FadeGroup* fade, float alpha, float seconds, float delay = 0) {
     if (fade) fade->fadeTo(alpha, seconds, delay);
 }
+
+// A dog tag's picture (an index outside the catalogue keeps the old one) and the nickname.
+void showDogtag(dv::engine::World& world, const std::vector<CustomizeData::DogtagData>& tags,
+                dv::engine::Image* image, dv::engine::Text* name, int index) {
+    if (image && index >= 0 && index < static_cast<int>(tags.size()))
+        image->sprite = tags[static_cast<std::size_t>(index)].dogtagIcon;
+    auto* player = PlayerContainer::Shared(world);
+    if (name) name->text = player ? player->playerProfile.nickname : "";
+}
 }  // namespace
 
 CustomizeManager* CustomizeManager::Shared(dv::engine::World& world) {
@@ -176,11 +185,7 @@ void CustomizeManager::GenerateDogTagUI() {
 }
 
 void CustomizeManager::showDogtagPreview(int dogtagIndex) {
-    if (auto* image = page().dogtagBGImage.get())
-        if (dogtagIndex >= 0 && dogtagIndex < static_cast<int>(dogtagData.size()))
-            image->sprite = dogtagData[static_cast<std::size_t>(dogtagIndex)].dogtagIcon;
-    auto* player = PlayerContainer::Shared(world());
-    if (auto* name = page().playerName.get()) name->text = player ? player->playerProfile.nickname : "";
+    showDogtag(world(), dogtagData, page().dogtagBGImage.get(), page().playerName.get(), dogtagIndex);
 }
 
 std::vector<dv::engine::SceneObject*> CustomizeManager::modelsOnShow() const {
@@ -269,12 +274,8 @@ void CustomizeManager::SpawnSelectedCharacter() {
 }
 
 void CustomizeManager::UpdateDogTag() {
-    int number = PrefKeys::integer(world().prefs(), PrefKeys::DogtagNumber);
-    if (auto* image = page().mainDogTagImage.get())
-        if (number >= 0 && number < static_cast<int>(dogtagData.size()))
-            image->sprite = dogtagData[static_cast<std::size_t>(number)].dogtagIcon;
-    auto* player = PlayerContainer::Shared(world());
-    if (auto* name = page().mainPlayerName.get()) name->text = player ? player->playerProfile.nickname : "";
+    showDogtag(world(), dogtagData, page().mainDogTagImage.get(), page().mainPlayerName.get(),
+               PrefKeys::integer(world().prefs(), PrefKeys::DogtagNumber));
 }
 
 void CustomizeManager::UpdateCurrencyVisual() {
