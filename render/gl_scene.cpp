@@ -264,6 +264,29 @@ bool GlScene::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glBindVertexArray(0);
+
+    // The light, fog and sky never change: a program keeps its uniforms, so they are set once
+    // here and the frame sets only what moves with the camera.
+    auto vec3 = [](const GlProgram& p, const char* name, glm::vec3 v) { glUniform3fv(p.uniform(name), 1, glm::value_ptr(v)); };
+    for (const GlProgram* p : {&solid_, &glow_}) {
+        p->use();
+        glUniform2f(p->uniform("uFogRange"), 25.0f, 150.0f);
+    }
+    solid_.use();
+    vec3(solid_, "uSunDir", glm::normalize(glm::vec3(0.45f, -0.75f, 0.55f)));
+    vec3(solid_, "uSun", rgb(palette::kSun) * 0.85f);
+    vec3(solid_, "uAmbient", rgb(palette::kAmbient));
+    vec3(solid_, "uFog", rgb(palette::kFog));
+    vec3(solid_, "uWindowLit", rgb(palette::kWindowLit));
+    vec3(solid_, "uWindowDark", rgb(palette::kWindowDark));
+    sky_.use();
+    vec3(sky_, "uSkyTop", rgb(palette::kSkyTop));
+    vec3(sky_, "uSkyHorizon", rgb(palette::kSkyHorizon));
+    glUseProgram(0);
+    solidView_ = {solid_.uniform("uViewProj"), solid_.uniform("uEye")};
+    glowView_ = {glow_.uniform("uViewProj"), glow_.uniform("uEye")};
+    uCamRight_ = glow_.uniform("uCamRight");
+    uCamUp_ = glow_.uniform("uCamUp");
     return true;
 }
 
@@ -278,21 +301,13 @@ void GlScene::drawInstances(const Mesh& mesh, const std::vector<Instance>& list)
 
 void GlScene::draw(const SceneDraw& scene, float aspect) {
     const glm::mat4 vp = scene.camera.viewProjection(aspect);
-    auto vec3 = [](const GlProgram& p, const char* name, glm::vec3 v) { glUniform3fv(p.uniform(name), 1, glm::value_ptr(v)); };
-    auto common = [&](const GlProgram& p) {
+    auto useView = [&](const GlProgram& p, const ViewUniforms& u) {
         p.use();
-        glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-        vec3(p, "uEye", scene.camera.eye);
-        glUniform2f(p.uniform("uFogRange"), 25.0f, 150.0f);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(u.eye, 1, glm::value_ptr(scene.camera.eye));
     };
 
-    common(solid_);
-    vec3(solid_, "uSunDir", glm::normalize(glm::vec3(0.45f, -0.75f, 0.55f)));
-    vec3(solid_, "uSun", rgb(palette::kSun) * 0.85f);
-    vec3(solid_, "uAmbient", rgb(palette::kAmbient));
-    vec3(solid_, "uFog", rgb(palette::kFog));
-    vec3(solid_, "uWindowLit", rgb(palette::kWindowLit));
-    vec3(solid_, "uWindowDark", rgb(palette::kWindowDark));
+    useView(solid_, solidView_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -308,18 +323,16 @@ void GlScene::draw(const SceneDraw& scene, float aspect) {
     // The sky only where nothing stands: at the far plane, after the opaque shapes.
     glDisable(GL_CULL_FACE);
     sky_.use();
-    vec3(sky_, "uSkyTop", rgb(palette::kSkyTop));
-    vec3(sky_, "uSkyHorizon", rgb(palette::kSkyHorizon));
     glBindVertexArray(skyQuad_);
     glDrawArrays(GL_TRIANGLES, 0, quad_.count);
     glBindVertexArray(0);
 
     // Glows: tested against the scene, never hiding one another, added onto what is behind.
-    common(glow_);
+    useView(glow_, glowView_);
     // The camera's right and up in the world, for the glows to face it.
     glm::mat4 view = glm::lookAt(scene.camera.eye, scene.camera.target, {0, 1, 0});
-    vec3(glow_, "uCamRight", {view[0][0], view[1][0], view[2][0]});
-    vec3(glow_, "uCamUp", {view[0][1], view[1][1], view[2][1]});
+    glUniform3f(uCamRight_, view[0][0], view[1][0], view[2][0]);
+    glUniform3f(uCamUp_, view[0][1], view[1][1], view[2][1]);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);

@@ -39,6 +39,11 @@ private:
     Mesh box_, sphere_, quad_;
     GLuint instances_ = 0, skyQuad_ = 0;
     std::vector<Instance> visible_;  // this pass's instances inside the view
+    struct ViewUniforms {
+        GLint viewProj = -1, eye = -1;
+    };
+    ViewUniforms solidView_, glowView_;  // what each frame sets; the rest is set once in init
+    GLint uCamRight_ = -1, uCamUp_ = -1;
 };
 
 }  // namespace dv::render
