@@ -117,8 +117,7 @@ void DailyRewardManager::RenameDates() {
 }
 
 void DailyRewardManager::LoadDailyRewardList() {
-    currentDailyRewardList.resize(dailyRewardList.size());
-    for (std::size_t r = 0; r < dailyRewardList.size(); ++r) currentDailyRewardList[r] = dailyRewardList[r];
+    currentDailyRewardList = dailyRewardList;
 }
 
 void DailyRewardManager::LoadDailyRewardProgress() {
