@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
+#include "game/account/time_manager.h"
 #include "game/containers/game_texts.h"
 #include "game/containers/player_container.h"
 #include "game/containers/preference_keys.h"
@@ -18,6 +19,16 @@ std::string rewardTypeName(int currency) {
     if (currency == 0) return "silverCoin";
     if (currency == 1) return "premiumCoin";
     return "";
+}
+
+int todayNumber(engine::World& world) {
+    auto* time = world.shared<TimeManager>("sharedInstance").get();
+    return time ? time->getCurrentDateNow() : 0;
+}
+
+bool dayPassed(engine::World& world, const char* key) {
+    int stored = world.prefs().getInt(key);
+    return stored == 0 || stored != todayNumber(world);
 }
 
 engine::Routine claimReward(engine::World& world, std::string tag, std::string rewardType, int rewardCount,

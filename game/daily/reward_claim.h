@@ -24,6 +24,12 @@ std::string rewardTypeName(int currency);
 engine::Routine claimReward(engine::World& world, std::string tag, std::string rewardType, int rewardCount,
                             std::function<void(bool ok)> done);
 
+// Today's day number from the shared time manager; 0 while there is none.
+int todayNumber(engine::World& world);
+
+// True when the day stored under preference `key` is unset or is not today: a panel's daily reset.
+bool dayPassed(engine::World& world, const char* key);
+
 // The store and reward message table's text `family` ("rewardGranted") in the current language;
 // empty for a code outside the seven.
 std::string rewardMessage(engine::World& world, const char* family);

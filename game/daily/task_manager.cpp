@@ -9,7 +9,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "game/account/time_manager.h"
 #include "game/containers/language_fields.h"
 #include "game/containers/preference_keys.h"
 #include "game/daily/reward_claim.h"
@@ -20,11 +19,6 @@ namespace {
 constexpr const char* kDateKey = "lastTaskDate";
 std::string slotKey(std::size_t s, const char* suffix = "") {
     return fmt::format("task{}{}", s, suffix);
-}
-
-int todayNumber(dv::engine::World& world) {
-    auto* time = world.shared<TimeManager>("sharedInstance").get();
-    return time ? time->getCurrentDateNow() : 0;
 }
 
 template <typename T>
@@ -77,8 +71,7 @@ void TaskManager::onDestroy() {
 }
 
 bool TaskManager::CheckIfDayPassed() const {
-    int stored = world().prefs().getInt(kDateKey);
-    return stored == 0 || stored != todayNumber(world());
+    return dv::game::dayPassed(world(), kDateKey);
 }
 
 void TaskManager::CheckDate() {
@@ -127,7 +120,7 @@ void TaskManager::GetAlreadyAssignedTasks() {
 }
 
 void TaskManager::SetCurrentDate() {
-    world().prefs().setInt(kDateKey, todayNumber(world()));
+    world().prefs().setInt(kDateKey, dv::game::todayNumber(world()));
 }
 
 void TaskManager::RecordTaskProgress(TaskMetric taskMetric) {

@@ -8,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "game/account/time_manager.h"
 #include "game/containers/language_fields.h"
 #include "game/containers/preference_keys.h"
 #include "game/daily/reward_claim.h"
@@ -20,11 +19,6 @@ namespace {
 constexpr const char* kDateKey = "lastRewardDate";
 std::string usedKey(std::size_t i) {
     return fmt::format("reward{}", i);
-}
-
-int todayNumber(dv::engine::World& world) {
-    auto* time = world.shared<TimeManager>("sharedInstance").get();
-    return time ? time->getCurrentDateNow() : 0;
 }
 }  // namespace
 
@@ -74,8 +68,7 @@ void WatchRewardManager::SetRewardVisuals() {
 }
 
 bool WatchRewardManager::CheckIfDayPassed() const {
-    int stored = world().prefs().getInt(kDateKey);
-    return stored == 0 || stored != todayNumber(world());
+    return dv::game::dayPassed(world(), kDateKey);
 }
 
 void WatchRewardManager::CheckDate() {
@@ -105,7 +98,7 @@ void WatchRewardManager::CheckIfRewardUsed() {
 }
 
 void WatchRewardManager::SetCurrentDate() {
-    world().prefs().setInt(kDateKey, todayNumber(world()));
+    world().prefs().setInt(kDateKey, dv::game::todayNumber(world()));
 }
 
 void WatchRewardManager::StartRewardedAd(int rewardIndex) {
