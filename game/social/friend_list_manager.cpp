@@ -143,31 +143,26 @@ void FriendListManager::SortFriendList() {
     std::sort(offlineFriends.begin(), offlineFriends.end());
 }
 
-void FriendListManager::drawOnlineRow(size_t row, const std::string& userId) {
+// A row shows one friend: an online one on the online panel in green, an offline one on the
+// offline panel in white with no invite button.
+void FriendListManager::drawRow(size_t row, const std::string& userId, bool online) {
     auto* c = FriendListContainer::Shared(world());
-    if (auto* bg = at(c->uiBackgroundImages, row)) bg->sprite = c->images.onlineBG;
+    if (auto* bg = at(c->uiBackgroundImages, row))
+        bg->sprite = online ? c->images.onlineBG : c->images.offlineBG;
     if (auto* name = at(c->uiUsernameTexts, row)) name->text = userId;
     if (auto* status = at(c->uiStatusTexts, row)) {
-        status->text = c->statuses.online;
-        status->color = c->colors.green;
+        status->text = online ? c->statuses.online : c->statuses.offline;
+        status->color = online ? c->colors.green : c->colors.white;
     }
+    if (!online) showButton(at(c->uiInviteButtons, row), false);
 }
 
 void FriendListManager::UpdateFriendListTemplates() {
-    auto* c = FriendListContainer::Shared(world());
-    if (!c) return;
-    for (size_t i = 0; i < onlineFriends.size(); ++i) drawOnlineRow(i, onlineFriends[i]);
+    if (!FriendListContainer::Shared(world())) return;
+    for (size_t i = 0; i < onlineFriends.size(); ++i) drawRow(i, onlineFriends[i], true);
     UpdateInviteButtonStatuses();
-    for (size_t i = 0; i < offlineFriends.size(); ++i) {
-        size_t row = onlineFriends.size() + i;
-        if (auto* bg = at(c->uiBackgroundImages, row)) bg->sprite = c->images.offlineBG;
-        if (auto* name = at(c->uiUsernameTexts, row)) name->text = offlineFriends[i];
-        if (auto* status = at(c->uiStatusTexts, row)) {
-            status->text = c->statuses.offline;
-            status->color = c->colors.white;
-        }
-        showButton(at(c->uiInviteButtons, row), false);
-    }
+    for (size_t i = 0; i < offlineFriends.size(); ++i)
+        drawRow(onlineFriends.size() + i, offlineFriends[i], false);
 }
 
 // In a party and its leader, or in none: an online friend can be invited; a member cannot.

@@ -90,7 +90,7 @@ class FriendListManager : public dv::engine::Component, public dv::services::net
     dv::engine::Routine LoadFriendIDsFromBackend();
     dv::engine::Routine AddFriendOnBackend(std::string friendNickname);
     void setFriendIDs(const std::vector<std::string>& ids);
-    void drawOnlineRow(size_t row, const std::string& userId);
+    void drawRow(size_t row, const std::string& userId, bool online);
 
     std::vector<std::string> asked_;  // the ids of the list's last lookup, sorted
     bool lookupPending_ = false;
