@@ -103,8 +103,7 @@ std::vector<dv::engine::SceneObject*> Player_Controller::GatherAllEnemies() cons
 }
 
 std::vector<dv::engine::SceneObject*> Player_Controller::GatherAllEnemiesRemoteOnly() const {
-    auto all = world().findAllWithTag("Player");
-    if (auto* local = world().findWithTag("LocalPlayer")) all.push_back(local);
+    auto all = dv::game::combat::allRunners(world());
     if (auto* target = world().findWithTag("BossTarget")) all.push_back(target);
     return all;
 }
