@@ -206,7 +206,7 @@ static void resultsScreen(engine::World& world, const layout::Built& ui) {
     end->waitingPlayerText = &ui["WaitingPlayerText"];
     auto& rank = world.createObject("RankManager").addComponent<RankManager>();
     rank.levelUpPopUp = shared.levelUpPopUpFade.get();
-    rank.levelUpRankText = ui["newRank"].getComponent<engine::Text>();
+    rank.levelUpRankText = shared.newRank;
     rank.rankProgressImage = ui["ResultRankProgress"].getComponent<engine::Image>();
     rank.rankText = ui["ResultRank"].getComponent<engine::Text>();
     engine::Ref<EndManager> ref(end);
@@ -273,7 +273,6 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     disconnectCamera.setActive(false);
 
     containers(world, data);
-    interfaceContainer(world);
     for (int i = 0; i < 3; ++i)
         object(world, ("Lane " + std::to_string(i + 1)).c_str(), {NetworkInitiate::kStartX[i], 0, 0});
 
