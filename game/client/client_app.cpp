@@ -207,7 +207,8 @@ int ClientApp::run() {
         addOpeningScenePilot(autopilot, seed_);
         addTutorialPilot(autopilot);
         addRacePilot(autopilot, kRaceScene);
-        if (runWantsRace(untilEvents(options_.until))) addMenuPilot(autopilot);
+        bool race = runWantsRace(untilEvents(options_.until));
+        if (race || !options_.errands.empty()) addMenuPilot(autopilot, options_.errands, race);
     }
 
     std::string first = options_.scene.empty() ? kOpeningScene : options_.scene;

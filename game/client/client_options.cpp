@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/client/errands.h"
 #include "game/containers/language.h"
 
 namespace dv::game {
@@ -37,16 +38,23 @@ bool readEvent(const std::string& text, std::string& event, double& delay) {
 }  // namespace
 
 const char* clientUsage() {
-    return "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
+    static const std::string text = [] {
+        std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
            "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]]\n"
-           "                [--bot-countdown S] [--version]\n"
+           "                [--bot-countdown S] [--errand NAME[:ARG]]... [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
            "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
            "         podium-full (the third finisher placed), ad-closed, tutorial-end or store-open; A>B is the first B\n"
            "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
-           "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n";
+           "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n"
+           "  --errand NAME[:ARG] (repeatable, with --autopilot): done in the menu, in order, before play;\n"
+           "         the event errands-done follows the last one, errand-failed any that fails:\n";
+        for (const auto& kind : errandKinds()) t += "           " + std::string(kind.help) + "\n";
+        return t;
+    }();
+    return text.c_str();
 }
 
 std::vector<std::string> untilEvents(const std::string& until) {
@@ -108,6 +116,14 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.botCountdown = seconds;
+        } else if (a == "--errand") {
+            if (!value(v)) return std::nullopt;
+            std::string why;
+            if (!makeErrand(v, why)) {
+                error = "--errand " + v + ": " + why;
+                return std::nullopt;
+            }
+            o.errands.push_back(v);
         } else if (a == "--max-seconds") {
             if (!value(v) || !readNumber(v, o.maxSeconds) || o.maxSeconds <= 0) {
                 error = "--max-seconds needs a positive number";
@@ -124,6 +140,10 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
     }
     if (!o.screenshot.empty() && o.headless) {
         error = "--screenshot needs the window (not --headless)";
+        return std::nullopt;
+    }
+    if (!o.errands.empty() && !o.autopilot) {
+        error = "--errand needs --autopilot";
         return std::nullopt;
     }
     while (!o.server.empty() && o.server.back() == '/') o.server.pop_back();

@@ -18,6 +18,7 @@ struct ClientOptions {
     std::string scene;                               // start straight in this scene
     std::optional<float> botCountdown;               // the race scene's wait for players (s)
     bool autopilot = false;
+    std::vector<std::string> errands;                // --errand: menu errands of the autopilot, in order
     double maxSeconds = 900;                         // give up after this much game time
     double frameSeconds = 1.0 / 60.0;
     bool realtime = false;                           // pace headless frames to real time

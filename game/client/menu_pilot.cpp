@@ -1,12 +1,15 @@
 #include "game/client/menu_pilot.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string_view>
 
+#include "engine/milestones.h"
 #include "engine/ui/fade_group.h"
 #include "engine/world.h"
 #include "game/client/autopilot.h"
+#include "game/client/errands.h"
 #include "game/client/pilot_input.h"
 #include "game/menu/main_menu_ui_container.h"
 #include "game/menu/main_scene_ui.h"
@@ -19,23 +22,53 @@ namespace {
 bool beforeTheRace(std::string_view event) {
     event = event.substr(0, event.find('+'));
     constexpr std::string_view kEarly[] = {kOpeningScene, kLoadingScene, kMenuScene, kTutorialScene,
-                                           "nickname-panel"};
+                                           "nickname-panel", "errands-done", "errand-failed"};
     return std::find(std::begin(kEarly), std::end(kEarly), event) != std::end(kEarly);
 }
 
 struct MenuPilot {
+    struct Pending {
+        std::string spec;
+        Errand errand;
+    };
+    std::deque<Pending> errands;
+    bool pressPlay = true;
+    bool stopped = false;                // an errand failed: nothing more is done
     engine::Ref<MainSceneUI> pressedIn;  // the menu visit whose play was pressed
 
     void operator()(engine::World& w) {
         auto* menu = w.findComponent<MainSceneUI>();
         auto* ui = MainMenuUIContainer::Shared(w);
-        if (!menu || !ui || pressedIn.get() == menu || menu->isStartedLooking) return;
+        if (stopped || !menu || !ui || pressedIn.get() == menu || menu->isStartedLooking) return;
         auto* cover = ui->fadeObj.get();
+        if (cover && cover->alpha() > 0) return;
+        if (!errands.empty() && !runErrand(w)) return;
         auto* play = w.find("PlayButton");
-        if ((cover && cover->alpha() > 0) || !play || !pilot::reachable(w, *play)) return;
+        if (!pressPlay || !play || !pilot::reachable(w, *play)) return;
         w.log().info("autopilot", "pressing play in the menu");
         pilot::tap(w, *play);
         pressedIn = menu;
+    }
+
+    // Works the first errand; true once none is left.
+    bool runErrand(engine::World& w) {
+        auto& milestones = w.system<engine::Milestones>();
+        std::string failure;
+        switch (errands.front().errand(w, failure)) {
+            case ErrandStep::Working: return false;
+            case ErrandStep::Failed:
+                w.log().error("autopilot", "errand {} failed: {}", errands.front().spec, failure);
+                stopped = true;
+                milestones.announce("errand-failed");
+                w.app().requestQuit();
+                return false;
+            case ErrandStep::Done: break;
+        }
+        w.log().info("autopilot", "errand {} done", errands.front().spec);
+        errands.pop_front();
+        if (!errands.empty()) return false;
+        milestones.announce("errands-done");
+        return true;
     }
 };
 }  // namespace
@@ -45,8 +78,13 @@ bool runWantsRace(const std::vector<std::string>& untilEvents) {
                                               [](const auto& e) { return !beforeTheRace(e); });
 }
 
-void addMenuPilot(Autopilot& autopilot) {
+void addMenuPilot(Autopilot& autopilot, const std::vector<std::string>& errands, bool pressPlay) {
     auto pilot = std::make_shared<MenuPilot>();
+    pilot->pressPlay = pressPlay;
+    for (const auto& spec : errands) {
+        std::string error;
+        if (auto errand = makeErrand(spec, error)) pilot->errands.push_back({spec, std::move(*errand)});
+    }
     autopilot.addDriver(kMenuScene, [pilot](engine::World& w) { (*pilot)(w); });
 }
 

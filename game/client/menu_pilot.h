@@ -1,7 +1,8 @@
 #pragma once
-// The autopilot's part in the main menu: when the run asks for a race, it presses play - a tap on
-// the play button's rectangle once the menu has faded in - once per visit of the menu. A run
-// that stops at the menu (`--until Menu`, or only events up to it) is left standing there.
+// The autopilot's part in the main menu: once the menu has faded in it does the run's errands
+// (errands.h) in order, then, when the run asks for a race, presses play - a tap on the play
+// button's rectangle - once per visit of the menu. A run that stops at the menu (`--until Menu`,
+// or only events up to it) is left standing there once its errands are done.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ class Autopilot;
 // that only a race or what follows it can reach.
 bool runWantsRace(const std::vector<std::string>& untilEvents);
 
-void addMenuPilot(Autopilot& autopilot);
+// `errands`: --errand texts, already checked by the options. Announces "errands-done" after the
+// last one, or "errand-failed" (and quits) when one fails.
+void addMenuPilot(Autopilot& autopilot, const std::vector<std::string>& errands, bool pressPlay);
 
 }  // namespace dv::game

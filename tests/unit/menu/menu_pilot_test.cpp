@@ -1,6 +1,8 @@
 // The autopilot presses play in the menu only for a run that asks for more than the menu.
 #include "game/client/menu_pilot.h"
 
+#include "game/client/client_options.h"
+
 #include <gtest/gtest.h>
 
 namespace dv::testing {
@@ -24,6 +26,31 @@ TEST(MenuPilot, OnlyARunThatWantsARacePressesPlay) {
         std::string events;
         for (const auto& e : k.until) events += e + ",";
         EXPECT_EQ(game::runWantsRace(k.until), k.race) << events;
+    }
+}
+
+// Errands are checked when the command line is read, so a mistyped one stops the run at once.
+TEST(MenuPilot, ErrandsOnTheCommandLineAreCheckedAsTheyAreRead) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--autopilot", "--errand", "wait:2", "--errand", "wait:0.5"}, ""},
+        {{"--autopilot", "--errand", "wait"}, "--errand wait: wait needs a number of seconds"},
+        {{"--autopilot", "--errand", "wait:-1"}, "--errand wait:-1: wait needs a number of seconds"},
+        {{"--autopilot", "--errand", "fly:away"}, "--errand fly:away: no errand named fly"},
+        {{"--errand", "wait:1"}, "--errand needs --autopilot"},
+        {{"--autopilot", "--errand"}, "--errand needs a value"},
+    };
+    for (const auto& k : cases) {
+        std::string error;
+        auto options = game::parseClientOptions(k.args, error);
+        EXPECT_EQ(error, k.error) << k.args.back();
+        if (k.error.empty()) {
+            ASSERT_TRUE(options);
+            EXPECT_EQ(options->errands.size(), 2u);
+        }
     }
 }
 
