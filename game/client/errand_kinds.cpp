@@ -26,9 +26,14 @@ std::optional<Errand> makeWait(const std::string& arg, std::string& error) {
 }  // namespace
 
 const std::vector<ErrandKind>& errandKinds() {
-    static const std::vector<ErrandKind> kinds = {
-        {"wait", "wait:S        stays in the menu S game seconds", makeWait},
-    };
+    static const std::vector<ErrandKind> kinds = [] {
+        std::vector<ErrandKind> all = {
+            {"wait", "wait:S        stays in the menu S game seconds", makeWait},
+        };
+        for (auto area : {storeErrandKinds, dailyErrandKinds, socialErrandKinds})
+            for (auto& kind : area()) all.push_back(std::move(kind));
+        return all;
+    }();
     return kinds;
 }
 

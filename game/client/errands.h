@@ -1,8 +1,8 @@
 #pragma once
 // Errands: what an autopilot run does in the menu before it presses play, named on the command
 // line (--errand NAME[:ARG], repeatable) and done in that order through the real input paths
-// only, as a player would. Each kind is written beside the menu part it works and listed once in
-// errand_kinds.cpp.
+// only, as a player would. Each area lists its kinds in its own file (store_errands.cpp,
+// daily_errands.cpp, social_errands.cpp); errand_kinds.cpp joins them.
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,7 +29,11 @@ struct ErrandKind {
     std::function<std::optional<Errand>(const std::string& arg, std::string& error)> make;
 };
 
+// Every kind, in usage order: the general ones, then each area's.
 const std::vector<ErrandKind>& errandKinds();
+std::vector<ErrandKind> storeErrandKinds();
+std::vector<ErrandKind> dailyErrandKinds();
+std::vector<ErrandKind> socialErrandKinds();
 // "NAME" or "NAME:ARG" -> its errand, or nullopt with `error` set.
 std::optional<Errand> makeErrand(const std::string& spec, std::string& error);
 

@@ -3,13 +3,8 @@
 // through the loading scene), the same player again (the menu), and the stored profile checked
 // over HTTP; a new player on the autopilot through the whole tutorial to the menu. Also the
 // network time against the server's /time.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,10 +12,11 @@
 #include <thread>
 
 #include "contract/records.h"
-#include "dv/version.h"
 #include "engine/world.h"
 #include "game/account/time_manager.h"
+#include "integration/backend/client_process.h"
 #include "integration/backend/server_process.h"
+#include "integration/backend/stored_profile.h"
 #include "services/backend/backend_client.h"
 #include "services/endpoints.h"
 #include "services/signin/game_services_signin.h"
@@ -30,47 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-
-struct ClientRun {
-    int exitCode = -1;
-    std::string log;  // stderr: one line per event
-};
-
-// Runs the headless client to its end; killed by its pid after `timeout` of real time.
-ClientRun runClient(const std::vector<std::string>& args, const fs::path& scratch,
-                    std::chrono::seconds timeout) {
-    ClientRun r;
-    static int n = 0;
-    fs::path errFile = scratch / ("client-" + std::to_string(n++) + ".err");
-    std::vector<std::string> full = {(fs::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale").string(), "--data",
-                                     DV_DATA_DIR};
-    full.insert(full.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : full) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string level = "DV_LOG_LEVEL=info";
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("DV_LOG_LEVEL=", 0) != 0) env.push_back(*e);
-    env.push_back(level.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return r;
-    auto code = detail::waitFor(pid, timeout);
-    if (!code) {
-        ::kill(pid, SIGKILL);
-        detail::waitFor(pid, std::chrono::seconds(5));
-    }
-    r.exitCode = code.value_or(-1);
-    r.log = detail::readAll(errFile);
-    return r;
-}
 
 size_t at(const std::string& log, const std::string& line) {
     return log.find(line);
@@ -103,28 +58,8 @@ class HeadlessLogin : public ::testing::Test {
         if (autopilot) args.push_back("--autopilot");
         return runClient(args, scratch, std::chrono::seconds(60));
     }
-    // The profile the server keeps for the device account of `profileDir`, read as that device
-    // would: a proof of sign-in, a session, and Register answering the known player.
-    std::optional<contract::PlayerProfile> storedProfile(const fs::path& profileDir,
-                                                         int* response = nullptr) {
-        auto account = services::GameServicesSignIn::loadAccount(profileDir);
-        if (!account) return std::nullopt;
-        httplib::Client http(server->address());
-        auto proof = http.Post("/signin/v1/proofs",
-                               Json{{"id", account->id}, {"credential", account->credential}}.dump(),
-                               "application/json");
-        if (!proof || proof->status != 200) return std::nullopt;
-        services::BackendClient backend(url);
-        auto answer = backend.callWithProof(
-            "LoginFacet", "Register",
-            Json{{"id", account->id}, {"nickname", account->name}, {"gameVer", dv::kVersion}},
-            Json::parse(proof->body)["proof"].get<std::string>());
-        while (!answer.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (!answer.value().ok) return std::nullopt;
-        auto info = contract::gameInfoFromJson(answer.value().result);
-        if (!info) return std::nullopt;
-        if (response) *response = static_cast<int>(info->loginResponse);
-        return info->playerInfo;
+    std::optional<contract::PlayerProfile> storedProfile(const fs::path& profileDir, int* response = nullptr) {
+        return testing::storedProfile(server->address(), profileDir, response);
     }
     Json call(const std::string& set, const std::string& op, Json args) {
         services::BackendClient backend(url);

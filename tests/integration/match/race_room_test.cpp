@@ -3,7 +3,6 @@
 // fetches its relay ticket and searches a room; the test reads what each client logged.
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <spawn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,15 +13,11 @@
 #include <sstream>
 #include <thread>
 
-#include "integration/backend/server_process.h"
+#include "integration/backend/client_process.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-std::filesystem::path clientBinary() {
-    return std::filesystem::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale";
-}
 
 struct TempDir {
     std::filesystem::path path;
@@ -36,74 +31,22 @@ struct TempDir {
     }
 };
 
-// One headless client, its log in a file; stopped by its pid if still running at the end.
-class ClientProcess {
+// One headless client straight in the race scene on the autopilot, its log in the test's folder.
+class RaceClient : public dv::testing::ClientProcess {
   public:
-    ClientProcess(const std::filesystem::path& dir, int port, int seed, std::vector<std::string> extra) {
-        log_ = dir / ("client-" + std::to_string(seed) + ".log");
-        std::vector<std::string> args = {clientBinary().string(),
-                                         "--headless",
-                                         "--server",
-                                         "http://127.0.0.1:" + std::to_string(port),
-                                         "--profile",
-                                         (dir / ("profile-" + std::to_string(seed))).string(),
-                                         "--autopilot",
-                                         "--scene",
-                                         "SampleScene1",
-                                         "--until",
-                                         "race-start",
-                                         "--seed",
-                                         std::to_string(seed),
-                                         "--max-seconds",
-                                         "900",
-                                         "--data",
-                                         DV_DATA_DIR};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envText;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("DV_LOG_LEVEL=", 0) != 0) envText.emplace_back(*e);
-        envText.emplace_back("DV_LOG_LEVEL=info");
-        std::vector<char*> envp;
-        for (auto& e : envText) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~ClientProcess() {
-        if (pid_ > 0 && !exit_) {
-            ::kill(pid_, SIGKILL);
-            dv::testing::detail::waitFor(pid_, 5s);
-        }
-    }
-    bool started() const { return pid_ > 0; }
-    std::string log() const { return dv::testing::detail::readAll(log_); }
-    bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
-    // The exit code, waiting up to `timeout`; nullopt while it still runs.
-    std::optional<int> wait(std::chrono::milliseconds timeout) {
-        if (!exit_) exit_ = dv::testing::detail::waitFor(pid_, timeout);
-        return exit_;
-    }
-    // Every capture of `pattern`'s first group, in log order.
-    std::vector<std::string> captures(const std::string& pattern) const {
-        std::vector<std::string> out;
-        std::regex re(pattern);
-        std::string text = log();
-        for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it)
-            out.push_back((*it)[1]);
-        return out;
-    }
+    RaceClient(const std::filesystem::path& dir, int port, int seed, const std::vector<std::string>& extra)
+        : ClientProcess(args(dir, port, seed, extra), dir / ("client-" + std::to_string(seed) + ".log")) {}
 
   private:
-    pid_t pid_ = -1;
-    std::optional<int> exit_;
-    std::filesystem::path log_;
+    static std::vector<std::string> args(const std::filesystem::path& dir, int port, int seed,
+                                         const std::vector<std::string>& extra) {
+        std::vector<std::string> a = {"--headless", "--server", "http://127.0.0.1:" + std::to_string(port),
+                                      "--profile", (dir / ("profile-" + std::to_string(seed))).string(),
+                                      "--autopilot", "--scene", "SampleScene1", "--until", "race-start",
+                                      "--seed", std::to_string(seed), "--max-seconds", "900"};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
 };
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -130,12 +73,12 @@ TEST(RaceRoom, ThreeClientsMeetInOneRoomAndEachSpawnsAtItsPlace) {
     auto server = startServer(dir);
     ASSERT_TRUE(server);
     // The first client waits long enough for the others (the countdown is the creator's alone).
-    ClientProcess first(dir.path, server->port(), 1, {"--bot-countdown", "600"});
+    RaceClient first(dir.path, server->port(), 1, {"--bot-countdown", "600"});
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(waitUntil([&] { return first.logged("match: Joined room"); }, 30s)) << first.log();
-    ClientProcess second(dir.path, server->port(), 2, {});
-    ClientProcess third(dir.path, server->port(), 3, {});
-    std::vector<ClientProcess*> clients = {&first, &second, &third};
+    RaceClient second(dir.path, server->port(), 2, {});
+    RaceClient third(dir.path, server->port(), 3, {});
+    std::vector<RaceClient*> clients = {&first, &second, &third};
     for (auto* c : clients) EXPECT_EQ(c->wait(60s), 0) << c->log();
 
     std::set<std::string> nicknames;
@@ -183,7 +126,7 @@ TEST(RaceRoom, ALonePlayerGetsTwoBotsAfterTheCountdown) {
     TempDir dir;
     auto server = startServer(dir);
     ASSERT_TRUE(server);
-    ClientProcess alone(dir.path, server->port(), 7, {});
+    RaceClient alone(dir.path, server->port(), 7, {});
     ASSERT_TRUE(alone.started());
     ASSERT_EQ(alone.wait(60s), 0) << alone.log();
     EXPECT_EQ(alone.captures(R"(match: (Join attempt \d) failed)").size(), 3u);
@@ -200,7 +143,7 @@ TEST(RaceRoom, ALonePlayerRacesTwoBotsAndTheBossToTheResults) {
     auto server = startServer(dir);
     ASSERT_TRUE(server);
     // The later --until wins over the one every client gets.
-    ClientProcess alone(dir.path, server->port(), 11, {"--until", "results", "--bot-countdown", "3"});
+    RaceClient alone(dir.path, server->port(), 11, {"--until", "results", "--bot-countdown", "3"});
     ASSERT_TRUE(alone.started());
     ASSERT_EQ(alone.wait(180s), 0) << alone.log();
     // The places taken by the time the local runner's own is known (the autopilot steers, so it
