@@ -24,13 +24,14 @@ constexpr float kNone = 1e9f;
 // How the pilot answers an obstacle in its lane.
 enum class Answer { None, Jump, Slide, Dodge, Box };
 
-Answer answerTo(const engine::SceneObject& o) {
+Answer answerTo(const engine::SceneObject& o, bool isBox) {
     const std::string& tag = o.tag();
     if (tag == "Land_Obstacle") return Answer::Jump;
     if (tag == "Slide_Obstacle") return Answer::Slide;
     if (tag == "Hit_Obstacle") return Answer::Dodge;
-    if (auto* box = o.getComponent<MysteryBoxController>(); box && !box->isCollected) return Answer::Box;
-    return Answer::None;
+    if (!isBox) return Answer::None;
+    auto* box = o.getComponent<MysteryBoxController>();
+    return box && !box->isCollected ? Answer::Box : Answer::None;
 }
 
 // A volume's extent along x and z in the world, from its box collider.
@@ -54,19 +55,46 @@ float laneX(Player_Controller& runner, int lane) {
     return t ? t->transform.position().x : 0.65f + 2.1f * static_cast<float>(lane);
 }
 
+// What the pilot sees ahead: every volume it may answer from just behind the runner to the
+// farthest distance it looks, read in one walk over the world's objects each frame it steers.
+struct Seen {
+    Answer answer;
+    Extent extent;
+};
+
+std::vector<Seen> lookAhead(engine::World& world, Player_Controller& runner, RacePilot::BoxIndex& boxes) {
+    float z = runner.transform().position().z;
+    float range = std::max({RacePilot::kJumpAhead, RacePilot::kDodgeAhead, RacePilot::kBoxAhead});
+    std::vector<Seen> seen;
+    std::vector<std::uint64_t> liveBoxes;
+    std::uint64_t newest = boxes.newest;
+    for (const auto& o : world.objects()) {
+        if (o->destroyed()) continue;
+        bool isBox = o->id() > boxes.newest ? o->getComponent<MysteryBoxController>() != nullptr
+                                            : std::binary_search(boxes.ids.begin(), boxes.ids.end(), o->id());
+        newest = std::max(newest, o->id());
+        if (isBox) liveBoxes.push_back(o->id());
+        if (!o->activeInHierarchy()) continue;
+        Answer answer = answerTo(*o, isBox);
+        Extent e;
+        if (answer == Answer::None || !extentOf(*o, e)) continue;
+        if (e.maxZ < z - 0.5f || e.minZ - z > range) continue;
+        seen.push_back({answer, e});
+    }
+    std::sort(liveBoxes.begin(), liveBoxes.end());
+    boxes = {std::move(liveBoxes), newest};
+    return seen;
+}
+
 // How far ahead of the runner the nearest volume of this answer in the lane starts (negative
 // while the runner is inside it); kNone when none lies within `range`.
-float nearestIn(engine::World& world, Player_Controller& runner, int lane, Answer answer, float range) {
+float nearestIn(const std::vector<Seen>& seen, Player_Controller& runner, int lane, Answer answer, float range) {
     float x = laneX(runner, lane), z = runner.transform().position().z;
     float best = kNone;
-    for (const auto& o : world.objects()) {
-        if (o->destroyed() || !o->activeInHierarchy() || answerTo(*o) != answer) continue;
-        Extent e;
-        if (!extentOf(*o, e)) continue;
-        if (e.maxX < x - kLaneHalfWidth || e.minX > x + kLaneHalfWidth) continue;
+    for (const auto& [kind, e] : seen) {
+        if (kind != answer || e.maxX < x - kLaneHalfWidth || e.minX > x + kLaneHalfWidth) continue;
         float ahead = e.minZ - z;
-        if (e.maxZ < z - 0.5f || ahead > range) continue;
-        best = std::min(best, ahead);
+        if (ahead <= range) best = std::min(best, ahead);
     }
     return best;
 }
@@ -120,9 +148,10 @@ void RacePilot::observe(engine::World& world, Player_Controller& runner) {
 void RacePilot::steer(engine::World& world, Player_Controller& runner) {
     if (runner.player_State != "run" || runner.dashLock) return;
     int lane = runner.currentLaneNumber;
-    float wall = nearestIn(world, runner, lane, Answer::Dodge, kDodgeAhead);
+    const std::vector<Seen> seen = lookAhead(world, runner, boxes_);
+    float wall = nearestIn(seen, runner, lane, Answer::Dodge, kDodgeAhead);
     auto freeLane = [&](int l) {
-        return l >= 0 && l <= 2 && nearestIn(world, runner, l, Answer::Dodge, kDodgeAhead) == kNone;
+        return l >= 0 && l <= 2 && nearestIn(seen, runner, l, Answer::Dodge, kDodgeAhead) == kNone;
     };
     auto sideways = [&](int l) { swipe_.start(world, l < lane ? "left" : "right"); };
     if (wall != kNone) {
@@ -130,16 +159,16 @@ void RacePilot::steer(engine::World& world, Player_Controller& runner) {
             if (freeLane(l)) return sideways(l);
         if (wall < kJumpAhead) return;  // boxed in: nothing a swipe can save
     }
-    float bar = nearestIn(world, runner, lane, Answer::Jump, kJumpAhead);
-    float over = nearestIn(world, runner, lane, Answer::Slide, kJumpAhead);
+    float bar = nearestIn(seen, runner, lane, Answer::Jump, kJumpAhead);
+    float over = nearestIn(seen, runner, lane, Answer::Slide, kJumpAhead);
     if (bar != kNone && bar <= over && bar > -0.5f) return swipe_.start(world, "up");
     if (over != kNone && over > -0.5f) return swipe_.start(world, "down");
     // A box in a free neighbouring lane with nothing to answer on the way draws the runner over.
-    if (runner.skillInventory[0] == 0 && nearestIn(world, runner, lane, Answer::Box, kBoxAhead) == kNone)
+    if (runner.skillInventory[0] == 0 && nearestIn(seen, runner, lane, Answer::Box, kBoxAhead) == kNone)
         for (int l : {lane - 1, lane + 1})
-            if (freeLane(l) && nearestIn(world, runner, l, Answer::Box, kBoxAhead) != kNone &&
-                nearestIn(world, runner, l, Answer::Jump, kBoxAhead) == kNone &&
-                nearestIn(world, runner, l, Answer::Slide, kBoxAhead) == kNone)
+            if (freeLane(l) && nearestIn(seen, runner, l, Answer::Box, kBoxAhead) != kNone &&
+                nearestIn(seen, runner, l, Answer::Jump, kBoxAhead) == kNone &&
+                nearestIn(seen, runner, l, Answer::Slide, kBoxAhead) == kNone)
                 return sideways(l);
 }
 
@@ -167,10 +196,11 @@ void RacePilot::pressButtons(engine::World& world, Player_Controller& runner) {
         world.log().info("autopilot", "shield raised against a bolt");
         return;
     }
+    if (runner.skillInventory[0] == 0) return;
     bool someoneToAim = false;
     for (auto* other : world.findComponents<Player_Controller>()) someoneToAim = someoneToAim || other != &runner;
     if (auto* boss = world.find("DarkMage"); boss && boss->activeInHierarchy()) someoneToAim = true;
-    if (runner.skillInventory[0] != 0 && someoneToAim) pilot::tapIfReachable(world, objectOf(ui->commonSkillButton));
+    if (someoneToAim) pilot::tapIfReachable(world, objectOf(ui->commonSkillButton));
 }
 
 void addRacePilot(Autopilot& autopilot, const std::string& scene) {

@@ -5,7 +5,9 @@
 // common skill while it holds one and has someone to aim at, the ultimate through the target
 // menu once ready, the shield while a bolt warning shows). Mystery boxes in a free lane draw it
 // over. It logs what happens to its runner, one line per event ("autopilot: ...").
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/client/pilot_input.h"
 
@@ -52,6 +54,17 @@ private:
     bool wasHit_ = false;
     bool targetMenuOpen_ = false;
     int menuWait_ = 0;
+
+  public:
+    // The mystery boxes among the world's objects, by id. Each object is looked at once, the
+    // first frame the pilot sees it: a box gets its controller in the frame it is made.
+    struct BoxIndex {
+        std::vector<std::uint64_t> ids;  // the live boxes, ascending
+        std::uint64_t newest = 0;        // every object up to this id has been looked at
+    };
+
+  private:
+    BoxIndex boxes_;
 };
 
 // Registers the race pilot for the scene named `scene`.
