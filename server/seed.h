@@ -11,6 +11,9 @@ namespace dv::server {
 
 extern const char* const kSeedJson;
 extern const char* const kCatalogueJson;
+extern const char* const kDailyJson;
+extern const char* const kRaceCourseJson;
+extern const char* const kCourseBlocksJson;
 
 struct OperatorSeed {
     contract::Json gameVersion;     // the e_GameVersion document

@@ -15,8 +15,9 @@ using ProofCheck = std::function<bool(std::string_view id)>;
 class HostPlatform : public facets::BackendPlatform {
 public:
     HostPlatform(store::Transaction& tx, std::optional<std::string> playerKey, ProofCheck proofCheck,
-                 std::int64_t nowUnix)
-        : tx_(tx), playerKey_(std::move(playerKey)), proofCheck_(std::move(proofCheck)), now_(nowUnix) {}
+                 std::int64_t nowUnix, const facets::EconomyRules* economy = nullptr)
+        : tx_(tx), playerKey_(std::move(playerKey)), proofCheck_(std::move(proofCheck)), now_(nowUnix),
+          economy_(economy) {}
 
     contract::BackendResult<std::optional<contract::Json>> queryFirst(
         std::string_view queryText, const facets::QueryParams& params) override;
@@ -25,6 +26,9 @@ public:
                                                                   const facets::QueryParams& params,
                                                                   size_t limit) override;
     contract::BackendResult<dv::Done> insertDocument(std::string_view collection, const contract::Json& body) override;
+    contract::BackendResult<dv::Done> replaceDocument(std::string_view collection, const contract::EntityMeta& expected,
+                                                      const contract::Json& body) override;
+    const facets::EconomyRules* economy() override { return economy_; }
     void logIn(const contract::PlayerProfile& profile) override;
     contract::BackendResult<contract::PlayerProfile> loggedInPlayer() override;
     bool verifyProof(std::string_view id) override { return proofCheck_ && proofCheck_(id); }
@@ -38,6 +42,7 @@ private:
     std::optional<std::string> playerKey_;
     ProofCheck proofCheck_;
     std::int64_t now_;
+    const facets::EconomyRules* economy_;
     std::optional<std::string> loggedIn_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs one client call of an operation: the whole read-change-save inside one store
 // transaction, run again from the start when another call changed the profile first.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,12 +30,16 @@ class OperationRunner {
 public:
     static constexpr int kMaxAttempts = 24;
 
-    OperationRunner(store::Store& store, UnixClock clock = systemClock()) : store_(store), clock_(std::move(clock)) {}
+    // Without economy rules the runner's calls pay no reward and no silver.
+    OperationRunner(store::Store& store, UnixClock clock = systemClock(),
+                    std::shared_ptr<const facets::EconomyRules> economy = nullptr)
+        : store_(store), clock_(std::move(clock)), economy_(std::move(economy)) {}
     CallOutcome call(const CallRequest& request);
 
 private:
     store::Store& store_;
     UnixClock clock_;
+    std::shared_ptr<const facets::EconomyRules> economy_;
 };
 
 }  // namespace dv::server::backend

@@ -2,6 +2,7 @@
 
 #include "server/facets/queries.h"
 #include "server/facets/register_utils.h"
+#include "server/facets/silver_credit.h"
 
 namespace dv::server::facets {
 
@@ -48,6 +49,8 @@ BackendResult<GameInfo> LoginFacet::Register(const std::string& id, const std::s
     if (!created) return unexpected(created.error());
     PlayerProfile profile = std::move(*created);
     if (auto saved = platform_.save(profile); !saved) return unexpected(saved.error());
+    if (platform_.economy())
+        if (auto clock = SilverCredit::start(platform_, profile.entity.key); !clock) return unexpected(clock.error());
     platform_.logIn(profile);
     return GameInfo{RegisterResponse::Ok, std::move(profile)};
 }

@@ -13,5 +13,9 @@ inline constexpr const char* kFindPlayerQuery = "FOR e IN e_PlayerProfile FILTER
 inline constexpr const char* kFindNicknameQuery = "FOR e IN e_PlayerProfile FILTER e.nickname == @nickname RETURN e";
 // FriendFacet: the ids a player has chosen as friends.
 inline constexpr const char* kFriendsChosenQuery = "FOR e IN e_Friend FILTER e.player == @player RETURN e.friend";
+// The rewards paid to one profile on one date ("<profile key>/YYYY-MM-DD"), and a profile's last
+// silver credit by SavePlayer.
+inline constexpr const char* kRewardClaimsQuery = "FOR e IN e_RewardClaim FILTER e.day == @day RETURN e";
+inline constexpr const char* kSilverCreditQuery = "FOR e IN e_SilverCredit FILTER e.player == @player RETURN e";
 
 }  // namespace dv::server::facets

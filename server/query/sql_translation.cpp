@@ -27,7 +27,8 @@ dv::Expected<SqlValue, std::string> filterValue(SqlDialect d, const contract::Js
 
 const std::vector<std::string>& knownCollections() {
     static const std::vector<std::string> names = {"e_PlayerProfile", "e_GameVersion", "e_SeasonInfo",
-                                                   "e_CustomizePrice", "e_Friend"};
+                                                   "e_CustomizePrice", "e_Friend",
+                                                   "e_RewardClaim", "e_SilverCredit"};
     return names;
 }
 

@@ -291,6 +291,14 @@ StoreResult<dv::Done> PostgresStore::createSchema() {
                   nick + ")");
     ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_Friend_player\" ON " + s + ".\"e_Friend\" (" +
                   query::filterExpression(SqlDialect::Postgres, {"player"}, "doc") + ")");
+    // A claim takes the next place of its player's date; two calls that race for one place meet
+    // this unique key, and the later one runs again with the claims as they now stand.
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_RewardClaim_slot\" ON " + s + ".\"e_RewardClaim\" (" +
+                  query::filterExpression(SqlDialect::Postgres, {"slot"}, "doc") + ")");
+    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_RewardClaim_day\" ON " + s + ".\"e_RewardClaim\" (" +
+                  query::filterExpression(SqlDialect::Postgres, {"day"}, "doc") + ")");
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_SilverCredit_player\" ON " + s + ".\"e_SilverCredit\" (" +
+                  query::filterExpression(SqlDialect::Postgres, {"player"}, "doc") + ")");
     ddl.push_back("CREATE TABLE IF NOT EXISTS " + s +
                   ".signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL, credential_hash TEXT NOT NULL,"
                   " created_at BIGINT NOT NULL)");

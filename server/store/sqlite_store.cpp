@@ -294,6 +294,14 @@ StoreResult<dv::Done> SqliteStore::createSchema() {
                   nick + ")");
     ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_Friend_player\" ON \"e_Friend\" (" +
                   query::filterExpression(SqlDialect::Sqlite, {"player"}, "doc") + ")");
+    // A claim takes the next place of its player's date; two calls that race for one place meet
+    // this unique key, and the later one runs again with the claims as they now stand.
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_RewardClaim_slot\" ON \"e_RewardClaim\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"slot"}, "doc") + ")");
+    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_RewardClaim_day\" ON \"e_RewardClaim\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"day"}, "doc") + ")");
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_SilverCredit_player\" ON \"e_SilverCredit\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"player"}, "doc") + ")");
     ddl.push_back("CREATE TABLE IF NOT EXISTS signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
                   " credential_hash TEXT NOT NULL, created_at INTEGER NOT NULL)");
     for (const auto& statement : ddl)
