@@ -9,7 +9,7 @@
 #include "server/backend/backend_service.h"
 #include "server/chat/chat_service.h"
 #include "server/data_dir_lock.h"
-#include "server/economy.h"
+#include "server/server_rules.h"
 #include "server/hosted_app_service.h"
 #include "server/keys.h"
 #include "server/open_store.h"
@@ -67,9 +67,9 @@ int runServerProgram(int argc, char** argv) {
         return 1;
     }
 
-    auto economy = builtInEconomy(std::stoll(settings->get("shortest-race-seconds")));
-    if (!economy) {
-        std::cerr << "dashvale-server: " << economy.error() << "\n";
+    auto rules = builtInRules(std::stoll(settings->get("shortest-race-seconds")));
+    if (!rules) {
+        std::cerr << "dashvale-server: " << rules.error() << "\n";
         return 1;
     }
 
@@ -80,8 +80,7 @@ int runServerProgram(int argc, char** argv) {
     // Relay and chat bind first, so /v1/endpoints never answers before their addresses are known.
     app.add(std::make_unique<HostedAppService<relay::RelayKind>>(keys->ticketPublicKey()));
     app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey()));
-    app.add(std::make_unique<backend::BackendService>(
-        **store, *keys, std::make_shared<const facets::EconomyRules>(std::move(*economy)), limits));
+    app.add(std::make_unique<backend::BackendService>(**store, *keys, *rules, limits));
     dv::log::info("server", "dashvale-server {} starting", dv::kVersion);
     return app.run();
 }

@@ -14,6 +14,7 @@ extern const char* const kCatalogueJson;
 extern const char* const kDailyJson;
 extern const char* const kRaceCourseJson;
 extern const char* const kCourseBlocksJson;
+extern const char* const kNicknameWordListsJson;  // {"en": [...], "tr": [...], ...}
 
 struct OperatorSeed {
     contract::Json gameVersion;     // the e_GameVersion document

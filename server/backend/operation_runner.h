@@ -8,6 +8,7 @@
 #include "server/backend/host_platform.h"
 #include "server/clock.h"
 #include "server/facets/backend_platform.h"
+#include "server/facets/server_rules.h"
 #include "server/store/store.h"
 
 namespace dv::server::backend {
@@ -30,16 +31,16 @@ class OperationRunner {
 public:
     static constexpr int kMaxAttempts = 24;
 
-    // Without economy rules the runner's calls pay no reward and no silver.
+    // Without rules the runner's calls pay no reward and no silver and take no nickname.
     OperationRunner(store::Store& store, UnixClock clock = systemClock(),
-                    std::shared_ptr<const facets::EconomyRules> economy = nullptr)
-        : store_(store), clock_(std::move(clock)), economy_(std::move(economy)) {}
+                    std::shared_ptr<const facets::ServerRules> rules = nullptr)
+        : store_(store), clock_(std::move(clock)), rules_(std::move(rules)) {}
     CallOutcome call(const CallRequest& request);
 
 private:
     store::Store& store_;
     UnixClock clock_;
-    std::shared_ptr<const facets::EconomyRules> economy_;
+    std::shared_ptr<const facets::ServerRules> rules_;
 };
 
 }  // namespace dv::server::backend

@@ -43,7 +43,9 @@ BackendResult<GameInfo> LoginFacet::Register(const std::string& id, const std::s
         }
     }
 
-    auto free = freeNicknameVariant(platform_, nickname);
+    // A name the panel would refuse is never stored, not even for the moment before the player
+    // chooses its own.
+    auto free = freeNicknameVariant(platform_, nicknameFollowsRules(platform_, nickname) ? nickname : standInNickname(id));
     if (!free) return unexpected(free.error());
     auto created = CreateNewPlayer(id, *free);
     if (!created) return unexpected(created.error());

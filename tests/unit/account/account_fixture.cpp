@@ -20,6 +20,12 @@ namespace dv::testing {
 namespace {
 using contract::BackendError;
 
+std::string asciiLower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 class CallPlatform : public server::facets::BackendPlatform {
   public:
     CallPlatform(MemoryStore& store, std::optional<std::string> session, std::optional<std::string> proof)
@@ -47,6 +53,10 @@ class CallPlatform : public server::facets::BackendPlatform {
             if (text == server::facets::kFindPlayerQuery && doc["id"] == param("id")) return R(doc);
             if (text == server::facets::kFindNicknameQuery && doc["nickname"] == param("nickname"))
                 return R(doc);
+            if (text == server::facets::kFindNicknameAnyCaseQuery && param("nickname").is_string() &&
+                doc["nickname"].is_string() &&
+                asciiLower(doc["nickname"].get<std::string>()) == asciiLower(param("nickname").get<std::string>()))
+                return R(doc);
         }
         if (text == server::facets::kSilverCreditQuery) {
             for (auto& doc : store_.otherDocuments["e_SilverCredit"])
@@ -54,7 +64,7 @@ class CallPlatform : public server::facets::BackendPlatform {
             return R(std::nullopt);
         }
         if (text == server::facets::kNicknameQuery || text == server::facets::kFindPlayerQuery ||
-            text == server::facets::kFindNicknameQuery)
+            text == server::facets::kFindNicknameQuery || text == server::facets::kFindNicknameAnyCaseQuery)
             return R(std::nullopt);
         return contract::fail(BackendError::Kind::Storage, "query not known to the memory store");
     }
@@ -114,6 +124,7 @@ class CallPlatform : public server::facets::BackendPlatform {
     }
 
     const server::facets::EconomyRules* economy() override { return store_.economy.get(); }
+    const contract::ProfanityFilter* nicknameWords() override { return store_.nicknameWords.get(); }
 
     void logIn(const contract::PlayerProfile& profile) override { loggedIn = profile.entity.key; }
 
@@ -223,6 +234,12 @@ std::shared_ptr<MemoryStore> newStore() {
     auto store = std::make_shared<MemoryStore>();
     store->version = dv::kVersion;
     store->economy = shippedEconomy();
+    static const auto words = [] {
+        auto filter = std::make_shared<contract::ProfanityFilter>();
+        EXPECT_TRUE(filter->loadDirectory(std::filesystem::path(DV_SOURCE_DIR) / "data" / "profanity").complete());
+        return std::shared_ptr<const contract::ProfanityFilter>(filter);
+    }();
+    store->nicknameWords = words;
     return store;
 }
 

@@ -13,6 +13,7 @@
 #include "contract/records.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
+#include "contract/profanity/profanity_filter.h"
 #include "game/containers/text_tables.h"
 #include "server/facets/economy_rules.h"
 
@@ -66,6 +67,7 @@ struct MemoryStore {
     int nextKey = 1;
     std::int64_t now = 1767225600;  // 2026-01-01 00:00:00 UTC
     std::shared_ptr<const server::facets::EconomyRules> economy;  // the shipped tables and course
+    std::shared_ptr<const contract::ProfanityFilter> nicknameWords;  // the shipped word lists
 
     std::vector<contract::PlayerProfile> profiles() const;
     std::optional<contract::PlayerProfile> byId(const std::string& id) const;

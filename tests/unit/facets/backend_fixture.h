@@ -11,7 +11,7 @@
 #include "dv/version.h"
 #include "server/backend/host_platform.h"
 #include "server/backend/operation_runner.h"
-#include "server/economy.h"
+#include "server/server_rules.h"
 #include "server/facets/register_utils.h"
 #include "server/operator_data.h"
 #include "unit/facets/store_fixture.h"
@@ -30,11 +30,10 @@ protected:
     void SetUp() override {
         db_ = TestStore::make(GetParam());
         DV_SKIP_UNLESS_ENGINE(db_);
-        auto economy = server::builtInEconomy(kShortestRaceSeconds);
-        ASSERT_TRUE(economy.ok()) << economy.error();
-        rules = *economy;
-        runner_ = std::make_unique<server::backend::OperationRunner>(
-            db_->store(), [this] { return now.load(); }, std::make_shared<const server::facets::EconomyRules>(rules));
+        auto built = server::builtInRules(kShortestRaceSeconds);
+        ASSERT_TRUE(built.ok()) << built.error();
+        rules = (*built)->economy;
+        runner_ = std::make_unique<server::backend::OperationRunner>(db_->store(), [this] { return now.load(); }, *built);
     }
 
     server::store::Store& store() { return db_->store(); }
