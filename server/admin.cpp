@@ -32,7 +32,8 @@ std::string adminHelp() {
     return "  admin set-version TEXT                               client version allowed to log in\n"
            "  admin set-season N                                   current season\n"
            "  admin set-price ITEMTYPE ITEMNAME CURRENCY PRICE     ITEMTYPE character|skin|dogtag, CURRENCY normal|premium\n"
-           "  admin show-price ITEMTYPE ITEMNAME CURRENCY\n";
+           "  admin show-price ITEMTYPE ITEMNAME CURRENCY\n"
+           "  admin grant-coins ID silverCoin|premiumCoin N         add N coins to the player with this id\n";
 }
 
 int runAdmin(const Settings& settings, std::ostream& out, std::ostream& err) {
@@ -44,7 +45,8 @@ int runAdmin(const Settings& settings, std::ostream& out, std::ostream& err) {
         return 2;
     };
     const bool known = (sub == "set-version" && args == 1) || (sub == "set-season" && args == 1) ||
-                       (sub == "set-price" && args == 4) || (sub == "show-price" && args == 3);
+                       (sub == "set-price" && args == 4) || (sub == "show-price" && args == 3) ||
+                       (sub == "grant-coins" && args == 3);
     if (!known) return usage();
     if (sub == "set-price" || sub == "show-price") {
         if (!isItemType(p[2])) return err << "ITEMTYPE must be character, skin or dogtag\n", 2;
@@ -56,6 +58,11 @@ int runAdmin(const Settings& settings, std::ostream& out, std::ostream& err) {
     if (sub == "set-season" || sub == "set-price") {
         number = parseInt(sub == "set-season" ? p[2] : p[5]);
         if (!number || *number < (sub == "set-season" ? 1 : 0)) return err << (sub == "set-season" ? "N must be a whole number from 1\n" : "PRICE must be a whole number from 0\n"), 2;
+    }
+
+    if (sub == "grant-coins") {
+        number = parseInt(p[4]);
+        if (!number || *number < 1) return err << "N must be a whole number from 1\n", 2;
     }
 
     dv::log::setPrintLevel("warning");  // the operator wants the answer, not the start-up lines
@@ -75,6 +82,8 @@ int runAdmin(const Settings& settings, std::ostream& out, std::ostream& err) {
     if (sub == "set-price")
         return report(setPrice(s, p[2], p[3], p[4], *number), out, err,
                       "price of " + p[2] + " " + p[3] + " in " + p[4] + " set to " + std::to_string(*number));
+    if (sub == "grant-coins")
+        return report(grantCoins(s, p[2], p[3], *number), out, err, std::to_string(*number) + " " + p[3] + " granted");
     auto price = readPrice(s, p[2], p[3], p[4]);
     if (!price) {
         err << "dashvale-server admin: " << price.error().message << "\n";

@@ -1,6 +1,7 @@
 #include "server/operator_data.h"
 
 #include <functional>
+#include <limits>
 
 #include "server/facets/queries.h"
 
@@ -10,36 +11,47 @@ using contract::Json;
 using store::StoreError;
 
 namespace {
-// Reads a collection's first document, lets `change` edit it (or build it when there is none)
-// and writes it back under a revision check; runs again when someone else wrote first.
-store::StoreResult<dv::Done> updateSingleton(store::Store& s, const char* collection,
-                                               const std::function<void(Json&)>& change) {
+// Runs `write` in a write transaction and commits; runs it again from the start when someone else
+// wrote first (a revision check or the commit met a conflict).
+store::StoreResult<dv::Done> writeWithRetries(store::Store& s,
+                                              const std::function<store::StoreResult<dv::Done>(store::Transaction&)>& write) {
     for (int attempt = 0; attempt < 10; ++attempt) {
         auto tx = s.begin(store::TxMode::Write);
         if (!tx) return dv::unexpected(tx.error());
-        auto rows = store::runQueryText(**tx, std::string("FOR e IN ") + collection + " RETURN e", {}, 1);
-        if (!rows) return dv::unexpected(rows.error());
-        store::StoreResult<contract::EntityMeta> written = contract::EntityMeta{};
-        if (rows->empty()) {
-            Json doc = Json::object();
-            change(doc);
-            written = (*tx)->insert(collection, doc);
-        } else {
-            Json doc = rows->front();
-            contract::EntityMeta meta{doc["_key"].get<std::string>(), doc["_rev"].get<std::int64_t>()};
-            doc.erase("_key");
-            doc.erase("_rev");
-            change(doc);
-            written = (*tx)->replace(collection, meta, doc);
-        }
-        if (!written) {
+        if (auto written = write(**tx); !written) {
             if (written.error().kind == StoreError::Kind::Conflict) continue;
-            return dv::unexpected(written.error());
+            return written;
         }
         auto committed = (*tx)->commit();
         if (committed || committed.error().kind != StoreError::Kind::Conflict) return committed;
     }
     return store::storeFail(StoreError::Kind::Conflict, "the document kept changing");
+}
+
+store::StoreResult<dv::Done> done(const store::StoreResult<contract::EntityMeta>& written) {
+    if (!written) return dv::unexpected(written.error());
+    return dv::Done{};
+}
+
+// Reads a collection's first document, lets `change` edit it (or build it when there is none)
+// and writes it back under a revision check.
+store::StoreResult<dv::Done> updateSingleton(store::Store& s, const char* collection,
+                                               const std::function<void(Json&)>& change) {
+    return writeWithRetries(s, [&](store::Transaction& tx) -> store::StoreResult<dv::Done> {
+        auto rows = store::runQueryText(tx, std::string("FOR e IN ") + collection + " RETURN e", {}, 1);
+        if (!rows) return dv::unexpected(rows.error());
+        if (rows->empty()) {
+            Json doc = Json::object();
+            change(doc);
+            return done(tx.insert(collection, doc));
+        }
+        Json doc = rows->front();
+        contract::EntityMeta meta{doc["_key"].get<std::string>(), doc["_rev"].get<std::int64_t>()};
+        doc.erase("_key");
+        doc.erase("_rev");
+        change(doc);
+        return done(tx.replace(collection, meta, doc));
+    });
 }
 
 store::StoreResult<Json> firstValue(store::Store& s, const char* query, const facets::QueryParams& params) {
@@ -50,6 +62,23 @@ store::StoreResult<Json> firstValue(store::Store& s, const char* query, const fa
     return rows->empty() ? Json(nullptr) : rows->front();
 }
 }  // namespace
+
+store::StoreResult<dv::Done> grantCoins(store::Store& s, const std::string& playerId, const std::string& rewardType,
+                                        std::int32_t amount) {
+    if ((rewardType != "silverCoin" && rewardType != "premiumCoin") || amount < 1)
+        return store::storeFail(StoreError::Kind::BadQuery, "coins are silverCoin or premiumCoin, from 1");
+    return writeWithRetries(s, [&](store::Transaction& tx) -> store::StoreResult<dv::Done> {
+        auto rows = store::runQueryText(tx, facets::kFindPlayerQuery, {{"id", Json(playerId)}}, 1);
+        if (!rows) return dv::unexpected(rows.error());
+        auto profile = rows->empty() ? std::nullopt : facets::profileFromStored(rows->front());
+        if (!profile) return store::storeFail(StoreError::Kind::BadQuery, "no readable profile has this id");
+        std::int32_t& balance = rewardType == "silverCoin" ? profile->inGameMoney : profile->premiumMoney;
+        if (static_cast<std::int64_t>(balance) + amount > std::numeric_limits<std::int32_t>::max())
+            return store::storeFail(StoreError::Kind::BadQuery, "the balance would overflow");
+        balance += amount;
+        return done(tx.replace("e_PlayerProfile", profile->entity, contract::toJson(*profile)));
+    });
+}
 
 bool isItemType(const std::string& t) { return t == "character" || t == "skin" || t == "dogtag"; }
 bool isCurrency(const std::string& c) { return c == "normal" || c == "premium"; }

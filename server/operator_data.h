@@ -19,6 +19,11 @@ store::StoreResult<std::int32_t> readPrice(store::Store& store, const std::strin
                                            const std::string& itemName, const std::string& currency);
 store::StoreResult<std::int32_t> readSeason(store::Store& store);
 
+// An operator's grant of coins to one player (a support case): "silverCoin" or "premiumCoin",
+// from 1, kept within the balance's 32 bits. BadQuery names what was wrong.
+store::StoreResult<dv::Done> grantCoins(store::Store& store, const std::string& playerId, const std::string& rewardType,
+                                        std::int32_t amount);
+
 bool isItemType(const std::string& itemType);
 bool isCurrency(const std::string& currency);
 

@@ -9,6 +9,7 @@
 #include "server/backend/backend_service.h"
 #include "server/chat/chat_service.h"
 #include "server/data_dir_lock.h"
+#include "server/server_rules.h"
 #include "server/hosted_app_service.h"
 #include "server/keys.h"
 #include "server/open_store.h"
@@ -66,6 +67,12 @@ int runServerProgram(int argc, char** argv) {
         return 1;
     }
 
+    auto rules = builtInRules(std::stoll(settings->get("shortest-race-seconds")));
+    if (!rules) {
+        std::cerr << "dashvale-server: " << rules.error() << "\n";
+        return 1;
+    }
+
     App app(*settings);
     http::HttpLimits limits;
     limits.maxThreads = static_cast<size_t>(std::stoi(settings->get("http-threads")));
@@ -73,7 +80,7 @@ int runServerProgram(int argc, char** argv) {
     // Relay and chat bind first, so /v1/endpoints never answers before their addresses are known.
     app.add(std::make_unique<HostedAppService<relay::RelayKind>>(keys->ticketPublicKey()));
     app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey()));
-    app.add(std::make_unique<backend::BackendService>(**store, *keys, limits));
+    app.add(std::make_unique<backend::BackendService>(**store, *keys, *rules, limits));
     dv::log::info("server", "dashvale-server {} starting", dv::kVersion);
     return app.run();
 }

@@ -11,6 +11,10 @@ namespace dv::server {
 
 extern const char* const kSeedJson;
 extern const char* const kCatalogueJson;
+extern const char* const kDailyJson;
+extern const char* const kRaceCourseJson;
+extern const char* const kCourseBlocksJson;
+extern const char* const kNicknameWordListsJson;  // {"en": [...], "tr": [...], ...}
 
 struct OperatorSeed {
     contract::Json gameVersion;     // the e_GameVersion document

@@ -25,6 +25,7 @@ const Known kKnown[] = {
     {"relay", "", "HOST:PORT  the relay service's address"},
     {"chat", "", "HOST:PORT  the chat service's address"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
+    {"shortest-race-seconds", "60", "N  no race ends sooner: a save's silver is bounded by the races since the last credit"},
 };
 
 const Known* findKnown(std::string_view name) {
@@ -58,6 +59,11 @@ dv::Expected<dv::Done, std::string> readConfigFile(const std::string& path, Sett
         if (!fromFlags.count(name)) into.set(name, trim(line.substr(eq + 1)));
     }
     return dv::Done{};
+}
+bool wholeNumberIn(const std::string& text, int low, int high) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 }  // namespace
 
@@ -117,11 +123,12 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
         if (!v.empty() && !parseHostPort(v))
             return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
     }
-    int threads = 0;
-    std::string t = s.get("http-threads");
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), threads);
-    if (ec != std::errc() || end != t.data() + t.size() || threads < 4 || threads > 4096)
-        return dv::unexpected("--http-threads wants a number from 4 to 4096");
+    const struct { const char* name; int low, high; } numbers[] = {{"http-threads", 4, 4096},
+                                                                   {"shortest-race-seconds", 1, 86400}};
+    for (const auto& n : numbers)
+        if (!wholeNumberIn(s.get(n.name), n.low, n.high))
+            return dv::unexpected(std::string("--") + n.name + " wants a number from " + std::to_string(n.low) +
+                                  " to " + std::to_string(n.high));
     if (s.get("data-dir").empty()) return dv::unexpected("--data-dir must not be empty");
     return s;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/system.h"
-#include "services/profanity/profanity_filter.h"
+#include "contract/profanity/profanity_filter.h"
 
 namespace dv::game {
 
@@ -17,7 +17,7 @@ class NicknameFilter : public engine::WorldSystem {
 
     // Loads the seven lists of `dir`; false with the reason in `error` when any is missing.
     bool load(const std::filesystem::path& dir, std::string& error);
-    services::ProfanityFilter& filter() { return filter_; }
+    contract::ProfanityFilter& filter() { return filter_; }
     bool ready() const { return ready_; }
     void markReady() { ready_ = true; }  // for filters filled by hand (tests)
 
@@ -25,7 +25,7 @@ class NicknameFilter : public engine::WorldSystem {
     bool isClean(std::string_view text) const { return ready_ && filter_.isClean(text); }
 
   private:
-    services::ProfanityFilter filter_;
+    contract::ProfanityFilter filter_;
     bool ready_ = false;
 };
 

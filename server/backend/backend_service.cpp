@@ -46,13 +46,14 @@ ErrorStatus statusOf(contract::BackendError::Kind kind) {
 }
 }  // namespace
 
-BackendService::BackendService(store::Store& store, Keys keys, http::HttpLimits limits, UnixClock clock)
+BackendService::BackendService(store::Store& store, Keys keys, std::shared_ptr<const facets::ServerRules> rules,
+                               http::HttpLimits limits, UnixClock clock)
     : store_(store),
       keys_(keys),
       clock_(clock),
       signin_(store, keys.signin, clock),
       sessions_(clock),
-      runner_(store, clock),
+      runner_(store, clock, std::move(rules)),
       http_(limits) {
     addRoutes();
 }

@@ -18,7 +18,8 @@ inline constexpr std::int64_t kTicketLifetimeSeconds = 300;
 
 class BackendService : public Service {
 public:
-    BackendService(store::Store& store, Keys keys, http::HttpLimits limits = {}, UnixClock clock = systemClock());
+    BackendService(store::Store& store, Keys keys, std::shared_ptr<const facets::ServerRules> rules,
+                   http::HttpLimits limits = {}, UnixClock clock = systemClock());
     ~BackendService() override;
 
     std::string name() const override { return "backend"; }

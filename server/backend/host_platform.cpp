@@ -31,6 +31,14 @@ contract::BackendResult<dv::Done> HostPlatform::insertDocument(std::string_view 
     return dv::Done{};
 }
 
+contract::BackendResult<dv::Done> HostPlatform::replaceDocument(std::string_view collection,
+                                                               const contract::EntityMeta& expected,
+                                                               const contract::Json& body) {
+    auto meta = tx_.replace(collection, expected, body);
+    if (!meta) return dv::unexpected(toBackendError(meta.error()));
+    return dv::Done{};
+}
+
 contract::BackendResult<dv::Done> HostPlatform::save(contract::PlayerProfile& profile) {
     contract::Json body = contract::toJson(profile);
     auto meta = profile.entity.stored() ? tx_.replace("e_PlayerProfile", profile.entity, body)

@@ -35,7 +35,7 @@ CallOutcome OperationRunner::call(const CallRequest& request) {
             out.result = dv::unexpected(toBackendError(tx.error()));
             return out;
         }
-        HostPlatform platform(**tx, request.playerKey, request.proofCheck, clock_());
+        HostPlatform platform(**tx, request.playerKey, request.proofCheck, clock_(), rules_.get());
         auto result = facets::callOperation(platform, request.set, request.operation, request.args);
         if (!result) {
             if (result.error().kind == contract::BackendError::Kind::Conflict) {

@@ -1,12 +1,14 @@
 #pragma once
 // Runs one client call of an operation: the whole read-change-save inside one store
 // transaction, run again from the start when another call changed the profile first.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "server/backend/host_platform.h"
 #include "server/clock.h"
 #include "server/facets/backend_platform.h"
+#include "server/facets/server_rules.h"
 #include "server/store/store.h"
 
 namespace dv::server::backend {
@@ -29,12 +31,16 @@ class OperationRunner {
 public:
     static constexpr int kMaxAttempts = 24;
 
-    OperationRunner(store::Store& store, UnixClock clock = systemClock()) : store_(store), clock_(std::move(clock)) {}
+    // Without rules the runner's calls pay no reward and no silver and take no nickname.
+    OperationRunner(store::Store& store, UnixClock clock = systemClock(),
+                    std::shared_ptr<const facets::ServerRules> rules = nullptr)
+        : store_(store), clock_(std::move(clock)), rules_(std::move(rules)) {}
     CallOutcome call(const CallRequest& request);
 
 private:
     store::Store& store_;
     UnixClock clock_;
+    std::shared_ptr<const facets::ServerRules> rules_;
 };
 
 }  // namespace dv::server::backend

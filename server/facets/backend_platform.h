@@ -11,7 +11,9 @@
 #include "contract/backend_error.h"
 #include "contract/date_time.h"
 #include "contract/json.h"
+#include "contract/profanity/profanity_filter.h"
 #include "contract/records.h"
+#include "server/facets/economy_rules.h"
 
 namespace dv::server::facets {
 
@@ -41,6 +43,17 @@ public:
         (void)collection, (void)body;
         return contract::fail(contract::BackendError::Kind::Storage, "this host stores no other documents");
     }
+    // Replaces a document of such a collection if it still has `expected.revision` (Conflict otherwise).
+    virtual contract::BackendResult<Done> replaceDocument(std::string_view collection,
+                                                          const contract::EntityMeta& expected,
+                                                          const contract::Json& body) {
+        (void)collection, (void)expected, (void)body;
+        return contract::fail(contract::BackendError::Kind::Storage, "this host stores no other documents");
+    }
+    // The reward tables and the silver bound. A host without them pays no reward and no silver.
+    virtual const EconomyRules* economy() { return nullptr; }
+    // The nickname filter's word lists. A host without them takes no nickname a player chooses.
+    virtual const contract::ProfanityFilter* nicknameWords() { return nullptr; }
     // Logs the profile in as the calling player; it takes effect when the call succeeds.
     virtual void logIn(const contract::PlayerProfile& profile) = 0;
     // The calling player's stored profile; NotLoggedIn when the caller has none.

@@ -2,6 +2,7 @@
 
 #include "server/facets/queries.h"
 #include "server/facets/register_utils.h"
+#include "server/facets/silver_credit.h"
 
 namespace dv::server::facets {
 
@@ -42,12 +43,16 @@ BackendResult<GameInfo> LoginFacet::Register(const std::string& id, const std::s
         }
     }
 
-    auto free = freeNicknameVariant(platform_, nickname);
+    // A name the panel would refuse is never stored, not even for the moment before the player
+    // chooses its own.
+    auto free = freeNicknameVariant(platform_, nicknameFollowsRules(platform_, nickname) ? nickname : standInNickname(id));
     if (!free) return unexpected(free.error());
     auto created = CreateNewPlayer(id, *free);
     if (!created) return unexpected(created.error());
     PlayerProfile profile = std::move(*created);
     if (auto saved = platform_.save(profile); !saved) return unexpected(saved.error());
+    if (platform_.economy())
+        if (auto clock = SilverCredit::start(platform_, profile.entity.key); !clock) return unexpected(clock.error());
     platform_.logIn(profile);
     return GameInfo{RegisterResponse::Ok, std::move(profile)};
 }

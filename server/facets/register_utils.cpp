@@ -47,6 +47,11 @@ BackendResult<std::optional<PlayerProfile>> RegisterUtils::FindNickname(BackendP
     return findBy(platform, kFindNicknameQuery, "nickname", nickname);
 }
 
+BackendResult<std::optional<PlayerProfile>> RegisterUtils::FindNicknameAnyCase(BackendPlatform& platform,
+                                                                               std::string_view nickname) {
+    return findBy(platform, kFindNicknameAnyCaseQuery, "nickname", nickname);
+}
+
 BackendResult<std::int32_t> currentSeason(BackendPlatform& platform) {
     auto value = platform.queryFirst(kSeasonQuery, {});
     if (!value) return unexpected(value.error());
@@ -64,14 +69,23 @@ BackendResult<std::string> requiredGameVersion(BackendPlatform& platform) {
     return (*value)->get<std::string>();
 }
 
-bool nicknameFollowsRules(std::string_view nickname) {
+bool nicknameFollowsRules(BackendPlatform& platform, std::string_view nickname) {
     if (!isValidUtf8(nickname)) return false;
     size_t length = decodeUtf8(nickname).size();
-    return length >= kNicknameMin && length <= kNicknameMax;
+    const contract::ProfanityFilter* words = platform.nicknameWords();
+    return length >= kNicknameMin && length <= kNicknameMax && words && words->entryCount() > 0 &&
+           words->isClean(nickname);
+}
+
+std::string standInNickname(std::string_view id) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: stable across runs and builds
+    for (unsigned char c : id) hash = (hash ^ c) * 1099511628211ull;
+    std::string digits = std::to_string(hash % 100000000ull);
+    return "Runner" + std::string(8 - digits.size(), '0') + digits;
 }
 
 BackendResult<Done> nicknameFree(BackendPlatform& platform, std::string_view nickname, std::string_view ownId) {
-    auto holder = RegisterUtils::FindNickname(platform, nickname);
+    auto holder = RegisterUtils::FindNicknameAnyCase(platform, nickname);
     if (!holder) return unexpected(holder.error());
     if (holder->has_value() && (*holder)->id != ownId)
         return fail(BackendError::Kind::NicknameTaken, "another player has this nickname");
@@ -82,8 +96,11 @@ BackendResult<std::string> freeNicknameVariant(BackendPlatform& platform, const 
     // Bounded: past this many holders of one name the store is being flooded, and the call fails.
     constexpr int kMaxVariants = 1000;
     for (int n = 1; n <= kMaxVariants; ++n) {
-        std::string candidate = n == 1 ? wanted : wanted + std::to_string(n);
-        auto holder = RegisterUtils::FindNickname(platform, candidate);
+        const std::string suffix = n == 1 ? "" : std::to_string(n);
+        std::u32string kept = decodeUtf8(wanted);
+        if (kept.size() + suffix.size() > kNicknameMax) kept.resize(kNicknameMax - suffix.size());
+        std::string candidate = encodeUtf8(kept) + suffix;
+        auto holder = RegisterUtils::FindNicknameAnyCase(platform, candidate);
         if (!holder) return unexpected(holder.error());
         if (!holder->has_value()) return candidate;
     }

@@ -10,8 +10,9 @@ namespace dv::server::facets {
 class RewardAddFacet {
 public:
     explicit RewardAddFacet(BackendPlatform& platform) : platform_(platform) {}
-    // "silverCoin" and "premiumCoin" add rewardCount to their balance; another type saves the
-    // unchanged profile. A negative count, or one that would overflow the balance, is refused.
+    // Adds rewardCount to the "silverCoin" or "premiumCoin" balance when the pair stands in the
+    // reward tables and the network date still has a place for it (daily_claims.h); anything
+    // else, and a credit that would overflow the balance, is refused and changes nothing.
     contract::BackendResult<contract::BuyResponse> AddReward(const std::string& rewardType,
                                                              std::int32_t rewardCount);
 

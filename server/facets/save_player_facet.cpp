@@ -1,6 +1,7 @@
 #include "server/facets/save_player_facet.h"
 
 #include "server/facets/register_utils.h"
+#include "server/facets/silver_credit.h"
 
 namespace dv::server::facets {
 
@@ -24,7 +25,12 @@ BackendResult<PlayerData> SavePlayerFacet::SavePlayer(const PlayerSaveData& data
     }
     p.playerRank = data.rank;
     p.playerExperience = data.experience;
-    p.inGameMoney = data.inGameMn;
+    SilverCredit silver(platform_, p);
+    auto credit = silver.creditFor(data.inGameMn);
+    if (!credit) return unexpected(credit.error());
+    if (*credit > 0)
+        if (auto stamped = silver.record(); !stamped) return unexpected(stamped.error());
+    p.inGameMoney += *credit;
     p.playerData["total_wins"] = data.playerInfo.totalWins;
     p.playerData["total_fainted"] = data.playerInfo.totalFainted;
     p.playerData["total_special"] = data.playerInfo.totalSpecial;

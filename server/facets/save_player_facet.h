@@ -7,8 +7,10 @@ namespace dv::server::facets {
 class SavePlayerFacet {
 public:
     explicit SavePlayerFacet(BackendPlatform& platform) : platform_(platform) {}
-    // Rank, experience, silver coins and counters from the client; the current season's entry
-    // set to seasonRank (or added with 1) only while the profile is in the current season.
+    // Rank, experience and counters from the client, and the silver it earned since its last
+    // answer as far as the races since the last credit could pay (silver_credit.h; more is
+    // refused and changes nothing); the current season's entry set to seasonRank (or added with
+    // 1) only while the profile is in the current season.
     contract::BackendResult<contract::PlayerData> SavePlayer(const contract::PlayerSaveData& playerSaveData);
 
 private:

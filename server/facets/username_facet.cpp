@@ -11,8 +11,9 @@ using contract::PlayerProfile;
 BackendResult<PlayerProfile> UsernameFacet::ChangeUsername(const std::string& newUsername) {
     auto profile = platform_.loggedInPlayer();
     if (!profile) return profile;
-    if (!nicknameFollowsRules(newUsername))
-        return fail(contract::BackendError::Kind::BadArguments, "a nickname has 6 to 25 characters");
+    if (!nicknameFollowsRules(platform_, newUsername))
+        return fail(contract::BackendError::Kind::BadArguments,
+                    "a nickname has 6 to 25 characters and no word the filter refuses");
     if (auto free = nicknameFree(platform_, newUsername, profile->id); !free) return unexpected(free.error());
     profile->nickname = newUsername;
     if (auto saved = platform_.save(*profile); !saved) return unexpected(saved.error());

@@ -1,7 +1,10 @@
 #pragma once
 // The document-query subset the operations use, parsed into a small tree:
 //
-//   FOR v IN collection [FILTER v.a.b == @param] RETURN v[.name | [@param]]...
+//   FOR v IN collection [FILTER v.a.b == @param | FILTER LOWER(v.a.b) == LOWER(@param)]
+//       RETURN v[.name | [@param]]...
+//
+// LOWER folds the ASCII letters A-Z only (both engines alike), as the client compares nicknames.
 //
 // Keywords are upper case; names are [A-Za-z_][A-Za-z0-9_]*; values only ever arrive as bound
 // parameters (@name). Anything else is refused.
@@ -28,6 +31,7 @@ struct PathSegment {
 struct Filter {
     std::vector<std::string> path;  // attribute names below the document, at least one
     std::string param;
+    bool folded = false;  // LOWER on both sides: compares text with A-Z folded to a-z
 };
 
 struct Query {

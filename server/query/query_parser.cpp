@@ -6,7 +6,7 @@ namespace dv::server::query {
 
 namespace {
 struct Token {
-    enum class Kind { Name, Param, Dot, LBracket, RBracket, Equals, End, Bad };
+    enum class Kind { Name, Param, Dot, LBracket, RBracket, LParen, RParen, Equals, End, Bad };
     Kind kind;
     std::string text;
 };
@@ -22,6 +22,8 @@ public:
         if (c == '.') return ++i_, Token{Token::Kind::Dot, "."};
         if (c == '[') return ++i_, Token{Token::Kind::LBracket, "["};
         if (c == ']') return ++i_, Token{Token::Kind::RBracket, "]"};
+        if (c == '(') return ++i_, Token{Token::Kind::LParen, "("};
+        if (c == ')') return ++i_, Token{Token::Kind::RParen, ")"};
         if (c == '=') {
             if (i_ + 1 < s_.size() && s_[i_ + 1] == '=') return i_ += 2, Token{Token::Kind::Equals, "=="};
             return {Token::Kind::Bad, "="};
@@ -65,6 +67,9 @@ public:
         if (isKeyword("FILTER")) {
             advance();
             Filter f;
+            f.folded = isKeyword("LOWER");
+            if (f.folded && !(keyword("LOWER") && punctuation(Token::Kind::LParen)))
+                return error("LOWER takes its argument in parentheses");
             if (!variable(q.variable)) return error("FILTER must start with the loop variable");
             while (tok_.kind == Token::Kind::Dot) {
                 advance();
@@ -73,11 +78,15 @@ public:
                 f.path.push_back(std::move(attr));
             }
             if (f.path.empty() || f.path.size() > kMaxPathSegments) return error("FILTER needs an attribute path");
+            if (f.folded && !punctuation(Token::Kind::RParen)) return error("expected ')'");
             if (tok_.kind != Token::Kind::Equals) return error("FILTER supports only ==");
             advance();
+            if (f.folded && !(keyword("LOWER") && punctuation(Token::Kind::LParen)))
+                return error("LOWER on one side needs LOWER on the other");
             if (tok_.kind != Token::Kind::Param) return error("FILTER compares with a bound parameter only");
             f.param = tok_.text;
             advance();
+            if (f.folded && !punctuation(Token::Kind::RParen)) return error("expected ')'");
             q.filter = std::move(f);
         }
         if (!keyword("RETURN")) return error("expected RETURN");
@@ -115,11 +124,16 @@ private:
         return true;
     }
     bool reserved(const std::string& s) const {
-        return s == "FOR" || s == "IN" || s == "FILTER" || s == "RETURN";
+        return s == "FOR" || s == "IN" || s == "FILTER" || s == "RETURN" || s == "LOWER";
     }
     bool name(std::string& out) {
         if (tok_.kind != Token::Kind::Name || reserved(tok_.text)) return false;
         out = tok_.text;
+        advance();
+        return true;
+    }
+    bool punctuation(Token::Kind kind) {
+        if (tok_.kind != kind) return false;
         advance();
         return true;
     }

@@ -34,6 +34,8 @@ const std::vector<std::string>& knownCollections();
 
 // The expression a FILTER on `path` compiles to; the stores index profiles on exactly these.
 std::string filterExpression(SqlDialect dialect, const std::vector<std::string>& path, std::string_view docColumn);
+// The same for a LOWER(...) filter: the text at `path` with A-Z folded to a-z.
+std::string foldedFilterExpression(SqlDialect dialect, const std::vector<std::string>& path, std::string_view docColumn);
 
 dv::Expected<SqlQuery, std::string> toSql(const Query& query, const facets::QueryParams& params,
                                           SqlDialect dialect, size_t limit);

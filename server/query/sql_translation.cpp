@@ -27,7 +27,8 @@ dv::Expected<SqlValue, std::string> filterValue(SqlDialect d, const contract::Js
 
 const std::vector<std::string>& knownCollections() {
     static const std::vector<std::string> names = {"e_PlayerProfile", "e_GameVersion", "e_SeasonInfo",
-                                                   "e_CustomizePrice", "e_Friend"};
+                                                   "e_CustomizePrice", "e_Friend",
+                                                   "e_RewardClaim", "e_SilverCredit"};
     return names;
 }
 
@@ -55,6 +56,14 @@ std::string filterExpression(SqlDialect d, const std::vector<std::string>& path,
     std::string e = "(" + std::string(doc);
     for (const auto& s : path) e += " -> '" + s + "'";
     return e + ")";
+}
+
+std::string foldedFilterExpression(SqlDialect d, const std::vector<std::string>& path, std::string_view doc) {
+    if (d == SqlDialect::Sqlite) return "lower(" + filterExpression(d, path, doc) + ")";  // ASCII only
+    // ->> on the last step gives text; under the "C" collation lower() folds ASCII only.
+    std::string e = "(" + std::string(doc);
+    for (size_t i = 0; i < path.size(); ++i) e += (i + 1 == path.size() ? " ->> '" : " -> '") + path[i] + "'";
+    return "lower(" + e + ") COLLATE \"C\")";
 }
 
 dv::Expected<SqlQuery, std::string> toSql(const Query& q, const facets::QueryParams& params, SqlDialect d,
@@ -108,7 +117,13 @@ dv::Expected<SqlQuery, std::string> toSql(const Query& q, const facets::QueryPar
     }
 
     std::string where;
-    if (q.filter) {
+    if (q.filter && q.filter->folded) {
+        const auto& v = params.find(q.filter->param)->second;
+        if (!v.is_string()) return unexpected("parameter @" + q.filter->param + " of LOWER must be text");
+        std::string rhs = bind(SqlValue{v.get<std::string>()});
+        rhs = d == SqlDialect::Sqlite ? "lower(" + rhs + ")" : "lower(" + rhs + "::text COLLATE \"C\")";
+        where = " WHERE " + foldedFilterExpression(d, q.filter->path, "e.doc") + " = " + rhs;
+    } else if (q.filter) {
         auto v = filterValue(d, params.find(q.filter->param)->second);
         if (!v) return unexpected(v.error());
         std::string rhs = bind(std::move(*v));

@@ -279,17 +279,29 @@ StoreResult<dv::Done> PostgresStore::createSchema() {
     using query::SqlDialect;
     ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_id\" ON " + s + ".\"e_PlayerProfile\" (" +
                   query::filterExpression(SqlDialect::Postgres, {"id"}, "doc") + ")");
-    // No two profiles share a nickname: it is the player's id on the relay and the chat. A schema from
-    // before the rule gives every later holder of a shared nickname a "-<seq>" suffix first.
+    // No two profiles share a nickname, also not in another letter case (the client compares
+    // senders ignoring it): it is the player's id on the relay and the chat. A schema from before
+    // the rule gives every later holder of a shared nickname a "-<seq>" suffix first.
     const std::string profiles = s + ".\"e_PlayerProfile\"";
     const std::string nick = query::filterExpression(SqlDialect::Postgres, {"nickname"}, "doc");
+    const std::string folded = query::foldedFilterExpression(SqlDialect::Postgres, {"nickname"}, "doc");
     ddl.push_back("UPDATE " + profiles + " SET rev = rev + 1, doc = jsonb_set(doc, '{nickname}', to_jsonb((doc ->> "
                   "'nickname') || '-' || seq)) WHERE (doc ->> 'nickname') IS NOT NULL AND seq NOT IN (SELECT MIN(seq)"
-                  " FROM " + profiles + " GROUP BY " + nick + ")");
+                  " FROM " + profiles + " GROUP BY " + folded + ")");
     ddl.push_back("DROP INDEX IF EXISTS " + s + ".\"e_PlayerProfile_nickname\"");
     ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname_unique\" ON " + profiles + " (" +
                   nick + ")");
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname_folded\" ON " + profiles + " (" +
+                  folded + ")");
     ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_Friend_player\" ON " + s + ".\"e_Friend\" (" +
+                  query::filterExpression(SqlDialect::Postgres, {"player"}, "doc") + ")");
+    // A claim takes the next place of its player's date; two calls that race for one place meet
+    // this unique key, and the later one runs again with the claims as they now stand.
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_RewardClaim_slot\" ON " + s + ".\"e_RewardClaim\" (" +
+                  query::filterExpression(SqlDialect::Postgres, {"slot"}, "doc") + ")");
+    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_RewardClaim_day\" ON " + s + ".\"e_RewardClaim\" (" +
+                  query::filterExpression(SqlDialect::Postgres, {"day"}, "doc") + ")");
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_SilverCredit_player\" ON " + s + ".\"e_SilverCredit\" (" +
                   query::filterExpression(SqlDialect::Postgres, {"player"}, "doc") + ")");
     ddl.push_back("CREATE TABLE IF NOT EXISTS " + s +
                   ".signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL, credential_hash TEXT NOT NULL,"

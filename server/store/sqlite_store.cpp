@@ -283,16 +283,28 @@ StoreResult<dv::Done> SqliteStore::createSchema() {
     using query::SqlDialect;
     ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_id\" ON \"e_PlayerProfile\" (" +
                   query::filterExpression(SqlDialect::Sqlite, {"id"}, "doc") + ")");
-    // No two profiles share a nickname: it is the player's id on the relay and the chat. A file from
-    // before the rule gives every later holder of a shared nickname a "-<seq>" suffix first.
+    // No two profiles share a nickname, also not in another letter case (the client compares
+    // senders ignoring it): it is the player's id on the relay and the chat. A file from before the
+    // rule gives every later holder of a shared nickname a "-<seq>" suffix first.
     const std::string nick = query::filterExpression(SqlDialect::Sqlite, {"nickname"}, "doc");
+    const std::string folded = query::foldedFilterExpression(SqlDialect::Sqlite, {"nickname"}, "doc");
     ddl.push_back("UPDATE \"e_PlayerProfile\" SET rev = rev + 1, doc = json_set(doc, '$.nickname', " + nick +
                   " || '-' || seq) WHERE " + nick + " IS NOT NULL AND seq NOT IN (SELECT MIN(seq) FROM"
-                  " \"e_PlayerProfile\" GROUP BY " + nick + ")");
+                  " \"e_PlayerProfile\" GROUP BY " + folded + ")");
     ddl.push_back("DROP INDEX IF EXISTS \"e_PlayerProfile_nickname\"");
     ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname_unique\" ON \"e_PlayerProfile\" (" +
                   nick + ")");
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_PlayerProfile_nickname_folded\" ON \"e_PlayerProfile\" (" +
+                  folded + ")");
     ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_Friend_player\" ON \"e_Friend\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"player"}, "doc") + ")");
+    // A claim takes the next place of its player's date; two calls that race for one place meet
+    // this unique key, and the later one runs again with the claims as they now stand.
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_RewardClaim_slot\" ON \"e_RewardClaim\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"slot"}, "doc") + ")");
+    ddl.push_back("CREATE INDEX IF NOT EXISTS \"e_RewardClaim_day\" ON \"e_RewardClaim\" (" +
+                  query::filterExpression(SqlDialect::Sqlite, {"day"}, "doc") + ")");
+    ddl.push_back("CREATE UNIQUE INDEX IF NOT EXISTS \"e_SilverCredit_player\" ON \"e_SilverCredit\" (" +
                   query::filterExpression(SqlDialect::Sqlite, {"player"}, "doc") + ")");
     ddl.push_back("CREATE TABLE IF NOT EXISTS signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
                   " credential_hash TEXT NOT NULL, created_at INTEGER NOT NULL)");

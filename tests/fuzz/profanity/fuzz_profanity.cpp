@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "services/profanity/profanity_filter.h"
+#include "contract/profanity/profanity_filter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const dv::services::ProfanityFilter filter = [] {
-        dv::services::ProfanityFilter f;
+    static const dv::contract::ProfanityFilter filter = [] {
+        dv::contract::ProfanityFilter f;
         f.loadDirectory(DV_PROFANITY_DIR);
         const std::string extra[] = {"badword", "ass", "merde"};
         f.addWords("test", extra);

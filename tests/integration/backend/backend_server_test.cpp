@@ -24,7 +24,7 @@ protected:
             if (!postgresUrl()) GTEST_SKIP() << "DV_TEST_PG_URL is not set; scripts/test starts a PostgreSQL cluster for this";
             schema_ = freshSchemaName();
         }
-        server_ = ServerProcess::start(storeArgs(), dir_.path());
+        server_ = ServerProcess::start(serverArgs(), dir_.path());
         ASSERT_TRUE(server_);
         http_ = std::make_unique<BackendHttp>(server_->port());
     }
@@ -41,16 +41,26 @@ protected:
         if (!schema_.empty()) a.insert(a.end(), {"--db", postgresUrl(), "--db-schema", schema_});
         return a;
     }
+    // A race may be paid after a second, so a test need not wait a minute for a save's coins.
+    std::vector<std::string> serverArgs() const {
+        std::vector<std::string> a = storeArgs();
+        a.insert(a.end(), {"--shortest-race-seconds", "1"});
+        return a;
+    }
     ProgramResult admin(std::vector<std::string> args) {
         std::vector<std::string> full = storeArgs();
         full.push_back("admin");
         full.insert(full.end(), args.begin(), args.end());
         return runProgram(full, dir_.path());
     }
+    // Coins put straight into the stored profile, as an operator grants them.
+    ProgramResult grant(const Account& a, const std::string& rewardType, int count) {
+        return admin({"grant-coins", a.id, rewardType, std::to_string(count)});
+    }
     void restart() {
         http_.reset();
         ASSERT_EQ(server_->stop(), 0) << server_->stderrText();
-        server_ = ServerProcess::start(storeArgs(), dir_.path());
+        server_ = ServerProcess::start(serverArgs(), dir_.path());
         ASSERT_TRUE(server_);
         http_ = std::make_unique<BackendHttp>(server_->port());
     }
@@ -77,7 +87,9 @@ TEST_P(BackendServerTest, APlayerRegistersEarnsBuysSavesAndGetsATicket) {
     EXPECT_TRUE(http().call(s, "LoginFacet", "isUsernameGotTaken", Json{{"username", "ada runner"}}).body["result"].is_null());
 
     Reply reward = http().call(s, "RewardAddFacet", "AddReward", Json{{"rewardType", "silverCoin"}, {"rewardCount", 5000}});
-    ASSERT_EQ(reward.status, 200) << reward.text;
+    EXPECT_EQ(reward.status, 409) << "5000 silver stands in no reward table";
+    EXPECT_EQ(reward.body["error"]["code"], "refused");
+    ASSERT_EQ(grant(a, "silverCoin", 5000).exitCode, 0);
     Reply buy = http().call(s, "BuyFacet", "BuyPremium", Json{{"buyType", "normal"}, {"itemType", "character"}, {"itemName", "taiga"}});
     ASSERT_EQ(buy.status, 200) << buy.text;
     EXPECT_EQ(buy.body["result"]["response"], 0);
@@ -85,14 +97,15 @@ TEST_P(BackendServerTest, APlayerRegistersEarnsBuysSavesAndGetsATicket) {
     EXPECT_EQ(buy.body["result"]["player"]["obtainedSkins"]["taiga_0"], 1);
     Reply poor = http().call(s, "BuyFacet", "BuyPremium", Json{{"buyType", "normal"}, {"itemType", "skin"}, {"itemName", "taiga_1"}});
     EXPECT_EQ(poor.body["result"], (Json{{"response", 1}, {"player", nullptr}}));
-    ASSERT_EQ(http().call(s, "RewardAddFacet", "AddReward", Json{{"rewardType", "silverCoin"}, {"rewardCount", 6000}}).status, 200);
+    ASSERT_EQ(grant(a, "silverCoin", 6000).exitCode, 0);
     Reply again = http().call(s, "BuyFacet", "BuyPremium", Json{{"buyType", "normal"}, {"itemType", "character"}, {"itemName", "taiga"}});
     EXPECT_EQ(again.status, 409) << "an owned item cannot be bought again";
     EXPECT_EQ(again.body["error"]["code"], "refused");
     EXPECT_EQ(http().call(s, "WhoLoggedInFacet", "WhoIsLoggedIn", Json::object()).body["result"]["inGameMoney"], 6000)
         << "no coins taken";
 
-    Json save{{"playerSaveData", {{"rank", 3}, {"experience", 40}, {"seasonRank", 5}, {"inGameMn", 320},
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // one race's time
+    Json save{{"playerSaveData", {{"rank", 3}, {"experience", 40}, {"seasonRank", 5}, {"inGameMn", 6320},
                                   {"playerInfo", {{"totalWins", 2}, {"totalFainted", 1}, {"totalSpecial", 4}}}}}};
     Reply saved = http().call(s, "SavePlayerFacet", "SavePlayer", save);
     ASSERT_EQ(saved.status, 200) << saved.text;
@@ -103,7 +116,7 @@ TEST_P(BackendServerTest, APlayerRegistersEarnsBuysSavesAndGetsATicket) {
     Reply login = http().call(s2, "LoginFacet", "Register", Json{{"id", a.id}, {"nickname", a.name}, {"gameVer", dv::kVersion}}, http().proofFor(a));
     ASSERT_EQ(login.status, 200);
     EXPECT_EQ(login.body["result"]["loginResponse"], 3);
-    EXPECT_EQ(login.body["result"]["playerInfo"]["inGameMoney"], 320);
+    EXPECT_EQ(login.body["result"]["playerInfo"]["inGameMoney"], 6320);
     EXPECT_NE(login.body["result"]["playerInfo"]["lastLoginAt"], "0001-01-01T00:00:00Z");
 
     Reply ticket = http().post("/v1/tickets", Json::object(), s2);
@@ -213,7 +226,7 @@ TEST_P(BackendServerTest, OperatorEditsWhileRunningAndARestartKeepsProfiles) {
 TEST_P(BackendServerTest, TwoConcurrentBuysTheBalanceCoversOnceGiveOneOk) {
     Account a = http().createAccount("Double Spender");
     std::string s = http().registerPlayer(a, dv::kVersion);
-    ASSERT_EQ(http().call(s, "RewardAddFacet", "AddReward", Json{{"rewardType", "silverCoin"}, {"rewardCount", 3000}}).status, 200);
+    ASSERT_EQ(grant(a, "silverCoin", 3000).exitCode, 0);
     std::vector<Reply> replies(2);
     std::vector<std::thread> threads;
     const char* items[] = {"eva_1", "igor_1"};  // 2500 silver each

@@ -28,6 +28,7 @@ public:
     std::vector<std::string> steps;
     CallResult registered, bought, ticket, time;
     bool done = false;
+    bool funded = false;
 
     void onStart() override { startRoutine(run()); }
 
@@ -42,8 +43,7 @@ public:
         services::Json registerArgs = {{"id", signIn->localUserId()}, {"nickname", signIn->localUserName()}, {"gameVer", dv::kVersion}};
         registered = co_await backend->callWithProof("LoginFacet", "Register", registerArgs, proof.proof);
         steps.push_back("registered");
-        services::Json reward = {{"rewardType", "premiumCoin"}, {"rewardCount", 120}};
-        co_await backend->call("RewardAddFacet", "AddReward", reward);
+        co_await engine::until([this] { return funded; });  // the test grants the coins for the buy
         services::Json item = {{"buyType", "premium"}, {"itemType", "skin"}, {"itemName", "eva_2"}};
         bought = co_await backend->call("BuyFacet", "BuyPremium", item);
         ticket = co_await backend->ticket();
@@ -83,7 +83,15 @@ TEST_F(BackendClientTest, ARoutineSignsInRegistersAndBuysWithoutBlockingFrames) 
     auto& login = world.createObject("Login").addComponent<LoginRoutine>();
     login.backend = &backend;
     login.signIn = &signIn;
-    int frames = runUntil(world, [&] { return login.done; });
+    int frames = runUntil(world, [&] { return login.steps.size() == 2; });
+    ASSERT_EQ(login.steps.size(), 2u) << server_->stderrText();
+    ASSERT_TRUE(login.registered.ok) << login.registered.message;
+    ProgramResult grant = runProgram({"--data-dir", (dir_.path() / "data").string(), "admin", "grant-coins",
+                                      signIn.localUserId(), "premiumCoin", "120"},
+                                     dir_.path());
+    ASSERT_EQ(grant.exitCode, 0) << grant.err;
+    login.funded = true;
+    frames += runUntil(world, [&] { return login.done; });
     ASSERT_TRUE(login.done) << "steps: " << login.steps.size() << "\n" << server_->stderrText();
     EXPECT_GT(frames, 3) << "the frame loop kept running while requests were out";
     ASSERT_TRUE(login.registered.ok) << login.registered.message;

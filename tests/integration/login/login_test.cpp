@@ -40,9 +40,10 @@ class HeadlessLogin : public ::testing::Test {
         scratch = fs::temp_directory_path() / ("dv-login-" + std::to_string(::getpid()));
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        server = ServerProcess::start(
-            {"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"},
-            scratch);
+        // The tutorial race runs faster than real time: a race may end (and be paid) after a second.
+        server = ServerProcess::start({"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0", "--chat",
+                                       "127.0.0.1:0", "--shortest-race-seconds", "1"},
+                                      scratch);
         ASSERT_NE(server, nullptr);
         url = "http://" + server->address();
     }

@@ -58,10 +58,11 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return done();
 }
 
+// Headless races run faster than real time, so a race may end (and be paid) after a second.
 std::unique_ptr<dv::testing::ServerProcess> startServer(const TempDir& dir) {
-    return dv::testing::ServerProcess::start(
-        {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"},
-        dir.path);
+    return dv::testing::ServerProcess::start({"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0",
+                                              "--chat", "127.0.0.1:0", "--shortest-race-seconds", "1"},
+                                             dir.path);
 }
 
 const std::map<std::string, std::string> kStartX = {{"1", "0.65"}, {"2", "2.752"}, {"3", "4.85"}};

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "contract/race_score.h"
+#include "contract/reward_tables.h"
 #include "dv/version.h"
 #include "game/account/nickname_filter.h"
 #include "game/containers/game_texts.h"
@@ -14,6 +19,12 @@ namespace dv::testing {
 
 namespace {
 using contract::BackendError;
+
+std::string asciiLower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
 
 class CallPlatform : public server::facets::BackendPlatform {
   public:
@@ -42,9 +53,18 @@ class CallPlatform : public server::facets::BackendPlatform {
             if (text == server::facets::kFindPlayerQuery && doc["id"] == param("id")) return R(doc);
             if (text == server::facets::kFindNicknameQuery && doc["nickname"] == param("nickname"))
                 return R(doc);
+            if (text == server::facets::kFindNicknameAnyCaseQuery && param("nickname").is_string() &&
+                doc["nickname"].is_string() &&
+                asciiLower(doc["nickname"].get<std::string>()) == asciiLower(param("nickname").get<std::string>()))
+                return R(doc);
+        }
+        if (text == server::facets::kSilverCreditQuery) {
+            for (auto& doc : store_.otherDocuments["e_SilverCredit"])
+                if (doc["player"] == param("player")) return R(doc);
+            return R(std::nullopt);
         }
         if (text == server::facets::kNicknameQuery || text == server::facets::kFindPlayerQuery ||
-            text == server::facets::kFindNicknameQuery)
+            text == server::facets::kFindNicknameQuery || text == server::facets::kFindNicknameAnyCaseQuery)
             return R(std::nullopt);
         return contract::fail(BackendError::Kind::Storage, "query not known to the memory store");
     }
@@ -68,6 +88,44 @@ class CallPlatform : public server::facets::BackendPlatform {
         return dv::Done{};
     }
 
+    contract::BackendResult<std::vector<Json>> queryAll(std::string_view text, const server::facets::QueryParams& params,
+                                                        size_t limit) override {
+        if (text != server::facets::kRewardClaimsQuery)
+            return contract::fail(BackendError::Kind::Storage, "query not known to the memory store");
+        std::vector<Json> rows;
+        for (auto& doc : store_.otherDocuments["e_RewardClaim"])
+            if (doc["day"] == params.at("day") && rows.size() < limit) rows.push_back(doc);
+        return rows;
+    }
+
+    // Each collection's one unique field, as the real stores index it.
+    contract::BackendResult<dv::Done> insertDocument(std::string_view collection, const Json& body) override {
+        const char* unique = collection == "e_RewardClaim" ? "slot" : "player";
+        auto& docs = store_.otherDocuments[std::string(collection)];
+        for (auto& doc : docs)
+            if (doc[unique] == body[unique]) return contract::fail(BackendError::Kind::Conflict, "unique key taken");
+        Json doc = body;
+        doc["_key"] = "d" + std::to_string(store_.nextKey++);
+        doc["_rev"] = 1;
+        docs.push_back(doc);
+        return dv::Done{};
+    }
+
+    contract::BackendResult<dv::Done> replaceDocument(std::string_view collection, const contract::EntityMeta& expected,
+                                                      const Json& body) override {
+        for (auto& doc : store_.otherDocuments[std::string(collection)])
+            if (doc["_key"] == expected.key && doc["_rev"] == expected.revision) {
+                doc = body;
+                doc["_key"] = expected.key;
+                doc["_rev"] = expected.revision + 1;
+                return dv::Done{};
+            }
+        return contract::fail(BackendError::Kind::Conflict, "revision moved on");
+    }
+
+    const server::facets::EconomyRules* economy() override { return store_.economy.get(); }
+    const contract::ProfanityFilter* nicknameWords() override { return store_.nicknameWords.get(); }
+
     void logIn(const contract::PlayerProfile& profile) override { loggedIn = profile.entity.key; }
 
     contract::BackendResult<contract::PlayerProfile> loggedInPlayer() override {
@@ -78,7 +136,7 @@ class CallPlatform : public server::facets::BackendPlatform {
     }
 
     bool verifyProof(std::string_view id) override { return proof_ && *proof_ == "proof:" + std::string(id); }
-    contract::DateTime now() override { return contract::DateTime::fromUnix(1767225600); }
+    contract::DateTime now() override { return contract::DateTime::fromUnix(store_.now); }
 
     std::optional<std::string> loggedIn;
 
@@ -113,6 +171,7 @@ game::CallResult MemoryBackend::run(const std::string& set, const std::string& o
         it->second.pop_front();
         return {true, result, 200, "", ""};
     }
+    store_->now += 60;
     CallPlatform platform(*store_, sessionPlayer, proof);
     auto result = server::facets::callOperation(platform, set, operation, args);
     if (!result) return {false, Json(), 403, contract::kindName(result.error().kind), result.error().message};
@@ -150,9 +209,37 @@ std::vector<Json> MemoryBackend::argsOf(const std::string& name) const {
     return it == args_.end() ? std::vector<Json>{} : it->second;
 }
 
+namespace {
+std::string sourceFile(const char* relative) {
+    std::ifstream in(std::filesystem::path(DV_SOURCE_DIR) / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rules the server builds from the same data files.
+std::shared_ptr<const server::facets::EconomyRules> shippedEconomy() {
+    static const auto rules = [] {
+        server::facets::EconomyRules r;
+        std::string error;
+        EXPECT_TRUE(contract::loadRewardTables(std::filesystem::path(DV_SOURCE_DIR) / "data", r.rewards, error)) << error;
+        auto score = contract::highestRaceScore(sourceFile("data/course/race.json"), sourceFile("data/course/blocks.json"));
+        EXPECT_TRUE(score.ok());
+        r.highestRacePay = score ? *score / 2 : 0;
+        return std::make_shared<const server::facets::EconomyRules>(r);
+    }();
+    return rules;
+}
+}  // namespace
+
 std::shared_ptr<MemoryStore> newStore() {
     auto store = std::make_shared<MemoryStore>();
     store->version = dv::kVersion;
+    store->economy = shippedEconomy();
+    static const auto words = [] {
+        auto filter = std::make_shared<contract::ProfanityFilter>();
+        EXPECT_TRUE(filter->loadDirectory(std::filesystem::path(DV_SOURCE_DIR) / "data" / "profanity").complete());
+        return std::shared_ptr<const contract::ProfanityFilter>(filter);
+    }();
+    store->nicknameWords = words;
     return store;
 }
 

@@ -13,7 +13,9 @@
 #include "contract/records.h"
 #include "engine/world.h"
 #include "game/account/account_services.h"
+#include "contract/profanity/profanity_filter.h"
 #include "game/containers/text_tables.h"
+#include "server/facets/economy_rules.h"
 
 namespace dv::testing {
 
@@ -53,13 +55,19 @@ class FakeSignIn : public game::GameServicesSignIn {
     }
 };
 
-// The stored side: profiles by document key, the operator collections.
+// The stored side: profiles by document key, the operator collections, the reward claims and
+// silver credits, and the server's clock, which moves a minute with every call (so a race's coins
+// fit the silver bound) and which a test may set to a date.
 struct MemoryStore {
     std::string version;
     int season = 1;
     std::map<std::string, Json> documents;  // key → profile JSON with "_key" and "_rev"
     Json prices;                            // the e_CustomizePrice document (type → name → currency)
+    std::map<std::string, std::vector<Json>> otherDocuments;  // e_RewardClaim, e_SilverCredit
     int nextKey = 1;
+    std::int64_t now = 1767225600;  // 2026-01-01 00:00:00 UTC
+    std::shared_ptr<const server::facets::EconomyRules> economy;  // the shipped tables and course
+    std::shared_ptr<const contract::ProfanityFilter> nicknameWords;  // the shipped word lists
 
     std::vector<contract::PlayerProfile> profiles() const;
     std::optional<contract::PlayerProfile> byId(const std::string& id) const;

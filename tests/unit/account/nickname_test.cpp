@@ -104,7 +104,10 @@ TEST_F(NicknamePanel, TheSuggestedNameIsTaken) {
     EXPECT_EQ(changes(), 1);
 }
 
-TEST_F(NicknamePanel, ANameAnotherPlayerHoldsIsTakenButACaseVariantIsNot) {
+// The panel's check compares exactly, as the design has it; the server also holds the name in
+// every other letter case (the chat tells senders apart ignoring it), so a case variant is
+// refused at the change and the panel shows the "taken" notice.
+TEST_F(NicknamePanel, ANameAnotherPlayerHoldsIsTakenInAnyLetterCase) {
     auto& other =
         store->documents.begin()->second;  // the new player's own profile: copy it as someone else's
     Json copy = other;
@@ -115,10 +118,13 @@ TEST_F(NicknamePanel, ANameAnotherPlayerHoldsIsTakenButACaseVariantIsNot) {
     type("SwiftOtter11");
     confirm();
     EXPECT_TRUE(showing(m().usernameTakenText));
+    EXPECT_EQ(changes(), 0) << "the exact check already found it";
     type("swiftotter11");
     confirm();
-    EXPECT_FALSE(showing(m().usernameTakenText));
-    EXPECT_EQ(changes(), 1);
+    c->run(1.0);
+    EXPECT_TRUE(showing(m().usernameTakenText));
+    EXPECT_EQ(changes(), 1) << "the check let it through; the change was refused";
+    EXPECT_NE(store->documents.at(other["_key"].get<std::string>())["nickname"], "swiftotter11");
 }
 
 // The server holds each nickname for one profile: a name someone takes between the check and the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/containers/preference_keys.h"
@@ -45,6 +47,13 @@ DailyFixture::DailyFixture() {
 
 void DailyFixture::setDate(const std::string& date) {
     TimeManager::splitAnswer(date + "/10:00:00", time->_currentDate, time->_currentTime);
+    // The server's own clock shows the same date.
+    std::tm t{};
+    t.tm_mday = std::stoi(date.substr(0, 2));
+    t.tm_mon = std::stoi(date.substr(3, 2)) - 1;
+    t.tm_year = std::stoi(date.substr(6, 4)) - 1900;
+    t.tm_hour = 10;
+    store->now = timegm(&t);
 }
 
 std::string DailyFixture::infoText(engine::Ref<engine::FadeGroup>& fade) {

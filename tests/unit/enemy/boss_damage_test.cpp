@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "contract/race_score.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/particle_effect.h"
 #include "engine/world.h"
@@ -187,4 +188,11 @@ TEST(BossDamage, ALeavingBossTakesNoHitsAndLeavesOnce) {
     }
     room.cl.run(6.6);
     for (auto* c : room.clients) EXPECT_FALSE(c->world->find("DarkMageRoot")) << c->setup.nickname;
+}
+
+// The backend bounds a save's silver by the highest race score, which counts the boss's hits.
+TEST(BossDamage, TheBackendsScoreBoundKnowsTheBossesHealthAndSmallestHit) {
+    EXPECT_EQ(contract::RaceScoring::kBossHealth, static_cast<std::int64_t>(BossController::kRaceHealth));
+    EXPECT_EQ(contract::RaceScoring::kSmallestBossDamage, static_cast<std::int64_t>(BossController::kCommonDamage));
+    EXPECT_LE(BossController::kCommonDamage, BossController::kUltimateDamage);
 }

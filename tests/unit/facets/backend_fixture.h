@@ -11,6 +11,7 @@
 #include "dv/version.h"
 #include "server/backend/host_platform.h"
 #include "server/backend/operation_runner.h"
+#include "server/server_rules.h"
 #include "server/facets/register_utils.h"
 #include "server/operator_data.h"
 #include "unit/facets/store_fixture.h"
@@ -29,7 +30,10 @@ protected:
     void SetUp() override {
         db_ = TestStore::make(GetParam());
         DV_SKIP_UNLESS_ENGINE(db_);
-        runner_ = std::make_unique<server::backend::OperationRunner>(db_->store(), [this] { return now.load(); });
+        auto built = server::builtInRules(kShortestRaceSeconds);
+        ASSERT_TRUE(built.ok()) << built.error();
+        rules = (*built)->economy;
+        runner_ = std::make_unique<server::backend::OperationRunner>(db_->store(), [this] { return now.load(); }, *built);
     }
 
     server::store::Store& store() { return db_->store(); }
@@ -74,11 +78,14 @@ protected:
     void setPrice(const std::string& type, const std::string& name, const std::string& currency, int price) {
         ASSERT_TRUE(server::setPrice(store(), type, name, currency, price).ok());
     }
-    // Coins through AddReward, as the game would earn them.
+    // Coins put straight into the stored profile, as an operator's grant.
     void give(TestClient& c, const std::string& rewardType, int count) {
-        auto r = call(c, "RewardAddFacet", "AddReward", Json{{"rewardType", rewardType}, {"rewardCount", count}});
+        auto r = server::grantCoins(store(), c.provenId, rewardType, count);
         ASSERT_TRUE(r.ok()) << r.error().message;
     }
+
+    static constexpr std::int64_t kShortestRaceSeconds = 60;
+    server::facets::EconomyRules rules;  // what the runner pays by
 
     std::atomic<std::int64_t> now{1'700'000'000};
 

@@ -44,34 +44,61 @@ TEST_P(ConcurrencyTest, TwoBuysTheBalanceCoversOnceGiveExactlyOneOk) {
 
 TEST_P(ConcurrencyTest, ConcurrentRewardsAndSavesLoseNoUpdate) {
     TestClient owner = signedIn("busy", "Busy");
-    constexpr int kThreads = 6, kEach = 15;
+    // The rewarding threads ask again and again for two ads that stand in no other table (two
+    // threads for each): the date pays each once.
+    const std::pair<const char*, int> ads[] = {{"silverCoin", 100}, {"premiumCoin", 2}, {"silverCoin", 100}, {"premiumCoin", 2}};
+    constexpr int kSavers = 2, kEach = 15;
     std::vector<std::thread> threads;
-    std::atomic<int> failures{0};
-    for (int t = 0; t < kThreads; ++t)
+    std::atomic<int> failures{0}, refusedRewards{0};
+    for (int t = 0; t < 4 + kSavers; ++t)
         threads.emplace_back([&, t] {
             TestClient same = owner;
             for (int i = 0; i < kEach; ++i) {
                 contract::BackendResult<Json> r = Json();
-                if (t % 3 == 2) {
-                    // Saves set silver coins, so they only touch premium-independent fields here.
+                if (t >= 4) {
+                    // A total of 0 credits no silver, so saves and rewards touch different fields.
                     r = call(same, "SavePlayerFacet", "SavePlayer",
                              Json{{"playerSaveData",
                                    {{"rank", 3}, {"experience", i}, {"seasonRank", 2}, {"inGameMn", 0},
                                     {"playerInfo", {{"totalWins", i}, {"totalFainted", 0}, {"totalSpecial", 0}}}}}});
                 } else {
-                    r = call(same, "RewardAddFacet", "AddReward", Json{{"rewardType", "premiumCoin"}, {"rewardCount", 1}});
+                    r = call(same, "RewardAddFacet", "AddReward",
+                             Json{{"rewardType", ads[t].first}, {"rewardCount", ads[t].second}});
+                    if (!r && r.error().kind == contract::BackendError::Kind::Refused) {
+                        ++refusedRewards;
+                        continue;
+                    }
                 }
                 if (!r) ++failures;
             }
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(refusedRewards.load(), 4 * kEach - 2);
     auto p = stored("busy");
-    const int rewarders = kThreads - kThreads / 3;
-    EXPECT_EQ(p->premiumMoney, rewarders * kEach) << "every reward counted once";
+    EXPECT_EQ(p->premiumMoney, 2) << "every reward counted once";
+    EXPECT_EQ(p->inGameMoney, 100);
     EXPECT_EQ(p->playerRank, 3);
-    // One revision per call plus the Register.
-    EXPECT_EQ(p->entity.revision, 1 + kThreads * kEach);
+    // One revision per save and per paid reward, plus the Register.
+    EXPECT_EQ(p->entity.revision, 1 + kSavers * kEach + 2);
+}
+
+TEST_P(ConcurrencyTest, TwentyClaimsOfOneCalendarRowCreditItOnce) {
+    TestClient owner = signedIn("eager", "Eager");
+    constexpr int kClaims = 20;
+    std::vector<std::thread> threads;
+    std::atomic<int> ok{0}, refused{0};
+    for (int i = 0; i < kClaims; ++i)
+        threads.emplace_back([&] {
+            TestClient same = owner;
+            auto r = call(same, "RewardAddFacet", "AddReward", Json{{"rewardType", "silverCoin"}, {"rewardCount", 125}});
+            if (r) ++ok;
+            else if (r.error().kind == contract::BackendError::Kind::Refused) ++refused;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ok.load(), 1);
+    EXPECT_EQ(refused.load(), kClaims - 1);
+    EXPECT_EQ(stored("eager")->inGameMoney, 125);
 }
 
 TEST_P(ConcurrencyTest, SimultaneousFirstRegistersCreateOneProfile) {

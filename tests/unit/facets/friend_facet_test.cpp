@@ -1,4 +1,6 @@
 // Nicknames held by one profile only, and friends that persist, over both store engines.
+#include <regex>
+
 #include "unit/facets/backend_fixture.h"
 
 namespace dv::testing {
@@ -9,7 +11,7 @@ using contract::BackendError;
 class NicknameRuleTest : public BackendTest {};
 DV_INSTANTIATE_ENGINES(NicknameRuleTest);
 
-TEST_P(NicknameRuleTest, ChangeUsernameRefusesAHeldNameAndThePanelsLengthRule) {
+TEST_P(NicknameRuleTest, ChangeUsernameRefusesAHeldNameAndThePanelsLengthAndWordRules) {
     TestClient ada = signedIn("dev-a", "AdaRunner");
     TestClient bob = signedIn("dev-b", "BobRunner");
     struct Case {
@@ -19,7 +21,10 @@ TEST_P(NicknameRuleTest, ChangeUsernameRefusesAHeldNameAndThePanelsLengthRule) {
     const Case cases[] = {
         {"AdaRunner", BackendError::Kind::NicknameTaken},  // Ada's: Bob may not read her messages
         {"BobRunner", std::nullopt},                       // his own name again
-        {"adarunner", std::nullopt},                       // a different text
+        {"adarunner", BackendError::Kind::NicknameTaken},  // Ada's in another letter case
+        {"BOBRUNNER", std::nullopt},                       // his own in another case
+        {"Fuck_Face", BackendError::Kind::BadArguments},   // the panel's word filter
+        {"Sh1tLord99", BackendError::Kind::BadArguments},
         {"Short", BackendError::Kind::BadArguments},       // 5 characters
         {"SixSix", std::nullopt},
         {"TwentyFiveCharactersLong!", std::nullopt},
@@ -43,22 +48,44 @@ TEST_P(NicknameRuleTest, ChangeUsernameRefusesAHeldNameAndThePanelsLengthRule) {
 TEST_P(NicknameRuleTest, ANewPlayerWhoseGameServicesNameIsHeldGetsAFreeVariant) {
     signedIn("dev-a", "Runner");
     signedIn("dev-b", "Runner");
-    signedIn("dev-c", "Runner");
+    signedIn("dev-c", "RUNNER");
     EXPECT_EQ(stored("dev-a")->nickname, "Runner");
     EXPECT_EQ(stored("dev-b")->nickname, "Runner2");
-    EXPECT_EQ(stored("dev-c")->nickname, "Runner3");
+    EXPECT_EQ(stored("dev-c")->nickname, "RUNNER3") << "a case variant is held too";
     // A returning player keeps the name it has.
     signedIn("dev-b", "Runner");
     EXPECT_EQ(stored("dev-b")->nickname, "Runner2");
+    // A variant of a name of the longest length stays within it.
+    signedIn("dev-d", "TwentyFiveCharactersLong!");
+    signedIn("dev-e", "TwentyFiveCharactersLong!");
+    EXPECT_EQ(stored("dev-e")->nickname, "TwentyFiveCharactersLong2");
+}
+
+TEST_P(NicknameRuleTest, ANewPlayerWhoseGameServicesNameBreaksTheRulesGetsAStandIn) {
+    int n = 0;
+    for (const char* name : {"Bob", "FuckFace", "Bad\xFF\xFEName", "ThisNameIsFarTooLongForThePanel"}) {
+        std::string id = "dev-" + std::to_string(n++);
+        signedIn(id, name);
+        auto p = stored(id);
+        ASSERT_TRUE(p) << name;
+        EXPECT_EQ(p->nickname, server::facets::standInNickname(id)) << name;
+        EXPECT_TRUE(std::regex_match(p->nickname, std::regex("Runner[0-9]{8}"))) << p->nickname;
+    }
 }
 
 TEST_P(NicknameRuleTest, TheStoreRefusesASecondProfileWithANicknameHowEverItIsWritten) {
     signedIn("dev-a", "AdaRunner");
+    for (const char* nickname : {"AdaRunner", "adarunner", "ADARUNNER"}) {
+        auto tx = store().begin(server::store::TxMode::Write);
+        ASSERT_TRUE(tx.ok());
+        auto copy = (*tx)->insert("e_PlayerProfile", Json{{"id", "dev-x"}, {"nickname", nickname}});
+        ASSERT_FALSE(copy.ok()) << nickname;
+        EXPECT_EQ(copy.error().kind, server::store::StoreError::Kind::Conflict) << nickname;
+    }
+    // Letters beyond A-Z are not folded, by the store as by the client.
     auto tx = store().begin(server::store::TxMode::Write);
-    ASSERT_TRUE(tx.ok());
-    auto copy = (*tx)->insert("e_PlayerProfile", Json{{"id", "dev-x"}, {"nickname", "AdaRunner"}});
-    ASSERT_FALSE(copy.ok());
-    EXPECT_EQ(copy.error().kind, server::store::StoreError::Kind::Conflict);
+    ASSERT_TRUE((*tx)->insert("e_PlayerProfile", Json{{"id", "dev-e"}, {"nickname", "\xC3\x89milie"}}).ok());
+    ASSERT_TRUE((*tx)->insert("e_PlayerProfile", Json{{"id", "dev-f"}, {"nickname", "\xC3\xA9milie"}}).ok());
 }
 
 class FriendFacetTest : public BackendTest {

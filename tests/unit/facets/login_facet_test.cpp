@@ -11,13 +11,13 @@ DV_INSTANTIATE_ENGINES(LoginFacetTest);
 
 TEST_P(LoginFacetTest, NewPlayerGetsTheCreationValuesAndASecondRegisterLogsIn) {
     TestClient c{std::nullopt, "dev-1"};
-    auto first = call(c, "LoginFacet", "Register", registerArgs("dev-1", "Ada"));
+    auto first = call(c, "LoginFacet", "Register", registerArgs("dev-1", "Ada Lovelace"));
     ASSERT_TRUE(first.ok()) << first.error().message;
     EXPECT_EQ((*first)["loginResponse"], 0);
     const Json& p = (*first)["playerInfo"];
     EXPECT_EQ(p["lastLoginAt"], "0001-01-01T00:00:00Z");  // unset until the next Login
     EXPECT_EQ(p["id"], "dev-1");
-    EXPECT_EQ(p["nickname"], "Ada");
+    EXPECT_EQ(p["nickname"], "Ada Lovelace");
     EXPECT_EQ(p["inGameMoney"], 0);
     EXPECT_EQ(p["premiumMoney"], 0);
     EXPECT_EQ(p["obtainedCharacters"], (Json{{"eva", 1}, {"igor", 1}}));
@@ -37,7 +37,7 @@ TEST_P(LoginFacetTest, NewPlayerGetsTheCreationValuesAndASecondRegisterLogsIn) {
     auto second = call(again, "LoginFacet", "Register", registerArgs("dev-1", "Other Name"));
     ASSERT_TRUE(second.ok());
     EXPECT_EQ((*second)["loginResponse"], 3);  // EmailTaken: an existing player, now logged in
-    EXPECT_EQ((*second)["playerInfo"]["nickname"], "Ada");
+    EXPECT_EQ((*second)["playerInfo"]["nickname"], "Ada Lovelace");
     EXPECT_EQ((*second)["playerInfo"]["lastLoginAt"], contract::DateTime::fromUnix(now).toIso());
     EXPECT_EQ(again.playerKey, c.playerKey) << "the same stored profile";
 }

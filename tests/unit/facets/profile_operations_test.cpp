@@ -1,4 +1,5 @@
 // SavePlayer, BuyPremium and AddReward over both store engines.
+#include "server/facets/daily_claims.h"
 #include "unit/facets/backend_fixture.h"
 
 namespace dv::testing {
@@ -123,33 +124,90 @@ TEST_P(ProfileOperationsTest, BuyingAnOwnedItemFailsAndTakesNoCoins) {
     EXPECT_EQ(after->entity.revision, before->entity.revision);
 }
 
-TEST_P(ProfileOperationsTest, AddRewardCreditsItsCurrencyAndRefusesNegativeOrOverflowingCounts) {
+TEST_P(ProfileOperationsTest, AddRewardPaysOnlyWhatTheTablesAllowOnANetworkDate) {
+    // data/daily.json: silver 125 and 175 are calendar rows only, premium 5 is a calendar row and a
+    // task, silver 100, 200, 400 and premium 2 are the four ads.
     TestClient c = signedIn("dev-r", "Lucky");
-    auto r = call(c, "RewardAddFacet", "AddReward", Json{{"rewardType", "premiumCoin"}, {"rewardCount", 5}});
-    ASSERT_TRUE(r.ok());
+    auto reward = [&](const std::string& type, int count) {
+        return call(c, "RewardAddFacet", "AddReward", Json{{"rewardType", type}, {"rewardCount", count}});
+    };
+    auto r = reward("premiumCoin", 5);
+    ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ((*r)["response"], 0);
     EXPECT_EQ((*r)["player"]["premiumMoney"], 5);
     EXPECT_EQ((*r)["player"]["inGameMoney"], 0);
+    ASSERT_TRUE(reward("silverCoin", 125).ok()) << "premium 5 moves to the task place to leave the row free";
 
-    auto rev = stored("dev-r")->entity.revision;
-    auto other = call(c, "RewardAddFacet", "AddReward", Json{{"rewardType", "gems"}, {"rewardCount", 5}});
-    ASSERT_TRUE(other.ok());
-    EXPECT_EQ((*other)["response"], 0);
-    EXPECT_EQ((*other)["player"]["premiumMoney"], 5);
-    EXPECT_EQ(stored("dev-r")->entity.revision, rev + 1) << "the unchanged profile is saved";
+    struct Case {
+        const char* what;
+        const char* type;
+        int count;
+    };
+    const Case refused[] = {
+        {"an amount in no table", "silverCoin", 5000},
+        {"a currency the tables do not pay", "gems", 5},
+        {"a negative count", "silverCoin", -50},
+        {"a second calendar row on one date", "silverCoin", 175},
+    };
+    for (const auto& k : refused) {
+        auto before = stored("dev-r");
+        auto answer = reward(k.type, k.count);
+        ASSERT_FALSE(answer.ok()) << k.what;
+        EXPECT_EQ(answer.error().kind, BackendError::Kind::Refused) << k.what;
+        EXPECT_EQ(stored("dev-r")->entity.revision, before->entity.revision) << k.what << ": nothing saved";
+    }
 
-    auto negative = call(c, "RewardAddFacet", "AddReward", Json{{"rewardType", "silverCoin"}, {"rewardCount", -50}});
-    ASSERT_FALSE(negative.ok());
-    EXPECT_EQ(negative.error().kind, BackendError::Kind::Refused);
-    give(c, "silverCoin", 2147483000);
-    auto overflow = call(c, "RewardAddFacet", "AddReward", Json{{"rewardType", "silverCoin"}, {"rewardCount", 1000}});
+    for (auto [type, count] : {std::pair{"silverCoin", 400}, {"premiumCoin", 2}, {"silverCoin", 100}, {"silverCoin", 200}})
+        ASSERT_TRUE(reward(type, count).ok()) << "ad " << type << " " << count;
+    const auto afterAds = stored("dev-r");
+    EXPECT_EQ(afterAds->inGameMoney, 125 + 400 + 100 + 200);
+    auto fifthAd = reward("silverCoin", 100);
+    ASSERT_FALSE(fifthAd.ok());
+    EXPECT_EQ(fifthAd.error().kind, BackendError::Kind::Refused);
+    EXPECT_EQ(stored("dev-r")->inGameMoney, afterAds->inGameMoney);
+
+    now += 86400;  // the next network date opens every place again
+    EXPECT_TRUE(reward("silverCoin", 175).ok());
+    EXPECT_TRUE(reward("silverCoin", 100).ok());
+
+    give(c, "silverCoin", 2147482400);  // 2147483500 with the 1100 above
+    auto overflow = reward("silverCoin", 200);
     ASSERT_FALSE(overflow.ok());
-    EXPECT_EQ(stored("dev-r")->inGameMoney, 2147483000);
+    EXPECT_EQ(stored("dev-r")->premiumMoney, 7);
+}
+
+TEST(DailyClaimsRule, APairInSeveralTablesTakesWhicheverPlaceLeavesTheOthersRoom) {
+    contract::RewardTables t;
+    t.calendar = {{"silverCoin", 10, ""}};
+    t.tasksToCreate = 1;
+    t.tasks = {{"a", "", "PlayGame", {"silverCoin", 10, ""}, 1}, {"b", "", "PlayGame", {"silverCoin", 20, ""}, 1}};
+    t.watchRewards = {{"premiumCoin", 1, ""}};
+    using server::facets::RewardPair;
+    const RewardPair ten{"silverCoin", 10}, twenty{"silverCoin", 20}, ad{"premiumCoin", 1};
+    struct Case {
+        std::vector<RewardPair> claims;
+        bool fits;
+    };
+    const Case cases[] = {
+        {{ten, ten}, true},          // the row and the task
+        {{ten, twenty}, true},       // ten must be the row, whichever came first
+        {{twenty, ten}, true},
+        {{ten, ten, twenty}, false},  // one task place only
+        {{twenty, twenty}, false},
+        {{ad, ten, ten}, true},
+        {{ad, ad}, false},           // each ad once
+    };
+    for (const auto& k : cases) {
+        std::string text;
+        for (const auto& c : k.claims) text += c.rewardType + ":" + std::to_string(c.rewardCount) + " ";
+        EXPECT_EQ(server::facets::claimsFitTables(t, k.claims), k.fits) << text;
+    }
 }
 
 TEST_P(ProfileOperationsTest, SaveStoresProgressAndTheCurrentSeasonRank) {
     TestClient c = signedIn("dev-s", "Saver");
     give(c, "premiumCoin", 7);
+    now += kShortestRaceSeconds;  // one race
     auto r = call(c, "SavePlayerFacet", "SavePlayer", saveData(5, 120, 9, 640, 3, 2, 1));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ((*r)["response"], 0);
@@ -166,6 +224,7 @@ TEST_P(ProfileOperationsTest, SaveDuringANewSeasonLeavesTheSeasonEntries) {
     setSeason(2);
     TestClient c = signedIn("dev-ns", "Late");
     setSeason(3);
+    now += kShortestRaceSeconds;
     auto r = call(c, "SavePlayerFacet", "SavePlayer", saveData(6, 1, 9, 50, 1, 1, 1));
     ASSERT_TRUE(r.ok());
     const Json& p = (*r)["playerProfile"];
@@ -189,6 +248,65 @@ TEST_P(ProfileOperationsTest, SaveAddsAMissingSeasonEntryWithOneNotTheSentRank) 
     auto r = call(c, "SavePlayerFacet", "SavePlayer", saveData(2, 0, 42, 0, 0, 0, 0));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ((*r)["playerProfile"]["seasonalRankings"], (Json{{"season_1", 1}}));
+}
+
+TEST_P(ProfileOperationsTest, SaveCreditsOnlyTheSilverHonestRacingSinceTheLastCreditCouldPay) {
+    const std::int64_t pay = rules.highestRacePay;
+    ASSERT_GT(pay, 0);
+    ASSERT_LT(pay, 20000) << "a race pays half its highest score";
+    constexpr int kStart = 1000;
+    struct Case {
+        const char* what;
+        std::int64_t secondsLater;
+        std::int64_t sent;  // kStart plus what the client says it earned
+        bool ok;
+        std::int64_t balance;
+    };
+    const Case cases[] = {
+        {"one race's coins", kShortestRaceSeconds, kStart + 500, true, kStart + 500},
+        {"the most one race pays", kShortestRaceSeconds, kStart + pay, true, kStart + pay},
+        {"more than one race pays", kShortestRaceSeconds, kStart + pay + 1, false, kStart},
+        {"two races' coins after two race times", 2 * kShortestRaceSeconds, kStart + 2 * pay, true, kStart + 2 * pay},
+        {"before any race could end", kShortestRaceSeconds - 1, kStart + 1, false, kStart},
+        {"the largest total", kShortestRaceSeconds, 2147483647, false, kStart},
+        {"a negative total", kShortestRaceSeconds, -5, true, kStart},
+        {"less than the balance", kShortestRaceSeconds, kStart - 300, true, kStart},
+    };
+    int n = 0;
+    for (const auto& k : cases) {
+        std::string id = "saver-" + std::to_string(n++);
+        TestClient c = signedIn(id, id);
+        give(c, "silverCoin", kStart);
+        now += k.secondsLater;
+        auto before = stored(id);
+        auto r = call(c, "SavePlayerFacet", "SavePlayer", saveData(4, 300, 2, static_cast<int>(k.sent), 1, 0, 0));
+        EXPECT_EQ(r.ok(), k.ok) << k.what;
+        if (!r.ok()) {
+            EXPECT_EQ(r.error().kind, BackendError::Kind::Refused) << k.what;
+            EXPECT_EQ(stored(id)->entity.revision, before->entity.revision) << k.what << ": nothing saved";
+        }
+        EXPECT_EQ(stored(id)->inGameMoney, k.balance) << k.what;
+    }
+}
+
+TEST_P(ProfileOperationsTest, CoinsSpentOnTheServerDoNotComeBackWithAStaleSave) {
+    setPrice("character", "dwayne", "normal", 5000);
+    TestClient c = signedIn("dev-b", "Spender");
+    give(c, "silverCoin", 6000);
+    ASSERT_EQ((*buy(c, "normal", "character", "dwayne"))["response"], 0);
+    now += 10;  // no race fits in the time since the player's start
+    auto stale = call(c, "SavePlayerFacet", "SavePlayer", saveData(1, 0, 1, 6000, 0, 0, 0));
+    ASSERT_FALSE(stale.ok());
+    auto p = stored("dev-b");
+    EXPECT_EQ(p->inGameMoney, 1000);
+    EXPECT_EQ(p->obtainedCharacters.count("dwayne"), 1u);
+
+    now += kShortestRaceSeconds;
+    ASSERT_TRUE(call(c, "SavePlayerFacet", "SavePlayer", saveData(1, 0, 1, 1200, 0, 0, 0)).ok());
+    EXPECT_EQ(stored("dev-b")->inGameMoney, 1200);
+    now += 5;  // a credit starts the count again
+    EXPECT_FALSE(call(c, "SavePlayerFacet", "SavePlayer", saveData(1, 0, 1, 1201, 0, 0, 0)).ok());
+    EXPECT_EQ(stored("dev-b")->inGameMoney, 1200);
 }
 
 }  // namespace

@@ -1,1 +1,1 @@
-set(deps dv_services)
+set(deps dv_contract)

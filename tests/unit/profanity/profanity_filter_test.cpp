@@ -1,4 +1,4 @@
-#include "services/profanity/profanity_filter.h"
+#include "contract/profanity/profanity_filter.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-using dv::services::ProfanityFilter;
+using dv::contract::ProfanityFilter;
 
 namespace {
 

@@ -62,10 +62,12 @@ TEST(Settings, FlagsOverrideTheConfigFileWhichOverridesDefaults) {
     EXPECT_EQ(s->dataDir(), "/srv/dv");
     EXPECT_EQ(s->keysDir(), std::filesystem::path("/srv/dv/keys"));
     EXPECT_EQ(s->get("chat"), "");
+    EXPECT_EQ(s->get("shortest-race-seconds"), "60");
     EXPECT_EQ(s->positional, (std::vector<std::string>{"admin", "show-price"}));
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--nonsense", "1"}, {"--http", "nohost"}, {"--http", "127.0.0.1:70000"}, {"--relay"}, {"--http-threads", "1"}};
+        {"--nonsense", "1"}, {"--http", "nohost"}, {"--http", "127.0.0.1:70000"}, {"--relay"}, {"--http-threads", "1"},
+        {"--shortest-race-seconds", "0"}, {"--shortest-race-seconds", "1m"}};
     for (const auto& args : bad) EXPECT_FALSE(parseSettings(args).ok()) << args[0];
     std::ofstream(config) << "unknown = 1\n";
     EXPECT_FALSE(parseSettings({"--config", config.string()}).ok());

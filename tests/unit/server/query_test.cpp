@@ -27,6 +27,13 @@ TEST(QueryParser, ReadsTheOperationsFixedQueries) {
     ASSERT_TRUE(price.ok());
     EXPECT_EQ(boundParameters(*price), (std::vector<std::string>{"itemType", "itemName", "currency"}));
 
+    auto anyCase = parseQuery(server::facets::kFindNicknameAnyCaseQuery);
+    ASSERT_TRUE(anyCase.ok()) << anyCase.error();
+    ASSERT_TRUE(anyCase->filter);
+    EXPECT_TRUE(anyCase->filter->folded);
+    EXPECT_EQ(anyCase->filter->path, std::vector<std::string>{"nickname"});
+    EXPECT_FALSE(nickname->filter->folded);
+
     auto whole = parseQuery("FOR doc IN e_PlayerProfile FILTER doc.id == @id RETURN doc");
     ASSERT_TRUE(whole.ok());
     EXPECT_TRUE(whole->returnPath.empty());
@@ -45,6 +52,12 @@ TEST(QueryParser, RefusesEverythingOutsideTheSubset) {
         "FOR e IN e_PlayerProfile FILTER e.nickname = @un RETURN e",
         "FOR e IN e_PlayerProfile FILTER e == @un RETURN e",                  // no attribute
         "FOR e IN e_PlayerProfile FILTER e[@a] == @un RETURN e",              // filter paths are names only
+        "FOR e IN e_PlayerProfile FILTER LOWER(e.nickname) == @un RETURN e",  // LOWER on both sides or neither
+        "FOR e IN e_PlayerProfile FILTER e.nickname == LOWER(@un) RETURN e",
+        "FOR e IN e_PlayerProfile FILTER LOWER e.nickname == LOWER @un RETURN e",
+        "FOR e IN e_PlayerProfile FILTER LOWER(e.nickname == LOWER(@un)) RETURN e",
+        "FOR e IN e_PlayerProfile FILTER UPPER(e.nickname) == UPPER(@un) RETURN e",
+        "FOR LOWER IN e_PlayerProfile RETURN LOWER",
         "FOR e IN e_CustomizePrice RETURN e['character']",
         "FOR e IN e_CustomizePrice RETURN e[@a",
         "FOR e IN e_SeasonInfo RETURN e.season; DROP TABLE x",
@@ -74,6 +87,14 @@ TEST(SqlTranslation, BindsEveryValueAndNamesOnlyKnownCollections) {
             bound |= *text == hostile || (asJson.is_string() && asJson == hostile);
         }
         EXPECT_TRUE(bound);
+
+        auto anyCase = parseQuery(server::facets::kFindNicknameAnyCaseQuery);
+        auto anyCaseSql = toSql(*anyCase, {{"nickname", Json(hostile)}}, d, 1);
+        ASSERT_TRUE(anyCaseSql.ok()) << anyCaseSql.error();
+        EXPECT_EQ(anyCaseSql->text.find("DROP"), std::string::npos);
+        ASSERT_EQ(anyCaseSql->params.size(), 1u);
+        EXPECT_EQ(std::get<std::string>(anyCaseSql->params[0].value), hostile);
+        EXPECT_FALSE(toSql(*anyCase, {{"nickname", Json(5)}}, d, 1).ok()) << "LOWER compares text only";
 
         auto price = parseQuery(server::facets::kPriceQuery);
         auto priceSql = toSql(*price, {{"itemType", Json("skin")}, {"itemName", Json(hostile)}, {"currency", Json("normal")}}, d, 1);

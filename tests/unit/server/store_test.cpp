@@ -137,13 +137,14 @@ TEST(SqliteStore, ProfileLookupsUseTheirIndexesAndSurviveReopening) {
     {
         auto s = server::store::SqliteStore::open(file);
         ASSERT_TRUE(s.ok());
-        for (const char* q : {server::facets::kFindPlayerQuery, server::facets::kNicknameQuery}) {
+        for (const char* q : {server::facets::kFindPlayerQuery, server::facets::kNicknameQuery,
+                              server::facets::kFindNicknameAnyCaseQuery, server::facets::kRewardClaimsQuery}) {
             auto parsed = server::query::parseQuery(q);
             std::string param = parsed->filter->param;
             auto sql = server::query::toSql(*parsed, {{param, Json("x")}}, server::query::SqlDialect::Sqlite, 1);
             std::string plan;
             for (const auto& line : (*s)->explain(sql->text)) plan += line + "\n";
-            EXPECT_NE(plan.find("USING INDEX e_PlayerProfile_"), std::string::npos) << q << "\n" << plan;
+            EXPECT_NE(plan.find("USING INDEX e_"), std::string::npos) << q << "\n" << plan;
         }
         auto tx = (*s)->begin(TxMode::Write);
         ASSERT_TRUE((*tx)->insert("e_PlayerProfile", Json{{"id", "kept"}, {"nickname", "K"}}).ok());

@@ -5,6 +5,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/containers/preference_keys.h"
 #include "game/store/store_catalogue.h"
+#include "server/facets/backend_platform.h"
 #include "server/seed.h"
 
 namespace dv::testing {
@@ -46,10 +47,16 @@ void StoreFixture::select(ContentPrefabReference& t) {
 }
 
 void StoreFixture::credit(const char* rewardType, int count) {
-    auto answer = c.backend->call("RewardAddFacet", "AddReward",
-                                  Json{{"rewardType", rewardType}, {"rewardCount", count}}, std::nullopt);
-    ASSERT_TRUE(answer.ready() && answer.value().ok);
-    player->playerProfile = *contract::buyResponseFromJson(answer.value().result)->player;
+    // Straight into the stored profile, as an operator's grant; the client then holds that profile.
+    for (auto& [key, doc] : store->documents)
+        if (doc["id"] == c.signIn->id) {
+            const char* field = std::string(rewardType) == "silverCoin" ? "inGameMoney" : "premiumMoney";
+            doc[field] = doc[field].get<int>() + count;
+            doc["_rev"] = doc["_rev"].get<std::int64_t>() + 1;
+            player->playerProfile = *server::facets::profileFromStored(doc);
+            return;
+        }
+    FAIL() << "no stored profile to credit";
 }
 
 contract::PlayerProfile StoreFixture::stored() {

@@ -32,7 +32,7 @@ struct StoreFixture {
     }
     // Selects the tile and lets its fades finish.
     void select(ContentPrefabReference& t);
-    // Credits coins on the server and takes the answer as the current player.
+    // Puts coins into the stored profile and takes that profile as the current player.
     void credit(const char* rewardType, int count);
     // The server's copy of the player.
     contract::PlayerProfile stored();

@@ -1,4 +1,4 @@
-#include "services/profanity/profanity_filter.h"
+#include "contract/profanity/profanity_filter.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/utf8.h"
-#include "services/profanity/unicode_fold.h"
+#include "contract/profanity/unicode_fold.h"
 
-namespace dv::services {
+namespace dv::contract {
 
 namespace {
 
@@ -387,4 +387,4 @@ std::optional<ProfanityMatch> ProfanityFilter::findMatch(std::string_view nickna
     return std::nullopt;
 }
 
-}  // namespace dv::services
+}  // namespace dv::contract

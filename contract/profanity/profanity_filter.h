@@ -32,7 +32,7 @@
 
 #include "base/expected.h"
 
-namespace dv::services {
+namespace dv::contract {
 
 // What a refused nickname matched: the list entry as the list writes it and the list's language.
 // Log the language at most; the entry and the nickname itself stay out of the logs.
@@ -89,4 +89,4 @@ class ProfanityFilter {
     std::unordered_set<std::u32string> seen_;  // compared forms already added, with their mode
 };
 
-}  // namespace dv::services
+}  // namespace dv::contract

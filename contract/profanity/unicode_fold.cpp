@@ -1,8 +1,8 @@
-#include "services/profanity/unicode_fold.h"
+#include "contract/profanity/unicode_fold.h"
 
 #include <array>
 
-namespace dv::services::unicode {
+namespace dv::contract::unicode {
 
 bool isIgnorable(char32_t c) {
     return c == 0x00AD || c == 0x034F || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
@@ -105,4 +105,4 @@ std::u32string_view foldLower(char32_t c) {
     return {};  // not a letter with an accent: the caller keeps the letter as it is
 }
 
-}  // namespace dv::services::unicode
+}  // namespace dv::contract::unicode

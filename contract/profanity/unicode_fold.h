@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dv::services::unicode {
+namespace dv::contract::unicode {
 
 // Characters that draw nothing and only hide letters from a check: zero-width spaces and joiners,
 // direction marks, the soft hyphen, variation selectors, the byte-order mark.
@@ -30,4 +30,4 @@ inline bool isUpper(char32_t c) {
 // empty for a letter that has no accent to drop.
 std::u32string_view foldLower(char32_t lower);
 
-}  // namespace dv::services::unicode
+}  // namespace dv::contract::unicode
