@@ -21,7 +21,8 @@ const Known kKnown[] = {
     {"db-schema", "dashvale", "NAME  PostgreSQL schema that holds the tables"},
     {"keys-dir", "", "DIR  signing keys (default DATA_DIR/keys)"},
     {"http", "127.0.0.1:8080", "HOST:PORT  backend, sign-in and time endpoints (port 0: any free port)"},
-    {"http-threads", "256", "N  most HTTP connections served at once"},
+    {"http-threads", "32", "N  threads that run HTTP requests (connections wait apart from them)"},
+    {"http-request-seconds", "10", "N  deadline for a whole HTTP request, head and body"},
     {"relay", "", "HOST:PORT  the relay service's address"},
     {"chat", "", "HOST:PORT  the chat service's address"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
@@ -122,6 +123,11 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), threads);
     if (ec != std::errc() || end != t.data() + t.size() || threads < 4 || threads > 4096)
         return dv::unexpected("--http-threads wants a number from 4 to 4096");
+    int deadline = 0;
+    std::string d = s.get("http-request-seconds");
+    auto [dEnd, dEc] = std::from_chars(d.data(), d.data() + d.size(), deadline);
+    if (dEc != std::errc() || dEnd != d.data() + d.size() || deadline < 1 || deadline > 600)
+        return dv::unexpected("--http-request-seconds wants a number from 1 to 600");
     if (s.get("data-dir").empty()) return dv::unexpected("--data-dir must not be empty");
     return s;
 }
