@@ -1,6 +1,6 @@
 // Load on the backend: N clients each create a device account, sign in and register, then loop
 // SavePlayer / AddReward / BuyPremium for S seconds. Prints operations per second and the p50
-// and p99 latency of one call, per engine.
+// and p99 latency of one call, per engine, then one JSON line.
 //
 //   backend_load [--clients N] [--seconds S] [--engine sqlite|postgresql|both] [--db URL]
 //   backend_load --url http://127.0.0.1:PORT ...     against a server already running
@@ -220,9 +220,11 @@ bool spawnServer(const std::vector<std::string>& args, SpawnedServer& out) {
     return false;
 }
 
-void print(const Run& r, int clients) {
+void print(const Run& r, int clients, Json& line) {
     std::printf("%-12s %7d %7.0f %9ld %10.1f %8.2f %8.2f %7ld\n", r.label.c_str(), clients, r.seconds, r.ops,
                 static_cast<double>(r.ops) / r.seconds, r.p50, r.p99, r.errors);
+    line["runs"].push_back(Json{{"engine", r.label}, {"clients", clients}, {"ops_per_s", static_cast<double>(r.ops) / r.seconds},
+                                {"p50_ms", r.p50}, {"p99_ms", r.p99}, {"errors", r.errors}});
 }
 
 }  // namespace
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    Json line{{"bench", "backend_load"}, {"seconds", o.seconds}, {"runs", Json::array()}};
     std::printf("%-12s %7s %7s %9s %10s %8s %8s %7s\n", "engine", "clients", "seconds", "ops", "ops/s", "p50 ms", "p99 ms", "errors");
     if (!o.url.empty()) {
         auto url = dv::parseHttpUrl(o.url);
@@ -248,7 +251,8 @@ int main(int argc, char** argv) {
             std::cerr << "--url wants http://HOST:PORT, not " << o.url << "\n";
             return 2;
         }
-        print(measure("server", url->host, url->port, o), o.clients);
+        print(measure("server", url->host, url->port, o), o.clients, line);
+        std::printf("%s\n", line.dump().c_str());
         return 0;
     }
     if (o.db.empty())
@@ -271,12 +275,13 @@ int main(int argc, char** argv) {
                 std::cerr << engine << ": the server did not start\n";
                 continue;
             }
-            print(measure(engine, "127.0.0.1", server.port, o), o.clients);
+            print(measure(engine, "127.0.0.1", server.port, o), o.clients, line);
         }
         if (engine == "postgresql")
             if (auto s = dv::server::store::PostgresStore::open(o.db, schema)) (*s)->dropSchema();
     }
     std::error_code ec;
     fs::remove_all(scratch, ec);
+    std::printf("%s\n", line.dump().c_str());
     return 0;
 }
