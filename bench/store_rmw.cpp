@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,7 +95,11 @@ public:
         sqlite3_finalize(update_);
         sqlite3_close_v2(db_);
     }
+    // SQLite has one writer at a time; the clients take turns in the process, as its own busy
+    // handler would sleep them for milliseconds at a time instead, and measure that sleep.
     bool update(const std::string& key, long i) {
+        static std::mutex turn;
+        std::lock_guard lock(turn);
         if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         sqlite3_bind_text(select_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         bool ok = sqlite3_step(select_) == SQLITE_ROW;
