@@ -94,6 +94,7 @@ public:
 
     StoreResult<std::vector<Json>> run(const query::Query& q, const facets::QueryParams& params,
                                        size_t limit) override {
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
         auto sql = query::toSql(q, params, query::SqlDialect::Sqlite, limit);
         if (!sql) return storeFail(Kind::BadQuery, sql.error());
         sqlite3_stmt* stmt = conn_->prepare(sql->text);
@@ -120,6 +121,7 @@ public:
     }
 
     StoreResult<std::optional<StoredDocument>> get(std::string_view collection, std::string_view key) override {
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         sqlite3_stmt* stmt =
             conn_->prepare("SELECT rev, doc FROM " + query::quoteIdentifier(collection) + " WHERE key = ?1");
@@ -136,6 +138,7 @@ public:
     }
 
     StoreResult<contract::EntityMeta> insert(std::string_view collection, const Json& body) override {
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
         if (!group_) return storeFail(Kind::BadQuery, "insert in a read transaction");
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         sqlite3_stmt* stmt = conn_->prepare("INSERT INTO " + query::quoteIdentifier(collection) +
@@ -155,6 +158,7 @@ public:
     StoreResult<contract::EntityMeta> replace(std::string_view collection,
                                               const contract::EntityMeta& expected,
                                               const Json& body) override {
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
         if (!group_) return storeFail(Kind::BadQuery, "replace in a read transaction");
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         sqlite3_stmt* stmt = conn_->prepare("UPDATE " + query::quoteIdentifier(collection) +
@@ -284,16 +288,20 @@ StoreResult<dv::Done> SqliteStore::insertAccount(const SigninAccount& a) {
     auto tx = begin(TxMode::Write);
     if (!tx) return dv::unexpected(tx.error());
     auto& conn = static_cast<SqliteTransaction&>(**tx).connection();
-    sqlite3_stmt* stmt =
-        conn.prepare("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES (?1, ?2, ?3, ?4)");
-    if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn.db()));
-    ResetOnExit reset{stmt};
-    sqlite3_bind_text(stmt, 1, a.id.data(), static_cast<int>(a.id.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 3, a.credentialHash.data(), static_cast<int>(a.credentialHash.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(stmt, 4, a.createdAt);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn.db(), rc, "account"));
+    // The statement is reset before commit(): once the write has left the group, the writer
+    // connection is another write's.
+    {
+        sqlite3_stmt* stmt =
+            conn.prepare("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES (?1, ?2, ?3, ?4)");
+        if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn.db()));
+        ResetOnExit reset{stmt};
+        sqlite3_bind_text(stmt, 1, a.id.data(), static_cast<int>(a.id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 3, a.credentialHash.data(), static_cast<int>(a.credentialHash.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 4, a.createdAt);
+        int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn.db(), rc, "account"));
+    }
     return (*tx)->commit();
 }
 

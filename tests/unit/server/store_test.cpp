@@ -124,6 +124,25 @@ TEST_P(StoreTest, ConcurrentWritesAreKeptAloneAndVisibleWhenAnswered) {
     EXPECT_EQ(kept.load(), kThreads * kRounds / 2);
 }
 
+TEST_P(StoreTest, AccountsAddedFromManyThreadsAreAllKept) {
+    constexpr int kThreads = 8, kEach = 60;
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                std::string id = "acc-" + std::to_string(t) + "-" + std::to_string(i);
+                if (!store().insertAccount({id, "N", "hash", 1})) ++failed;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failed.load(), 0);
+    for (int t = 0; t < kThreads; ++t) {
+        auto found = store().findAccount("acc-" + std::to_string(t) + "-" + std::to_string(kEach - 1));
+        EXPECT_TRUE(found && found->has_value()) << t;
+    }
+}
+
 TEST_P(StoreTest, QueriesReturnPathsDocumentsAndNothingForMissingPaths) {
     auto meta = insertProfile("q1", "Quinn");
     auto tx = store().begin(TxMode::Read);
