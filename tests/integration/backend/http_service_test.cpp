@@ -244,7 +244,7 @@ TEST_F(HttpServiceTest, SlowClientsDoNotDelayOthersAndMeetTheDeadline) {
 }
 
 TEST_F(HttpServiceTest, IdleKeepAliveConnectionsDoNotStarveOthers) {
-    // A small pool: idle connections hold its workers only for the keep-alive wait.
+    // A small handler pool: idle connections hold none of its threads.
     auto server = start({"--http-threads", "4"});
     ASSERT_TRUE(server);
     std::vector<std::unique_ptr<RawConnection>> idle;
@@ -255,7 +255,7 @@ TEST_F(HttpServiceTest, IdleKeepAliveConnectionsDoNotStarveOthers) {
     EXPECT_EQ(http.get("/healthz").status, 200);
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(9));
 
-    // The default pool grows with the connections: no wait at all.
+    // Many idle connections on the default settings: no wait at all.
     auto roomy = start({}, "roomy");
     ASSERT_TRUE(roomy);
     std::vector<std::unique_ptr<RawConnection>> many;
