@@ -91,7 +91,9 @@ private:
             return refuse(431, "too-large", "the request head is larger than the server accepts");
         if (ec == bhttp::error::bad_content_length) {
             auto raw = buffer_.data();
-            bool framedBefore = parser_->content_length().has_value() || parser_->chunked();
+            // The fields before the refused one are in the message already; the parser's own
+            // length may not be asked for before the head is done.
+            bool framedBefore = parser_->get().count(bhttp::field::content_length) > 0 || parser_->chunked();
             int status = statusForRefusedLength(std::string_view(static_cast<const char*>(raw.data()), raw.size()), framedBefore);
             if (status == 411) return refuse(411, "length-required", "send the body with a Content-Length");
             if (status == 413) return refuse(413, "too-large", "the body is larger than the server accepts");
