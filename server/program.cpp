@@ -75,8 +75,8 @@ int runServerProgram(int argc, char** argv) {
 
     App app(*settings);
     http::HttpLimits limits;
-    limits.maxThreads = static_cast<size_t>(std::stoi(settings->get("http-threads")));
-    limits.minThreads = std::min(limits.minThreads, limits.maxThreads);
+    limits.handlerThreads = static_cast<size_t>(std::stoi(settings->get("http-threads")));
+    limits.requestSeconds = std::stoi(settings->get("http-request-seconds"));
     // Relay and chat bind first, so /v1/endpoints never answers before their addresses are known.
     app.add(std::make_unique<HostedAppService<relay::RelayKind>>(keys->ticketPublicKey()));
     app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey()));

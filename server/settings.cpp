@@ -21,7 +21,8 @@ const Known kKnown[] = {
     {"db-schema", "dashvale", "NAME  PostgreSQL schema that holds the tables"},
     {"keys-dir", "", "DIR  signing keys (default DATA_DIR/keys)"},
     {"http", "127.0.0.1:8080", "HOST:PORT  backend, sign-in and time endpoints (port 0: any free port)"},
-    {"http-threads", "256", "N  most HTTP connections served at once"},
+    {"http-threads", "32", "N  threads that run HTTP requests (connections wait apart from them)"},
+    {"http-request-seconds", "10", "N  deadline for a whole HTTP request, head and body"},
     {"relay", "", "HOST:PORT  the relay service's address"},
     {"chat", "", "HOST:PORT  the chat service's address"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
@@ -124,6 +125,7 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
             return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);
     }
     const struct { const char* name; int low, high; } numbers[] = {{"http-threads", 4, 4096},
+                                                                   {"http-request-seconds", 1, 600},
                                                                    {"shortest-race-seconds", 1, 86400}};
     for (const auto& n : numbers)
         if (!wholeNumberIn(s.get(n.name), n.low, n.high))

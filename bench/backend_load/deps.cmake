@@ -1,2 +1,2 @@
-set(deps dv_server)
+set(deps dv_server dv_services)
 set(DV_OWN_MAIN ON)

@@ -1,6 +1,7 @@
 // Load on the backend: N clients each create a device account, sign in and register, then loop
 // SavePlayer / AddReward / BuyPremium for S seconds. Prints operations per second and the p50
-// and p99 latency of one call, per engine.
+// and p99 latency of one call, then whole sign-ups of new players per second, per engine, then
+// one JSON line.
 //
 //   backend_load [--clients N] [--seconds S] [--engine sqlite|postgresql|both] [--db URL]
 //   backend_load --url http://127.0.0.1:PORT ...     against a server already running
@@ -57,6 +58,7 @@ struct Run {
     long errors = 0;
     double seconds = 0;
     double p50 = 0, p99 = 0;
+    double signUps = 0;  // whole sign-ups (account, proof, session, Register) per second
 };
 
 class Caller {
@@ -141,6 +143,22 @@ void clientLoop(const std::string& host, int port, int n, Clock::time_point star
     }
 }
 
+// New players signing up back to back, each on a connection of its own as a new device would,
+// from every client at once for S seconds.
+double signUpsPerSecond(const std::string& host, int port, const Options& o) {
+    std::atomic<long> done{0};
+    std::atomic<int> names{1000000};
+    auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < o.clients; ++i)
+        threads.emplace_back([&] {
+            while (Clock::now() < end)
+                if (Caller(host, port).signIn(++names)) ++done;
+        });
+    for (auto& t : threads) t.join();
+    return static_cast<double>(done) / o.seconds;
+}
+
 Run measure(const std::string& label, const std::string& host, int port, const Options& o) {
     std::vector<ClientStats> stats(static_cast<size_t>(o.clients));
     std::vector<std::thread> threads;
@@ -164,6 +182,7 @@ Run measure(const std::string& label, const std::string& host, int port, const O
         run.p50 = all[all.size() / 2];
         run.p99 = all[std::min(all.size() - 1, all.size() * 99 / 100)];
     }
+    run.signUps = signUpsPerSecond(host, port, o);
     return run;
 }
 
@@ -220,9 +239,12 @@ bool spawnServer(const std::vector<std::string>& args, SpawnedServer& out) {
     return false;
 }
 
-void print(const Run& r, int clients) {
-    std::printf("%-12s %7d %7.0f %9ld %10.1f %8.2f %8.2f %7ld\n", r.label.c_str(), clients, r.seconds, r.ops,
-                static_cast<double>(r.ops) / r.seconds, r.p50, r.p99, r.errors);
+void print(const Run& r, int clients, Json& line) {
+    std::printf("%-12s %7d %7.0f %9ld %10.1f %8.2f %8.2f %7ld %10.1f\n", r.label.c_str(), clients, r.seconds, r.ops,
+                static_cast<double>(r.ops) / r.seconds, r.p50, r.p99, r.errors, r.signUps);
+    line["runs"].push_back(Json{{"engine", r.label}, {"clients", clients}, {"ops_per_s", static_cast<double>(r.ops) / r.seconds},
+                                {"p50_ms", r.p50}, {"p99_ms", r.p99}, {"errors", r.errors},
+                                {"signups_per_s", r.signUps}});
 }
 
 }  // namespace
@@ -241,14 +263,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::printf("%-12s %7s %7s %9s %10s %8s %8s %7s\n", "engine", "clients", "seconds", "ops", "ops/s", "p50 ms", "p99 ms", "errors");
+    Json line{{"bench", "backend_load"}, {"seconds", o.seconds}, {"runs", Json::array()}};
+    std::printf("%-12s %7s %7s %9s %10s %8s %8s %7s %10s\n", "engine", "clients", "seconds", "ops", "ops/s", "p50 ms", "p99 ms",
+                "errors", "signups/s");
     if (!o.url.empty()) {
         auto url = dv::parseHttpUrl(o.url);
         if (!url) {
             std::cerr << "--url wants http://HOST:PORT, not " << o.url << "\n";
             return 2;
         }
-        print(measure("server", url->host, url->port, o), o.clients);
+        print(measure("server", url->host, url->port, o), o.clients, line);
+        std::printf("%s\n", line.dump().c_str());
         return 0;
     }
     if (o.db.empty())
@@ -271,12 +296,13 @@ int main(int argc, char** argv) {
                 std::cerr << engine << ": the server did not start\n";
                 continue;
             }
-            print(measure(engine, "127.0.0.1", server.port, o), o.clients);
+            print(measure(engine, "127.0.0.1", server.port, o), o.clients, line);
         }
         if (engine == "postgresql")
             if (auto s = dv::server::store::PostgresStore::open(o.db, schema)) (*s)->dropSchema();
     }
     std::error_code ec;
     fs::remove_all(scratch, ec);
+    std::printf("%s\n", line.dump().c_str());
     return 0;
 }

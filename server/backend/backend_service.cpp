@@ -11,14 +11,14 @@ namespace {
 using contract::Json;
 using http::sendError;
 
-void sendJson(httplib::Response& res, int status, const Json& body) {
+void sendJson(http::Response& res, int status, const Json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    res.setContent(body.dump(), "application/json");
 }
 
 // The bearer token of the request, or "" when there is none.
-std::string bearerToken(const httplib::Request& req) {
-    std::string h = req.get_header_value("Authorization");
+std::string bearerToken(const http::Request& req) {
+    std::string h = req.header("Authorization");
     if (h.size() < 7) return {};
     std::string scheme = h.substr(0, 7);
     for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -75,13 +75,13 @@ void BackendService::stop() { http_.stop(); }
 void BackendService::addRoutes() {
     auto& r = http_.routes();
 
-    r.Get("/healthz", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    r.get("/healthz", [](const http::Request&, http::Response& res) { res.setContent("ok", "text/plain"); });
 
-    r.Get("/time", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(formatTimeLine(clock_()), "text/plain");
+    r.get("/time", [this](const http::Request&, http::Response& res) {
+        res.setContent(formatTimeLine(clock_()), "text/plain");
     });
 
-    r.Get("/v1/endpoints", [this](const httplib::Request&, httplib::Response& res) {
+    r.get("/v1/endpoints", [this](const http::Request&, http::Response& res) {
         Json body = Json::object();
         std::string timeUrl = app_ ? app_->settings().get("time-url") : std::string();
         if (timeUrl.empty() && app_) timeUrl = "http://" + app_->endpoint("http") + "/time";
@@ -91,7 +91,7 @@ void BackendService::addRoutes() {
         sendJson(res, 200, body);
     });
 
-    r.Post("/signin/v1/accounts", [this](const httplib::Request& req, httplib::Response& res) {
+    r.post("/signin/v1/accounts", [this](const http::Request& req, http::Response& res) {
         auto body = http::parseJsonObject(req.body);
         auto name = body ? contract::readText(*body, "name") : std::nullopt;
         if (!name) return sendError(res, 400, "bad-request", "send {\"name\": \"<display name>\"}");
@@ -109,7 +109,7 @@ void BackendService::addRoutes() {
         sendJson(res, 201, out);
     });
 
-    r.Post("/signin/v1/proofs", [this](const httplib::Request& req, httplib::Response& res) {
+    r.post("/signin/v1/proofs", [this](const http::Request& req, http::Response& res) {
         auto body = http::parseJsonObject(req.body);
         auto id = body ? contract::readText(*body, "id") : std::nullopt;
         auto credential = body ? contract::readText(*body, "credential") : std::nullopt;
@@ -129,13 +129,13 @@ void BackendService::addRoutes() {
         sendJson(res, 200, out);
     });
 
-    r.Post("/v1/sessions", [this](const httplib::Request&, httplib::Response& res) {
+    r.post("/v1/sessions", [this](const http::Request&, http::Response& res) {
         Json out = Json::object();
         out["session"] = sessions_.create();
         sendJson(res, 201, out);
     });
 
-    r.Post(R"(/v1/call/([A-Za-z_]{1,64})/([A-Za-z_]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
+    r.post(R"(/v1/call/([A-Za-z_]{1,64})/([A-Za-z_]{1,64}))", [this](const http::Request& req, http::Response& res) {
         std::string token = bearerToken(req);
         auto session = sessions_.find(token);
         if (!session) return sendError(res, 401, "no-session", "send Authorization: Bearer <session from POST /v1/sessions>");
@@ -170,7 +170,7 @@ void BackendService::addRoutes() {
         sendJson(res, 200, out);
     });
 
-    r.Post("/v1/tickets", [this](const httplib::Request& req, httplib::Response& res) {
+    r.post("/v1/tickets", [this](const http::Request& req, http::Response& res) {
         std::string token = bearerToken(req);
         auto session = sessions_.find(token);
         if (!session) return sendError(res, 401, "no-session", "send Authorization: Bearer <session>");

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "server/query/sql.h"
+#include "server/store/sqlite_connection.h"
+#include "server/store/sqlite_write_group.h"
 
 namespace dv::server::store {
 
@@ -18,6 +20,8 @@ std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+}  // namespace
+
 StoreError errorOf(sqlite3* db, int rc, std::string_view what) {
     int extended = sqlite3_extended_errcode(db);
     if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
@@ -26,44 +30,6 @@ StoreError errorOf(sqlite3* db, int rc, std::string_view what) {
         return {Kind::Unavailable, std::string(what) + ": database busy"};
     return {Kind::Unavailable, std::string(what) + ": " + sqlite3_errmsg(db)};
 }
-}  // namespace
-
-// One connection with its prepared statements; used by one thread at a time.
-class SqliteConnection {
-public:
-    explicit SqliteConnection(sqlite3* db) : db_(db) {}
-    ~SqliteConnection() {
-        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-        sqlite3_close_v2(db_);
-    }
-    sqlite3* db() const { return db_; }
-
-    // A cached statement, reset and cleared; nullptr on a preparation error.
-    sqlite3_stmt* prepare(const std::string& sql) {
-        auto it = cache_.find(sql);
-        if (it != cache_.end()) {
-            sqlite3_reset(it->second);
-            sqlite3_clear_bindings(it->second);
-            return it->second;
-        }
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                               nullptr) != SQLITE_OK)
-            return nullptr;
-        if (cache_.size() > 64) {
-            for (auto& [s, st] : cache_) sqlite3_finalize(st);
-            cache_.clear();
-        }
-        cache_.emplace(sql, stmt);
-        return stmt;
-    }
-
-    int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-
-private:
-    sqlite3* db_;
-    std::map<std::string, sqlite3_stmt*> cache_;
-};
 
 namespace {
 void bindValue(sqlite3_stmt* stmt, int index, const query::SqlValue& v) {
@@ -110,17 +76,25 @@ std::optional<Json> valueOf(sqlite3_stmt* stmt) {
     return parseDoc(columnText(stmt, 1));
 }
 
+// A read runs on a pooled connection of its own; a write on the write group's connection,
+// inside the group's transaction.
 class SqliteTransaction : public Transaction {
 public:
-    SqliteTransaction(SqliteStore& store, std::unique_ptr<SqliteConnection> conn, std::unique_lock<std::mutex> writeLock)
-        : store_(store), conn_(std::move(conn)), writeLock_(std::move(writeLock)) {}
+    SqliteTransaction(SqliteStore& store, std::unique_ptr<SqliteConnection> reader)
+        : store_(store), owned_(std::move(reader)), conn_(owned_.get()) {}
+    SqliteTransaction(SqliteStore& store, SqliteWriteGroup& group)
+        : store_(store), group_(&group), conn_(&group.connection()) {}
     ~SqliteTransaction() override {
-        if (!finished_) conn_->exec("ROLLBACK");
-        store_.release(std::move(conn_));
+        if (!finished_) {
+            if (group_) group_->leave(false);
+            else conn_->exec("ROLLBACK");
+        }
+        store_.release(std::move(owned_));
     }
 
     StoreResult<std::vector<Json>> run(const query::Query& q, const facets::QueryParams& params,
                                        size_t limit) override {
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
         auto sql = query::toSql(q, params, query::SqlDialect::Sqlite, limit);
         if (!sql) return storeFail(Kind::BadQuery, sql.error());
         sqlite3_stmt* stmt = conn_->prepare(sql->text);
@@ -147,6 +121,7 @@ public:
     }
 
     StoreResult<std::optional<StoredDocument>> get(std::string_view collection, std::string_view key) override {
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         sqlite3_stmt* stmt =
             conn_->prepare("SELECT rev, doc FROM " + query::quoteIdentifier(collection) + " WHERE key = ?1");
@@ -163,7 +138,8 @@ public:
     }
 
     StoreResult<contract::EntityMeta> insert(std::string_view collection, const Json& body) override {
-        if (!writeLock_.owns_lock()) return storeFail(Kind::BadQuery, "insert in a read transaction");
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
+        if (!group_) return storeFail(Kind::BadQuery, "insert in a read transaction");
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         sqlite3_stmt* stmt = conn_->prepare("INSERT INTO " + query::quoteIdentifier(collection) +
                                             " (key, rev, created_at, updated_at, doc) VALUES (?1, 1, ?2, ?2, ?3)");
@@ -182,7 +158,8 @@ public:
     StoreResult<contract::EntityMeta> replace(std::string_view collection,
                                               const contract::EntityMeta& expected,
                                               const Json& body) override {
-        if (!writeLock_.owns_lock()) return storeFail(Kind::BadQuery, "replace in a read transaction");
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
+        if (!group_) return storeFail(Kind::BadQuery, "replace in a read transaction");
         if (!query::isKnownCollection(collection)) return storeFail(Kind::BadQuery, "unknown collection");
         sqlite3_stmt* stmt = conn_->prepare("UPDATE " + query::quoteIdentifier(collection) +
                                             " SET rev = rev + 1, updated_at = ?1, doc = ?2 WHERE key = ?3 AND rev = ?4");
@@ -200,6 +177,10 @@ public:
     }
 
     StoreResult<dv::Done> commit() override {
+        if (group_) {
+            finished_ = true;  // kept or failed, the write has left the group
+            return group_->leave(true);
+        }
         int rc = conn_->exec("COMMIT");
         if (rc != SQLITE_OK) return dv::unexpected(errorOf(conn_->db(), rc, "commit"));
         finished_ = true;
@@ -210,8 +191,9 @@ public:
 
 private:
     SqliteStore& store_;
-    std::unique_ptr<SqliteConnection> conn_;
-    std::unique_lock<std::mutex> writeLock_;
+    std::unique_ptr<SqliteConnection> owned_;
+    SqliteWriteGroup* group_ = nullptr;
+    SqliteConnection* conn_;
     bool finished_ = false;
 };
 }  // namespace
@@ -225,7 +207,7 @@ StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::filesyste
     if (!conn) return storeFail(Kind::Unavailable, "cannot open the database file " + file.string());
     if (conn->exec("PRAGMA journal_mode=WAL") != SQLITE_OK)
         return storeFail(Kind::Unavailable, std::string("cannot use write-ahead logging: ") + sqlite3_errmsg(conn->db()));
-    store->release(std::move(conn));
+    store->writes_ = std::make_unique<SqliteWriteGroup>(std::move(conn));
     if (auto schema = store->createSchema(); !schema) return dv::unexpected(schema.error());
     return store;
 }
@@ -257,17 +239,18 @@ void SqliteStore::release(std::unique_ptr<SqliteConnection> connection) {
 }
 
 StoreResult<std::unique_ptr<Transaction>> SqliteStore::begin(TxMode mode) {
-    std::unique_lock<std::mutex> writeLock;
-    if (mode != TxMode::Read) writeLock = std::unique_lock(writeMutex_);
+    if (mode != TxMode::Read) {
+        if (auto entered = writes_->enter(); !entered) return dv::unexpected(entered.error());
+        return std::unique_ptr<Transaction>(new SqliteTransaction(*this, *writes_));
+    }
     auto conn = acquire();
     if (!conn) return storeFail(Kind::Unavailable, "cannot open the database file");
-    int rc = conn->exec(mode == TxMode::Read ? "BEGIN" : "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) {
+    if (int rc = conn->exec("BEGIN"); rc != SQLITE_OK) {
         StoreError e = errorOf(conn->db(), rc, "begin");
         release(std::move(conn));
         return dv::unexpected(e);
     }
-    return std::unique_ptr<Transaction>(new SqliteTransaction(*this, std::move(conn), std::move(writeLock)));
+    return std::unique_ptr<Transaction>(new SqliteTransaction(*this, std::move(conn)));
 }
 
 StoreResult<dv::Done> SqliteStore::createSchema() {
@@ -317,16 +300,20 @@ StoreResult<dv::Done> SqliteStore::insertAccount(const SigninAccount& a) {
     auto tx = begin(TxMode::Write);
     if (!tx) return dv::unexpected(tx.error());
     auto& conn = static_cast<SqliteTransaction&>(**tx).connection();
-    sqlite3_stmt* stmt =
-        conn.prepare("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES (?1, ?2, ?3, ?4)");
-    if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn.db()));
-    ResetOnExit reset{stmt};
-    sqlite3_bind_text(stmt, 1, a.id.data(), static_cast<int>(a.id.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 3, a.credentialHash.data(), static_cast<int>(a.credentialHash.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(stmt, 4, a.createdAt);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn.db(), rc, "account"));
+    // The statement is reset before commit(): once the write has left the group, the writer
+    // connection is another write's.
+    {
+        sqlite3_stmt* stmt =
+            conn.prepare("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES (?1, ?2, ?3, ?4)");
+        if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn.db()));
+        ResetOnExit reset{stmt};
+        sqlite3_bind_text(stmt, 1, a.id.data(), static_cast<int>(a.id.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 3, a.credentialHash.data(), static_cast<int>(a.credentialHash.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 4, a.createdAt);
+        int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn.db(), rc, "account"));
+    }
     return (*tx)->commit();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The embedded engine: one SQLite file in write-ahead-log mode. Documents are JSON text; the
-// profile lookups by id (unique) and nickname use expression indexes. Writers are serialised in
-// the process (and across processes by SQLite's own lock); readers run beside them.
+// profile lookups by id (unique) and nickname use expression indexes. Writes go through one
+// connection and share transactions and syncs (sqlite_write_group.h); across processes SQLite's
+// own lock serialises them. Reads run beside them on pooled connections.
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@ struct sqlite3;
 namespace dv::server::store {
 
 class SqliteConnection;
+class SqliteWriteGroup;
 
 class SqliteStore : public Store {
 public:
@@ -39,7 +41,7 @@ private:
     std::filesystem::path file_;
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
-    std::mutex writeMutex_;
+    std::unique_ptr<SqliteWriteGroup> writes_;
 };
 
 }  // namespace dv::server::store

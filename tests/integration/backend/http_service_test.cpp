@@ -5,8 +5,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 #include <regex>
+#include <thread>
 
 #include "dv/version.h"
 #include "integration/backend/http_client.h"
@@ -44,6 +46,18 @@ public:
             got.append(buf, static_cast<size_t>(n));
         }
         return std::stoi(got.substr(9, 3));
+    }
+    // Everything the server sends until it closes the connection (or 5 s pass).
+    std::string untilClosed() {
+        std::string got;
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(fd_, buf, sizeof buf, 0)) > 0;) got.append(buf, static_cast<size_t>(n));
+        return got;
+    }
+    // Whether the server has closed the connection: a read ends at once, with nothing.
+    bool closedByServer() {
+        char c;
+        return ::recv(fd_, &c, 1, MSG_DONTWAIT) == 0 || errno == ECONNRESET;
     }
 
 private:
@@ -147,8 +161,90 @@ TEST_F(HttpServiceTest, ALengthThatIsNotPlainDigitsIsRefused) {
     }
 }
 
+// The status codes of the answers in `text`, in order.
+std::vector<int> statusesIn(const std::string& text) {
+    std::vector<int> out;
+    for (size_t at = text.find("HTTP/1.1 "); at != std::string::npos; at = text.find("HTTP/1.1 ", at + 1))
+        out.push_back(std::stoi(text.substr(at + 9, 3)));
+    return out;
+}
+
+// Two lengths that disagree, or a length beside a chunked encoding, let a proxy and the server
+// see different requests in the same bytes: refused, and the connection closed, so the request
+// hidden behind it is never answered.
+TEST_F(HttpServiceTest, AmbiguousBodyLengthsAreRefusedAndTheConnectionClosed) {
+    auto server = start();
+    ASSERT_TRUE(server);
+    const std::string hidden = "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string headers;
+    };
+    const Case cases[] = {
+        {"two lengths", "Content-Length: 2\r\nContent-Length: 41\r\n"},
+        {"two lengths, one header", "Content-Length: 2, 41\r\n"},
+        {"length then chunked", "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n"},
+        {"chunked then length", "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n"},
+    };
+    for (const auto& c : cases) {
+        RawConnection raw(server->port());
+        raw.send("POST /v1/sessions HTTP/1.1\r\nHost: t\r\n" + c.headers + "\r\n{}" + hidden);
+        std::string answer = raw.untilClosed();
+        EXPECT_EQ(statusesIn(answer), std::vector<int>{400}) << c.what << ":\n" << answer;
+        EXPECT_NE(answer.find("Connection: close"), std::string::npos) << c.what;
+    }
+    RawConnection same(server->port());
+    same.send("POST /v1/sessions HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\nContent-Length: 2\r\n"
+              "Connection: close\r\n\r\n{}");
+    EXPECT_EQ(statusesIn(same.untilClosed()), std::vector<int>{201}) << "the same length twice says one thing";
+}
+
+TEST_F(HttpServiceTest, PipelinedRequestsAreAllAnsweredInOrder) {
+    auto server = start();
+    ASSERT_TRUE(server);
+    RawConnection raw(server->port());
+    // One segment: a body-carrying request between two others, the last asking to close.
+    raw.send("GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n"
+             "POST /v1/sessions HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n\r\n{}"
+             "GET /time HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
+    std::string answer = raw.untilClosed();
+    EXPECT_EQ(statusesIn(answer), (std::vector<int>{200, 201, 200})) << answer;
+    size_t ok = answer.find("\r\n\r\nok");
+    size_t session = answer.find("{\"session\":");
+    EXPECT_TRUE(ok != std::string::npos && session != std::string::npos && ok < session) << answer;
+    EXPECT_TRUE(std::regex_search(answer.substr(session), std::regex(R"(\r\n\r\n\d{2}-\d{2}-\d{4}/\d{2}:\d{2}:\d{2}$)")))
+        << answer;
+}
+
+// Clients that trickle a request one byte a second hold no thread, so a normal client is
+// answered at once; the whole-request deadline (shortened here) then closes them.
+TEST_F(HttpServiceTest, SlowClientsDoNotDelayOthersAndMeetTheDeadline) {
+    auto server = start({"--http-request-seconds", "2"});
+    ASSERT_TRUE(server);
+    const std::string request = "POST /v1/sessions HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n\r\n{}";
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 300; ++i) slow.push_back(std::make_unique<RawConnection>(server->port()));
+    for (auto& c : slow) ASSERT_TRUE(c->connected());
+    auto started = Clock::now();
+    for (size_t byte = 0; byte < 4; ++byte) {
+        for (auto& c : slow) c->send(request.substr(byte, 1));
+        if (byte == 1) {
+            auto asked = Clock::now();
+            BackendHttp http(server->port());
+            EXPECT_EQ(http.get("/healthz").status, 200);
+            EXPECT_EQ(http.newSession().empty(), false);
+            EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(500)) << "a normal client waited";
+        }
+        std::this_thread::sleep_until(started + std::chrono::seconds(byte + 1));
+    }
+    // Their first byte came 3 s ago: every slow client is gone, none was answered.
+    size_t closed = 0;
+    for (auto& c : slow) closed += c->closedByServer() ? 1 : 0;
+    EXPECT_EQ(closed, slow.size());
+}
+
 TEST_F(HttpServiceTest, IdleKeepAliveConnectionsDoNotStarveOthers) {
-    // A small pool: idle connections hold its workers only for the keep-alive wait.
+    // A small handler pool: idle connections hold none of its threads.
     auto server = start({"--http-threads", "4"});
     ASSERT_TRUE(server);
     std::vector<std::unique_ptr<RawConnection>> idle;
@@ -159,7 +255,7 @@ TEST_F(HttpServiceTest, IdleKeepAliveConnectionsDoNotStarveOthers) {
     EXPECT_EQ(http.get("/healthz").status, 200);
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(9));
 
-    // The default pool grows with the connections: no wait at all.
+    // Many idle connections on the default settings: no wait at all.
     auto roomy = start({}, "roomy");
     ASSERT_TRUE(roomy);
     std::vector<std::unique_ptr<RawConnection>> many;

@@ -1,6 +1,9 @@
 // The store's contract on both engines: revisions, unique ids, path queries, persistence.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "server/facets/queries.h"
 #include "server/operator_data.h"
 #include "server/query/sql.h"
@@ -70,6 +73,74 @@ TEST_P(StoreTest, AnUncommittedTransactionChangesNothing) {
     auto rows = runQueryText(**tx, server::facets::kFindPlayerQuery, {{"id", Json("ghost")}}, 1);
     ASSERT_TRUE(rows.ok());
     EXPECT_TRUE(rows->empty());
+}
+
+// Writers on many threads (which SQLite's engine groups into shared transactions): every write
+// answered Ok is kept and already visible to a new reader when the answer comes; a write that
+// fails or is dropped, among them, takes nothing and no one else's write with it.
+TEST_P(StoreTest, ConcurrentWritesAreKeptAloneAndVisibleWhenAnswered) {
+    auto counter = insertProfile("counter", "Counter");
+    insertProfile("taken", "Taken");
+    constexpr int kThreads = 8, kRounds = 40;
+    std::atomic<int> kept{0};
+    std::atomic<bool> unseen{false};
+    auto valueNow = [&](auto& tx) {
+        auto doc = tx->get("e_PlayerProfile", counter.key);
+        return doc && doc->has_value() ? (*doc)->body.value("count", 0) : -1;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                for (;;) {
+                    auto tx = store().begin(TxMode::Write);
+                    ASSERT_TRUE(tx.ok()) << tx.error().message;
+                    auto doc = (*tx)->get("e_PlayerProfile", counter.key);
+                    ASSERT_TRUE(doc.ok() && doc->has_value());
+                    int next = (*doc)->body.value("count", 0) + 1;
+                    Json body = (*doc)->body;
+                    body["count"] = next;
+                    auto replaced = (*tx)->replace("e_PlayerProfile", (*doc)->meta, body);
+                    if (!replaced && replaced.error().kind == StoreError::Kind::Conflict) continue;  // another came first
+                    ASSERT_TRUE(replaced.ok()) << replaced.error().message;
+                    if (i % 4 == 1) break;  // dropped: rolls back
+                    if (i % 4 == 2) {       // a unique key refused: the caller drops the write
+                        auto dup = (*tx)->insert("e_PlayerProfile", Json{{"id", "taken"}, {"nickname", "T" + std::to_string(t)}});
+                        EXPECT_FALSE(dup.ok());
+                        break;
+                    }
+                    ASSERT_TRUE((*tx)->commit().ok());
+                    ++kept;
+                    auto read = store().begin(TxMode::Read);
+                    if (valueNow(*read) < next) unseen = true;
+                    break;
+                }
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_FALSE(unseen) << "a write was answered before a reader could see it";
+    auto read = store().begin(TxMode::Read);
+    EXPECT_EQ(valueNow(*read), kept.load());
+    EXPECT_EQ(kept.load(), kThreads * kRounds / 2);
+}
+
+TEST_P(StoreTest, AccountsAddedFromManyThreadsAreAllKept) {
+    constexpr int kThreads = 8, kEach = 60;
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                std::string id = "acc-" + std::to_string(t) + "-" + std::to_string(i);
+                if (!store().insertAccount({id, "N", "hash", 1})) ++failed;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failed.load(), 0);
+    for (int t = 0; t < kThreads; ++t) {
+        auto found = store().findAccount("acc-" + std::to_string(t) + "-" + std::to_string(kEach - 1));
+        EXPECT_TRUE(found && found->has_value()) << t;
+    }
 }
 
 TEST_P(StoreTest, QueriesReturnPathsDocumentsAndNothingForMissingPaths) {
