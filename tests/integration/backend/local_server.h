@@ -1,0 +1,35 @@
+#pragma once
+// A test's own dashvale-server on loopback (backend, relay and chat on free ports) with its data
+// and logs in a scratch folder of the test, removed with it.
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "integration/backend/server_process.h"
+
+namespace dv::testing {
+
+struct LocalServer {
+    std::filesystem::path scratch;
+    std::unique_ptr<ServerProcess> server;
+
+    // The folder is the system's temp folder / "dv-NAME-PID"; null `server` when it did not start.
+    explicit LocalServer(const std::string& name)
+        : scratch(std::filesystem::temp_directory_path() / ("dv-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch);
+        server = ServerProcess::start(
+            {"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, scratch);
+    }
+    ~LocalServer() {
+        if (server) server->stop();
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
+};
+
+}  // namespace dv::testing
