@@ -3,6 +3,7 @@
 #include "contract/date_time.h"
 #include "engine/log.h"
 #include "server/backend/time_line.h"
+#include "server/operator_data.h"
 #include "server/http/json_body.h"
 
 namespace dv::server::backend {
@@ -88,6 +89,16 @@ void BackendService::addRoutes() {
         body["chat"] = app_ ? app_->endpoint("chat") : std::string();
         body["time"] = timeUrl;
         sendJson(res, 200, body);
+    });
+
+    // The prices BuyPremium charges, for the store's tiles: public, read-only, no session.
+    r.Get("/v1/prices", [this](const httplib::Request&, httplib::Response& res) {
+        auto table = readPriceTable(store_);
+        if (!table) {
+            sendError(res, 503, "storage", "the price table cannot be read");
+            return;
+        }
+        sendJson(res, 200, *table);
     });
 
     r.Post("/signin/v1/accounts", [this](const httplib::Request& req, httplib::Response& res) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "integration/backend/server_process.h"
 
@@ -20,8 +21,20 @@ struct LocalServer {
         : scratch(std::filesystem::temp_directory_path() / ("dv-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(scratch);
         std::filesystem::create_directories(scratch);
-        server = ServerProcess::start(
-            {"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, scratch);
+        start();
+    }
+    // Stops the server and starts it again on the same data (new ports); false when it did not
+    // stop cleanly or start again.
+    bool restart() {
+        if (!server || server->stop() != 0) return false;
+        start();
+        return server != nullptr;
+    }
+    // dashvale-server admin ARGS... on the server's data, while it runs.
+    ProgramResult admin(const std::vector<std::string>& args) const {
+        std::vector<std::string> full = {"--data-dir", (scratch / "data").string(), "admin"};
+        full.insert(full.end(), args.begin(), args.end());
+        return runProgram(full, scratch);
     }
     ~LocalServer() {
         if (server) server->stop();
@@ -30,6 +43,12 @@ struct LocalServer {
     }
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
+
+  private:
+    void start() {
+        server = ServerProcess::start(
+            {"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, scratch);
+    }
 };
 
 }  // namespace dv::testing

@@ -87,7 +87,7 @@ class StoreJourney : public ::testing::Test {
     }
 
     LocalServer local{"store"};
-    ServerProcess* const server = local.server.get();
+    std::unique_ptr<ServerProcess>& server = local.server;
     const fs::path profile = local.scratch / "player";
 };
 
@@ -162,6 +162,28 @@ TEST_F(StoreJourney, APurchaseWithTooFewCoinsIsRefusedAndChangesNothing) {
     EXPECT_EQ(at(run.log, "pressing play"), std::string::npos);
 
     EXPECT_EQ(holdingsOf(stored()), holdingsOf(before));
+}
+
+// An operator's price, set while the server runs, survives a restart (the seed fills only an
+// empty price table), and it is both what the tile shows and what the purchase takes.
+TEST_F(StoreJourney, AnOperatorsPriceIsWhatTheTileShowsAndWhatTheServerCharges) {
+    race(500);
+    if (HasFatalFailure()) return;
+    auto before = stored();
+    const int price = before.inGameMoney / 2;  // affordable, and unlike the catalogue's
+    ASSERT_GT(price, 0);
+    ASSERT_NE(price, cataloguePrice("dwayne"));
+    auto set = local.admin({"set-price", "character", "dwayne", "normal", std::to_string(price)});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ASSERT_TRUE(local.restart());
+
+    auto run = client(9, {"--errand", "open-store", "--errand", "buy:dwayne", "--until", "errands-done"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_NE(at(run.log, "autopilot: buying dwayne for " + std::to_string(price) + " silver coins"), std::string::npos)
+        << run.log;
+    auto after = stored();
+    EXPECT_EQ(after.obtainedCharacters["dwayne"], 1);
+    EXPECT_EQ(after.inGameMoney, before.inGameMoney - price);
 }
 
 }  // namespace
