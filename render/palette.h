@@ -95,6 +95,12 @@ inline constexpr Color kIconInk{0.08f, 0.08f, 0.12f, 0.9f};
 inline constexpr Color kIconEmpty{0.30f, 0.32f, 0.40f, 1.0f};
 inline constexpr Color kIconSlow{0.62f, 0.68f, 0.80f, 1.0f};  // the chains of a slow
 inline constexpr Color kShieldIcon{0.35f, 0.75f, 1.00f, 1.0f};
+inline constexpr Color kCoinSilver{0.78f, 0.80f, 0.86f, 1.0f};
+inline constexpr Color kCoinPremium{0.96f, 0.78f, 0.26f, 1.0f};  // the store's premium gold
+inline constexpr Color kTabSelected{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kTabUnselected{0.62f, 0.66f, 0.76f, 1.0f};
+inline constexpr Color kSettingOn{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kSettingOff{0.45f, 0.47f, 0.55f, 1.0f};
 
 // The placeholder advertisement.
 inline constexpr Color kAdBack{0.05f, 0.10f, 0.16f, 1.0f};

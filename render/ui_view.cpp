@@ -85,10 +85,45 @@ constexpr SkillLook kSkillLooks[] = {
     {"Silence", palette::kBossTrim, "\u2716"},
 };
 
+// A skin's badge ("eva_1"): the character's colour inside a ring of the skin's trim, the skin's
+// number on it.
+void addSkinBadge(std::vector<UiCommand>& out, Rect r, std::string_view skinKey, float alpha) {
+    auto cut = skinKey.rfind('_');
+    std::string_view who = skinKey.substr(0, cut);
+    int number = cut == std::string_view::npos ? 0 : std::atoi(std::string(skinKey.substr(cut + 1)).c_str());
+    Color trim = palette::kSkinTrim[static_cast<std::size_t>(std::clamp(number, 0, 2))];
+    float d = std::min(r.width, r.height) * 0.9f;
+    Rect disc{r.x + (r.width - d) / 2, r.y + (r.height - d) / 2, d, d};
+    out.push_back({UiCommand::Kind::Circle, disc, faded(trim, alpha)});
+    out.push_back({UiCommand::Kind::Circle, inset(disc, d * 0.12f), faded(palette::characterLook(who).main, alpha)});
+    addGlyph(out, disc, upperInitial(who) + std::to_string(number), faded(palette::kIconInk, alpha), 0.4f);
+}
+
+// The settings' toggles: a symbol of the setting, struck through when it is off.
+struct SettingLook {
+    std::string_view key;
+    const char* glyph;
+    bool on;
+};
+constexpr SettingLook kSettingLooks[] = {
+    {"icon_music_on", "\u266B", true},      {"icon_music_off", "\u266B", false},
+    {"icon_sound_on", "\u266A", true},      {"icon_sound_off", "\u266A", false},
+    {"icon_vibration_on", "\u2248", true},  {"icon_vibration_off", "\u2248", false},
+};
+
+void addSettingIcon(std::vector<UiCommand>& out, Rect r, const SettingLook& look, float alpha) {
+    addBadge(out, r, look.on ? palette::kSettingOn : palette::kSettingOff, look.glyph, palette::kIconInk, alpha);
+    if (look.on) return;
+    float d = std::min(r.width, r.height) * 0.9f;
+    Rect bar{r.x + (r.width - d) / 2, r.y + r.height / 2 - d * 0.06f, d, d * 0.12f};
+    out.push_back({UiCommand::Kind::Rect, bar, faded(palette::kBarRed, alpha), bar.height / 2});
+}
+
 // A sprite drawn by its key, all from the game's palette: a dog tag (a rounded metal plate with
 // a hole and the tag's initial), a runner's or the boss's badge in its colour with its initial,
-// a skill's badge, the shield, obstacle and full-inventory badges, or for any other key an
-// emblem (a disc coloured by the key with its initial).
+// a skill's badge, the shield, obstacle and full-inventory badges, a skin's badge, the settings'
+// on/off icons, the two coins, the store's selected and unselected tab marks, or for any other key
+// an emblem (a disc coloured by the key with its initial).
 void addSprite(std::vector<UiCommand>& out, Rect r, const std::string& key, Color tint, float alpha) {
     if (startsWith(key, "dogtag_")) {
         Rect tag = inset(r, std::min(r.width, r.height) * 0.08f);
@@ -113,6 +148,19 @@ void addSprite(std::vector<UiCommand>& out, Rect r, const std::string& key, Colo
             addBadge(out, r, color, upperInitial(who == "yakuza" ? "taiga" : who), palette::kIconInk, alpha);
             return;
         }
+    if (startsWith(key, "icon_skin_")) return addSkinBadge(out, r, std::string_view(key).substr(10), alpha);
+    for (const auto& look : kSettingLooks)
+        if (key == look.key) return addSettingIcon(out, r, look, alpha);
+    if (key == "icon_coin_silver") return addBadge(out, r, palette::kCoinSilver, "S", palette::kIconInk, alpha);
+    if (key == "icon_coin_premium") return addBadge(out, r, palette::kCoinPremium, "\u25C6", palette::kIconInk, alpha);
+    if (key == "icon_tab_selected") return addBadge(out, r, palette::kTabSelected, "\u2714", palette::kIconInk, alpha);
+    if (key == "icon_tab_unselected") {
+        float d = std::min(r.width, r.height) * 0.6f;
+        Rect ring{r.x + (r.width - d) / 2, r.y + (r.height - d) / 2, d, d};
+        out.push_back({UiCommand::Kind::Circle, ring, faded(palette::kTabUnselected, alpha)});
+        out.push_back({UiCommand::Kind::Circle, inset(ring, d * 0.18f), faded(palette::scaled(palette::kTabUnselected, 0.3f), alpha)});
+        return;
+    }
     if (startsWith(key, "SkillIcon_")) {
         std::string_view skill = std::string_view(key).substr(10);
         for (const auto& look : kSkillLooks)

@@ -111,6 +111,15 @@ store::StoreResult<std::int32_t> readPrice(store::Store& s, const std::string& i
     return contract::asInt32(*v).value_or(0);
 }
 
+store::StoreResult<Json> readPriceTable(store::Store& s) {
+    auto doc = firstValue(s, "FOR e IN e_CustomizePrice RETURN e", {});
+    if (!doc) return dv::unexpected(doc.error());
+    Json table = Json::object();
+    for (const char* type : {"character", "skin", "dogtag"})
+        table[type] = doc->is_object() && doc->contains(type) && (*doc)[type].is_object() ? (*doc)[type] : Json::object();
+    return table;
+}
+
 store::StoreResult<std::int32_t> readSeason(store::Store& s) {
     auto v = firstValue(s, facets::kSeasonQuery, {});
     if (!v) return dv::unexpected(v.error());

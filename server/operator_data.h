@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "contract/json.h"
 #include "server/store/store.h"
 
 namespace dv::server {
@@ -18,6 +19,9 @@ store::StoreResult<dv::Done> setPrice(store::Store& store, const std::string& it
 store::StoreResult<std::int32_t> readPrice(store::Store& store, const std::string& itemType,
                                            const std::string& itemName, const std::string& currency);
 store::StoreResult<std::int32_t> readSeason(store::Store& store);
+// The whole price table as BuyPremium charges from it: type -> name -> currency -> price, only
+// the three item types (an empty object for each when nothing is stored).
+store::StoreResult<contract::Json> readPriceTable(store::Store& store);
 
 // An operator's grant of coins to one player (a support case): "silverCoin" or "premiumCoin",
 // from 1, kept within the balance's 32 bits. BadQuery names what was wrong.

@@ -26,6 +26,7 @@
 #include "game/menu/menu_data.h"
 #include "game/networking/match_data.h"
 #include "game/scenes/scenes.h"
+#include "contract/json.h"
 #include "game/store/store_catalogue.h"
 #include "game/track/course_data.h"
 #include "services/ads/ad_stand_in.h"
@@ -79,6 +80,18 @@ bool ClientApp::fetchEndpoints() {
     if (!time.empty()) endpoints.timeUrl = time;
     log::info("client", "backend {} relay {} chat {}", options_.server, endpoints.relayAddress, endpoints.chatAddress);
     return true;
+}
+
+// The server's current prices onto the catalogue's tiles (an operator may have changed some since
+// the seed); without an answer the tiles keep the catalogue's prices, which the server seeded.
+void ClientApp::fetchPrices() {
+    auto answer = waitFor(world_->system<services::WebRequests>().get(options_.server + "/v1/prices", 5.0));
+    auto table = answer.ok ? contract::Json::parse(answer.body, nullptr, false) : contract::Json();
+    if (!table.is_object()) {
+        log::warning("client", "no price table from {}: the store shows the catalogue's prices", options_.server);
+        return;
+    }
+    applyServerPrices(world_->system<StoreData>().catalogue, table);
 }
 
 // Everything the game reads from its data folder, read once here: a folder that lacks a part
@@ -190,6 +203,7 @@ int ClientApp::run() {
     if (!options_.headless && !openWindow()) return 3;
     if (!fetchEndpoints()) return 2;
     if (!loadData()) return 2;
+    fetchPrices();
 
     engine::World& w = *world_;
     // The device account of a new profile is named like a fresh phone's player.

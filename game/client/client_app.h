@@ -27,6 +27,7 @@ public:
 private:
     bool fetchEndpoints();
     bool loadData();
+    void fetchPrices();
     void holdHeadlessSpeed(double gameSeconds);
     void finishBackendCalls();
     bool openWindow();

@@ -22,6 +22,7 @@
 #include "game/networking/game_network_view.h"
 #include "game/scenes/daily_pages.h"
 #include "game/scenes/layouts/menu_layouts.h"
+#include "game/scenes/layouts/store_layouts.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/social_page.h"
 #include "game/scenes/store_page.h"
@@ -102,6 +103,14 @@ void storePage(engine::World& world, const layout::Built& ui, MainMenuUIContaine
     });
     if (auto* list = c.ScroolViewSpawn.get()) c.uiScrollSettings = list->getComponent<engine::GridLayout>();
     c.characterScrollSettings = page.characterScrollSettings;
+    // The tabs' marks, which UpdateButtonIcon switches.
+    c.selectedCustomizeIcon = std::string(layout::kTabIconSelected);
+    c.unSelectedCustomizeIcon = std::string(layout::kTabIconUnselected);
+    auto icon = [&page](const char* name) { return &page.ui.get<engine::Image>(name); };
+    c.characterIconImage = icon("CharacterTabIcon");
+    c.skinIconImage = icon("SkinTabIcon");
+    c.animationIconImage = icon("AnimationTabIcon");
+    c.dogtagIconImage = icon("DogtagTabIcon");
     c.dogtagScrollSettings = page.dogtagScrollSettings;
     // The character page waits hidden: opening the store shows it through its section change.
     if (auto* characters = c.characterPageFade.get()) {

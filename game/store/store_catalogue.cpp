@@ -90,6 +90,28 @@ bool parseStoreCatalogue(std::string_view text, StoreCatalogue& out, std::string
     return true;
 }
 
+namespace {
+std::int32_t priceIn(const Json& table, const char* type, const std::string& name, const char* currency) {
+    if (!table.is_object() || !table.contains(type) || !table[type].is_object() || !table[type].contains(name))
+        return 0;
+    return contract::readInt32(table[type][name], currency).value_or(0);
+}
+
+template <typename Record>
+void priceFrom(const Json& table, const char* type, const std::string& name, Record& item) {
+    item.priceNormal = priceIn(table, type, name, "normal");
+    item.pricePremium = priceIn(table, type, name, "premium");
+}
+}  // namespace
+
+void applyServerPrices(StoreCatalogue& catalogue, const Json& table) {
+    for (auto& c : catalogue.characters) {
+        priceFrom(table, "character", c.characterName, c);
+        for (auto& skin : c.characterSkins) priceFrom(table, "skin", skin.skinName, skin);
+    }
+    for (auto& d : catalogue.dogtags) priceFrom(table, "dogtag", d.dogtagName, d);
+}
+
 bool loadStoreCatalogue(const std::filesystem::path& dataDir, StoreCatalogue& out, std::string& error) {
     auto text = engine::readTextFile(dataDir / "catalogue.json", kMaxCatalogueBytes);
     if (!text) {

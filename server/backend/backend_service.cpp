@@ -3,6 +3,7 @@
 #include "contract/date_time.h"
 #include "engine/log.h"
 #include "server/backend/time_line.h"
+#include "server/operator_data.h"
 #include "server/http/json_body.h"
 
 namespace dv::server::backend {
@@ -89,6 +90,16 @@ void BackendService::addRoutes() {
         body["chat"] = app_ ? app_->endpoint("chat") : std::string();
         body["time"] = timeUrl;
         sendJson(res, 200, body);
+    });
+
+    // The prices BuyPremium charges, for the store's tiles: public, read-only, no session.
+    r.get("/v1/prices", [this](const http::Request&, http::Response& res) {
+        auto table = readPriceTable(store_);
+        if (!table) {
+            sendError(res, 503, "storage", "the price table cannot be read");
+            return;
+        }
+        sendJson(res, 200, *table);
     });
 
     r.post("/signin/v1/accounts", [this](const http::Request& req, http::Response& res) {

@@ -38,7 +38,9 @@ namespace c = palette;
     {.name = id "On", .parent = id "Button", .kind = K::Label, .rect = {0, 0, 340, 90}, .background = c::kAccent, \
      .textColor = c::kInk, .fontSize = 40, .textKey = "on", .table = "Settings"},                                \
     {.name = id "Off", .parent = id "Button", .kind = K::Label, .rect = {0, 0, 340, 90}, .background = c::kTrack, \
-     .textColor = c::kMuted, .fontSize = 40, .textKey = "off", .active = false, .table = "Settings"}
+     .textColor = c::kMuted, .fontSize = 40, .textKey = "off", .active = false, .table = "Settings"},            \
+    {.name = id "OnIcon", .parent = id "On", .rect = {15, 15, 60, 60}, .sprite = "icon_" key "_on"},            \
+    {.name = id "OffIcon", .parent = id "Off", .rect = {15, 15, 60, 60}, .sprite = "icon_" key "_off"}
 
 // One face of the language button: the language's own name, the same in every language.
 #define DV_LANGUAGE_FLAG(id, own)                                                                               \
@@ -67,10 +69,10 @@ const Element kMenu[] = {
     {.name = "RankBarBack", .parent = "TopBar", .rect = {380, 92, 380, 22}, .background = c::kTrack},
     {.name = "RankProgress", .parent = "TopBar", .rect = {380, 92, 380, 22}, .background = c::kAccent,
      .filledImage = true, .fill = 0},
-    {.name = "SilverCoinIcon", .parent = "TopBar", .rect = {1290, 45, 50, 50}, .background = c::kSilver},
+    {.name = "SilverCoinIcon", .parent = "TopBar", .rect = {1290, 45, 50, 50}, .sprite = "icon_coin_silver"},
     {.name = "PlayerRegularCoin", .parent = "TopBar", .kind = K::Label, .rect = {1355, 35, 220, 70},
      .textColor = c::kText, .fontSize = 42, .align = TextAlign::Left, .text = "0"},
-    {.name = "PremiumCoinIcon", .parent = "TopBar", .rect = {1600, 45, 50, 50}, .background = c::kGem},
+    {.name = "PremiumCoinIcon", .parent = "TopBar", .rect = {1600, 45, 50, 50}, .sprite = "icon_coin_premium"},
     {.name = "PlayerPremiumCoin", .parent = "TopBar", .kind = K::Label, .rect = {1665, 35, 220, 70},
      .textColor = c::kText, .fontSize = 42, .align = TextAlign::Left, .text = "0"},
 

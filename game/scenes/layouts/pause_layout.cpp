@@ -28,7 +28,9 @@ constexpr engine::Color kWindow{c::kPanel.r, c::kPanel.g, c::kPanel.b, 1.0f};
     {.name = #on, .parent = #Toggle, .kind = K::Label, .fillParent = true, .background = c::kAccent,        \
      .textColor = c::kInk, .fontSize = 40, .textKey = "on"},                                                \
     {.name = #off, .parent = #Toggle, .kind = K::Label, .fillParent = true, .background = kOff,             \
-     .textColor = c::kText, .fontSize = 40, .textKey = "off", .active = false}
+     .textColor = c::kText, .fontSize = 40, .textKey = "off", .active = false},                            \
+    {.name = #on "Icon", .parent = #on, .rect = {15, 15, 60, 60}, .sprite = "icon_" key "_on"},              \
+    {.name = #off "Icon", .parent = #off, .rect = {15, 15, 60, 60}, .sprite = "icon_" key "_off"}
 
 const Element kPause[] = {
     {.name = "SettingsPanel", .fillParent = true, .background = kShade, .catchesPresses = true, .fade = true,

@@ -22,8 +22,9 @@ constexpr engine::Color kTabOff{0.20f, 0.23f, 0.33f, 1.0f};
     {.name = tab "Tab", .parent = "TabBar", .kind = K::Button, .rect = {0, y, 300, 90}, .background = kNone}, \
     {.name = tab "TabOn", .parent = tab "Tab", .rect = {0, 0, 300, 90}, .background = kTabOn},               \
     {.name = tab "TabOff", .parent = tab "Tab", .rect = {0, 0, 300, 90}, .background = kTabOff},             \
-    {.name = tab "TabLabel", .parent = tab "Tab", .kind = K::Label, .rect = {0, 0, 300, 90},                 \
-     .textColor = c::kText, .fontSize = 34, .textKey = key}
+    {.name = tab "TabLabel", .parent = tab "Tab", .kind = K::Label, .rect = {40, 0, 260, 90},                \
+     .textColor = c::kText, .fontSize = 34, .textKey = key},                                                \
+    {.name = tab "TabIcon", .parent = tab "Tab", .rect = {8, 30, 30, 30}, .sprite = kTabIconUnselected}
 
 const Element kStore[] = {
     {.name = "StorePage", .fillParent = true},
@@ -32,10 +33,10 @@ const Element kStore[] = {
 
     // The coin counts, top right.
     {.name = "CoinBar", .parent = "StorePage", .rect = {1300, 30, 580, 80}, .background = kShade},
-    {.name = "SilverCoinIcon", .parent = "CoinBar", .rect = {15, 12, 56, 56}, .background = kSilver},
+    {.name = "SilverCoinIcon", .parent = "CoinBar", .rect = {15, 12, 56, 56}, .sprite = "icon_coin_silver"},
     {.name = "playerRegularCoin", .parent = "CoinBar", .kind = K::Label, .rect = {80, 0, 200, 80},
      .textColor = c::kText, .fontSize = 40, .align = engine::TextAlign::Left},
-    {.name = "PremiumCoinIcon", .parent = "CoinBar", .rect = {300, 12, 56, 56}, .background = kGold},
+    {.name = "PremiumCoinIcon", .parent = "CoinBar", .rect = {300, 12, 56, 56}, .sprite = "icon_coin_premium"},
     {.name = "playerPremiumCoin", .parent = "CoinBar", .kind = K::Label, .rect = {365, 0, 200, 80},
      .textColor = c::kText, .fontSize = 40, .align = engine::TextAlign::Left},
 

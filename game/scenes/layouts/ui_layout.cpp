@@ -60,8 +60,8 @@ Built buildLayout(engine::World& world, std::span<const Element> elements, std::
         rect->fillParent = e.fillParent;
         rect->sortOrder = e.sortOrder;
         if (e.fade) o.addComponent<engine::FadeGroup>(e.alpha, e.interactive, e.interactive);
-        if (e.background.a > 0 || e.kind == Kind::Button || e.kind == Kind::InputField) {
-            auto& image = o.addComponent<engine::Image>(std::string(), e.background);
+        if (e.background.a > 0 || !e.sprite.empty() || e.kind == Kind::Button || e.kind == Kind::InputField) {
+            auto& image = o.addComponent<engine::Image>(std::string(e.sprite), e.background);
             image.raycastTarget = e.catchesPresses || e.kind == Kind::Button || e.kind == Kind::InputField;
             image.filled = e.filledImage;
             image.setFillAmount(e.fill);

@@ -30,6 +30,7 @@ struct Element {
     engine::Rect rect{};
     bool fillParent = false;
     engine::Color background = kNone;  // the element's image colour; invisible: no image
+    std::string_view sprite = "";      // the image's picture by its key (render/ui_view.cpp draws it)
     bool catchesPresses = false;       // the image takes presses (panels that cover what is behind)
     bool filledImage = false;          // drawn partly, by its fill amount (progress bars)
     float fill = 1.0f;

@@ -15,6 +15,7 @@
 #include "engine/world.h"
 #include "game/account/time_manager.h"
 #include "integration/backend/client_process.h"
+#include "integration/backend/local_server.h"
 #include "integration/backend/server_process.h"
 #include "integration/backend/stored_profile.h"
 #include "services/backend/backend_client.h"
@@ -37,19 +38,8 @@ bool has(const std::string& log, const std::string& line) {
 class HeadlessLogin : public ::testing::Test {
   protected:
     void SetUp() override {
-        scratch = fs::temp_directory_path() / ("dv-login-" + std::to_string(::getpid()));
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-        // The tutorial race runs faster than real time: a race may end (and be paid) after a second.
-        server = ServerProcess::start({"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0", "--chat",
-                                       "127.0.0.1:0", "--shortest-race-seconds", "1"},
-                                      scratch);
         ASSERT_NE(server, nullptr);
         url = "http://" + server->address();
-    }
-    void TearDown() override {
-        if (server) server->stop();
-        fs::remove_all(scratch);
     }
     ClientRun client(const fs::path& profile, const std::string& until, bool autopilot,
                      double maxSeconds = 120) {
@@ -69,8 +59,9 @@ class HeadlessLogin : public ::testing::Test {
         return answer.value().ok ? answer.value().result : Json("failed");
     }
 
-    fs::path scratch;
-    std::unique_ptr<ServerProcess> server;
+    LocalServer local{"login"};
+    const fs::path scratch = local.scratch;
+    ServerProcess* const server = local.server.get();
     std::string url;
 };
 

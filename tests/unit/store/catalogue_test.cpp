@@ -76,6 +76,52 @@ TEST(StoreCatalogue, DisplayPricesAreTheServersPrices) {
     EXPECT_EQ(doc["character"].size() + doc["skin"].size() + doc["dogtag"].size(), items);
 }
 
+// The client takes the server's current table over the catalogue: an operator's change shows, and
+// an item the server has no readable price for shows none (the server would refuse to sell it).
+TEST(StoreCatalogue, TheServersCurrentPricesReplaceTheCataloguesOnEveryItem) {
+    auto seed = server::builtInSeed();
+    ASSERT_TRUE(seed.ok()) << seed.error();
+    contract::Json table = seed->customizePrice;
+    table["character"]["taiga"]["normal"] = 123;
+    table["skin"]["eva_1"].erase("premium");
+    table["dogtag"].erase("gold");
+    table["character"]["lily"]["premium"] = "250";
+    auto catalogue = shipped();
+    game::applyServerPrices(catalogue, table);
+    const auto& seeded = seed->customizePrice;
+    auto was = [&](const char* type, const char* key, const char* currency) {
+        return seeded[type][key][currency].get<int>();
+    };
+
+    auto character = [&](const std::string& key) -> const CustomizeData::CharacterData& {
+        for (const auto& c : catalogue.characters)
+            if (c.characterName == key) return c;
+        ADD_FAILURE() << "no " << key;
+        return catalogue.characters.front();
+    };
+    struct Case {
+        const char* what;
+        int normal, premium;
+        int wantNormal, wantPremium;
+    };
+    const Case cases[] = {
+        {"taiga, changed", character("taiga").priceNormal, character("taiga").pricePremium, 123,
+         was("character", "taiga", "premium")},
+        {"eva_1, no premium", character("eva").characterSkins[1].priceNormal,
+         character("eva").characterSkins[1].pricePremium, was("skin", "eva_1", "normal"), 0},
+        {"gold, not in the table", catalogue.dogtags[3].priceNormal, catalogue.dogtags[3].pricePremium, 0, 0},
+        {"lily, a text for a price", character("lily").priceNormal, character("lily").pricePremium,
+         was("character", "lily", "normal"), 0},
+        {"mary, untouched", character("mary").priceNormal, character("mary").pricePremium,
+         was("character", "mary", "normal"), was("character", "mary", "premium")},
+    };
+    ASSERT_EQ(catalogue.dogtags[3].dogtagName, "gold");
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.normal, c.wantNormal) << c.what;
+        EXPECT_EQ(c.premium, c.wantPremium) << c.what;
+    }
+}
+
 TEST(StoreCatalogue, ABrokenCatalogueIsRefusedWithTheReason) {
     struct Case {
         const char* what;

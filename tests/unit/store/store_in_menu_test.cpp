@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_log.h"
+#include "engine/ui/image.h"
 #include "game/containers/preference_keys.h"
 #include "game/menu/main_menu_ui_container.h"
 #include "game/menu/main_scene_ui.h"
@@ -35,6 +36,24 @@ struct StoreInMenu {
         auto* o = s.w().find(element);
         ASSERT_NE(o, nullptr) << element;
         press(o->getComponent<engine::Button>());
+    }
+    // The tab whose mark shows it selected ("" when none or more than one), every tab carrying a
+    // mark of the layout's two.
+    std::string markedTab() {
+        std::string marked;
+        int selected = 0;
+        for (const char* tab : {"CharacterTab", "SkinTab", "AnimationTab", "DogtagTab"}) {
+            auto* icon = s.w().find(std::string(tab) + "Icon");
+            EXPECT_NE(icon, nullptr) << tab;
+            if (!icon) continue;
+            const std::string& sprite = icon->getComponent<engine::Image>()->sprite;
+            EXPECT_TRUE(sprite == ui().selectedCustomizeIcon || sprite == ui().unSelectedCustomizeIcon)
+                << tab << " shows " << sprite;
+            if (sprite == ui().selectedCustomizeIcon) ++selected, marked = tab;
+        }
+        EXPECT_FALSE(ui().selectedCustomizeIcon.empty() || ui().unSelectedCustomizeIcon.empty());
+        EXPECT_NE(ui().selectedCustomizeIcon, ui().unSelectedCustomizeIcon);
+        return selected == 1 ? marked : "";
     }
     int clicks() {
         auto& heard = s.w().system<engine::AudioLog>();
@@ -97,15 +116,21 @@ TEST(StoreInTheMenu, TheTabsSwitchSectionsThroughTheMenu) {
     StoreInMenu m;
     m.press("CustomizeButton");
     m.s.c.run(1.1);
+    EXPECT_EQ(m.markedTab(), "CharacterTab");
     m.press("DogtagTab");
     m.s.c.run(1.0);
+    EXPECT_EQ(m.markedTab(), "DogtagTab");
     EXPECT_TRUE(m.ui().dogtagPageFade->isOpen());
     EXPECT_FLOAT_EQ(m.ui().characterPageFade->alpha(), 0.0f);
     EXPECT_FALSE(m.s.manager().tilesOf(m.ui().ScroolViewSpawn.get()).empty());
     EXPECT_TRUE(m.s.manager().modelsOnShow().empty());
     EXPECT_FALSE(m.s.manager().currentItem);
+    m.press("SkinTab");
+    m.s.c.run(1.0);
+    EXPECT_EQ(m.markedTab(), "SkinTab");
     m.press("CharacterTab");
     m.s.c.run(1.5);
+    EXPECT_EQ(m.markedTab(), "CharacterTab");
     EXPECT_TRUE(m.ui().characterPageFade->isOpen());
     EXPECT_FLOAT_EQ(m.ui().dogtagPageFade->alpha(), 0.0f);
     EXPECT_EQ(m.s.manager().modelsOnShow().size(), 1u);

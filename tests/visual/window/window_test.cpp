@@ -301,14 +301,14 @@ TEST_F(Window, TheMainMenuShowsThePlayersCardThePageButtonsAndPlay) {
     auto image = shoot("menu.png", "Menu+2", {"--scene", "Menu"});
     ASSERT_TRUE(image);
     Canvas c{*image};
-    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kGem{0.35f, 0.75f, 0.95f};
+    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kGold{0.96f, 0.78f, 0.26f};
     expectSpots(c, {
                        {"the night background", 1100, 1000, kNight},
                        {"the top bar", 1000, 60, kPanel},
                        {"the top bar's edge", 1000, 137, kAccent},
                        {"the rank bar's groove", 700, 103, kTrack},
-                       {"the silver coin", 1315, 70, kSilver},
-                       {"the premium coin", 1625, 70, kGem},
+                       {"the silver coin", 1300, 70, kSilver},  // beside its mark
+                       {"the premium coin", 1610, 70, kGold},  // the store's premium gold
                        {"the customize button", 480, 200, kPanel},
                        {"the customize button's stripe", 46, 238, kAccent},
                        {"the settings button", 480, 760, kPanel},
@@ -700,8 +700,8 @@ TEST_F(Window, TheStoreOpensFromTheMenuAndShowsTheEquippedModelBesideItsTiles) {
                        {"the skin tab (off)", 300, 255, kTabOff},
                        {"the dog-tag tab (off)", 300, 465, kTabOff},
                        {"the first character tile", 410, 150, kTile},
-                       {"the store's silver coin", 1343, 70, kSilver},
-                       {"the store's premium coin", 1628, 70, kGold},
+                       {"the store's silver coin", 1328, 70, kSilver},
+                       {"the store's premium coin", 1613, 70, kGold},
                        {"the close button", 80, 640, kAccent},
                    });
     EXPECT_GT(c.count(60, 140, 300, 90, kText, 40), 150) << "the character tab's caption was not drawn";
@@ -711,6 +711,8 @@ TEST_F(Window, TheStoreOpensFromTheMenuAndShowsTheEquippedModelBesideItsTiles) {
     // coin bar and the description, and nowhere over the lists.
     EXPECT_GT(c.count(1300, 150, 580, 460, kEvaLit, 30), 2000)
         << "the equipped model is not seen right of the lists";
-    EXPECT_LT(c.count(400, 140, 700, 500, kEvaLit, 30), 20) << "the model stands over the lists";
+    // (eva's own tile, the second, carries a badge in her colour)
+    EXPECT_LT(c.count(400, 140, 700, 500, kEvaLit, 30) - c.count(615, 135, 215, 245, kEvaLit, 30), 20)
+        << "the model stands over the lists";
     EXPECT_GT(distinctColours(*image), 12);
 }
