@@ -74,8 +74,7 @@ void tasksPage(engine::World& world, const Built& menu, MainMenuUIContainer& c, 
 void watchPage(engine::World& world, const Built& menu) {
     auto ui = layout::buildLayout(world, layout::watchRewardsLayout(), "WatchRewards",
                                   layout::LabelLanguage::Preference, &menu["WatchRewardPanelBody"]);
-    if (!AdvertisingManager::Shared(world))
-        world.createObject("AdvertisingManager").addComponent<AdvertisingManager>();
+    addAdvertisingManager(world);
     auto& manager = world.createObject("WatchRewardManager").addComponent<WatchRewardManager>();
     const auto& rewards = world.system<DailyData>().tables.watchRewards;
     for (int i = 0; ui.find(layout::watchRewardName(i)); ++i) {
@@ -92,6 +91,11 @@ void watchPage(engine::World& world, const Built& menu) {
     manager.infoWindow = part<engine::FadeGroup>(ui, "WatchRewardInfoFade");
 }
 }  // namespace
+
+void addAdvertisingManager(engine::World& world) {
+    if (!AdvertisingManager::Shared(world))
+        world.createObject("AdvertisingManager").addComponent<AdvertisingManager>();
+}
 
 void buildDailyPages(engine::World& world, const Built& menu, MainMenuUIContainer& container,
                      MainSceneUI& menuUI) {
