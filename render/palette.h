@@ -95,6 +95,13 @@ inline constexpr Color kIconInk{0.08f, 0.08f, 0.12f, 0.9f};
 inline constexpr Color kIconEmpty{0.30f, 0.32f, 0.40f, 1.0f};
 inline constexpr Color kIconSlow{0.62f, 0.68f, 0.80f, 1.0f};  // the chains of a slow
 inline constexpr Color kShieldIcon{0.35f, 0.75f, 1.00f, 1.0f};
+// The coins of the daily rewards, as the menu's counters show them (game/scenes palette).
+inline constexpr Color kCoinSilver{0.78f, 0.80f, 0.86f, 1.0f};
+inline constexpr Color kCoinPremium{0.35f, 0.75f, 0.95f, 1.0f};
+// The countdown chest: wood, gold bands and lock, the glow of an open one.
+inline constexpr Color kChestWood{0.55f, 0.33f, 0.16f, 1.0f};
+inline constexpr Color kChestBand{1.0f, 0.80f, 0.28f, 1.0f};
+inline constexpr Color kChestGlow{1.0f, 0.93f, 0.55f, 1.0f};
 
 // The placeholder advertisement.
 inline constexpr Color kAdBack{0.05f, 0.10f, 0.16f, 1.0f};
