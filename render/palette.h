@@ -101,6 +101,10 @@ inline constexpr Color kTabSelected{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kTabUnselected{0.62f, 0.66f, 0.76f, 1.0f};
 inline constexpr Color kSettingOn{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kSettingOff{0.45f, 0.47f, 0.55f, 1.0f};
+// The countdown chest: wood, gold bands and lock, the glow of an open one.
+inline constexpr Color kChestWood{0.55f, 0.33f, 0.16f, 1.0f};
+inline constexpr Color kChestBand{1.0f, 0.80f, 0.28f, 1.0f};
+inline constexpr Color kChestGlow{1.0f, 0.93f, 0.55f, 1.0f};
 
 // The placeholder advertisement.
 inline constexpr Color kAdBack{0.05f, 0.10f, 0.16f, 1.0f};

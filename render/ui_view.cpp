@@ -119,6 +119,37 @@ void addSettingIcon(std::vector<UiCommand>& out, Rect r, const SettingLook& look
     out.push_back({UiCommand::Kind::Rect, bar, faded(palette::kBarRed, alpha), bar.height / 2});
 }
 
+// A daily task's icon: a symbol of what it counts.
+struct TaskLook {
+    std::string_view key;
+    const char* glyph;
+};
+constexpr TaskLook kTaskLooks[] = {
+    {"TaskSkillUsed", "\u2726"},  {"TaskUltimateSkillUsed", "\u2605"}, {"TaskEnemyStunned", "\u26A1"},
+    {"TaskPlayGame", "\u2691"},   {"TaskFinishFirst", "1"},            {"TaskFinishMinimum2nd", "2"},
+    {"TaskDefeatBoss", "\u2620"}, {"TaskDoWallRun", "\u21C4"},         {"TaskLevelUp", "\u25B2"},
+};
+
+// The countdown chest: a wooden box with a gold band and lock; open, its lid stands raised over
+// a glowing inside.
+void addChest(std::vector<UiCommand>& out, Rect r, bool open, float alpha) {
+    const float w = r.width * 0.8f, h = r.height * 0.42f, x = r.x + (r.width - w) / 2, y = r.y + r.height * 0.48f;
+    const float lid = h * 0.55f;
+    if (open) {
+        out.push_back({UiCommand::Kind::Rect, {x + w * 0.04f, y - lid * 0.5f, w * 0.92f, lid}, faded(palette::kChestGlow, alpha), 8});
+        out.push_back({UiCommand::Kind::Rect, {x, y - lid * 2.1f, w, lid}, faded(palette::kChestWood, alpha), 10});
+        out.push_back({UiCommand::Kind::Rect, {x, y - lid * 1.35f, w, lid * 0.18f}, faded(palette::kChestBand, alpha)});
+    } else {
+        out.push_back({UiCommand::Kind::Rect, {x, y - lid, w, lid + 6}, faded(palette::kChestWood, alpha), 10});
+        out.push_back({UiCommand::Kind::Rect, {x, y - lid * 0.2f, w, lid * 0.18f}, faded(palette::kChestBand, alpha)});
+    }
+    out.push_back({UiCommand::Kind::Rect, {x, y, w, h}, faded(palette::kChestWood, alpha), 6});
+    out.push_back({UiCommand::Kind::Rect, {x, y + h * 0.12f, w, h * 0.14f}, faded(palette::kChestBand, alpha)});
+    const float lock = w * 0.14f;
+    out.push_back({UiCommand::Kind::Rect, {x + (w - lock) / 2, y - lock * 0.3f, lock, lock * 1.2f},
+                   faded(palette::kChestBand, alpha), 4});
+}
+
 // A sprite drawn by its key, all from the game's palette: a dog tag (a rounded metal plate with
 // a hole and the tag's initial), a runner's or the boss's badge in its colour with its initial,
 // a skill's badge, the shield, obstacle and full-inventory badges, a skin's badge, the settings'
@@ -167,13 +198,19 @@ void addSprite(std::vector<UiCommand>& out, Rect r, const std::string& key, Colo
             if (skill == look.key) return addBadge(out, r, look.color, look.glyph, palette::kIconInk, alpha);
         return addBadge(out, r, palette::kIconEmpty, "", palette::kIconInk, alpha * 0.6f);  // an empty slot
     }
+    if (key == "SilverCoinIcon") return addBadge(out, r, palette::kCoinSilver, "S", palette::kIconInk, alpha);
+    if (key == "PremiumCoinIcon") return addBadge(out, r, palette::kCoinPremium, "\u25C6", palette::kIconInk, alpha);
+    if (key == "chest_closed" || key == "chest_open") return addChest(out, r, key == "chest_open", alpha);
     if (key == "icon_shield") return addBadge(out, r, palette::kShieldIcon, "\u2B22", palette::kIconInk, alpha);
     if (key == "icon_hit_obstacle") return addBadge(out, r, palette::kBarRed, "\u25B2", palette::kBarWhite, alpha);
     if (key == "icon_skill_block") return addBadge(out, r, palette::kIconEmpty, "\u2716", palette::kBarRed, alpha);
     std::uint32_t h = hashOf(key);
     Color hue{0.35f + 0.6f * ((h >> 0) & 0xFF) / 255.0f, 0.35f + 0.6f * ((h >> 8) & 0xFF) / 255.0f,
               0.35f + 0.6f * ((h >> 16) & 0xFF) / 255.0f, 1};
-    addBadge(out, r, palette::mix(hue, tint, 0.25f), upperInitial(key), palette::kSpriteMark, alpha);
+    std::string glyph = upperInitial(key);
+    for (const auto& look : kTaskLooks)
+        if (key == look.key) glyph = look.glyph;
+    addBadge(out, r, palette::mix(hue, tint, 0.25f), glyph, palette::kSpriteMark, alpha);
 }
 
 // An icon under a number (a cooldown counting down over it) steps back, so the number reads.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "server/app.h"
+#include "server/clock.h"
 #include "server/relay/hosted_service.h"
 
 namespace dv::server {
@@ -14,7 +15,10 @@ namespace dv::server {
 template <typename Kind>
 class HostedAppService final : public Service {
   public:
-    explicit HostedAppService(const protocol::PublicKey& ticketKey) { settings_.core.ticketKey = ticketKey; }
+    HostedAppService(const protocol::PublicKey& ticketKey, UnixClock clock) {
+        settings_.core.ticketKey = ticketKey;
+        settings_.core.unixNow = std::move(clock);  // tickets expire by the backend's clock
+    }
 
     std::string name() const override { return Kind::kName; }
 

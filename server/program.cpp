@@ -78,9 +78,10 @@ int runServerProgram(int argc, char** argv) {
     limits.handlerThreads = static_cast<size_t>(std::stoi(settings->get("http-threads")));
     limits.requestSeconds = std::stoi(settings->get("http-request-seconds"));
     // Relay and chat bind first, so /v1/endpoints never answers before their addresses are known.
-    app.add(std::make_unique<HostedAppService<relay::RelayKind>>(keys->ticketPublicKey()));
-    app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey()));
-    app.add(std::make_unique<backend::BackendService>(**store, *keys, *rules, limits));
+    const UnixClock clock = settings->clock();
+    app.add(std::make_unique<HostedAppService<relay::RelayKind>>(keys->ticketPublicKey(), clock));
+    app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey(), clock));
+    app.add(std::make_unique<backend::BackendService>(**store, *keys, *rules, limits, clock));
     dv::log::info("server", "dashvale-server {} starting", dv::kVersion);
     return app.run();
 }

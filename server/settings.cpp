@@ -27,6 +27,9 @@ const Known kKnown[] = {
     {"chat", "", "HOST:PORT  the chat service's address"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
     {"shortest-race-seconds", "60", "N  no race ends sooner: a save's silver is bounded by the races since the last credit"},
+    {"clock-offset-file", "",
+     "FILE  for tests only: the server's clock adds the seconds written in FILE, read at each use "
+     "(absent or unreadable: none)"},
 };
 
 const Known* findKnown(std::string_view name) {
@@ -89,6 +92,11 @@ std::string Settings::databaseUrl() const {
 
 dv::HostPort Settings::httpAddress() const {
     return parseHostPort(get("http")).value_or(dv::HostPort{"127.0.0.1", 8080});
+}
+
+UnixClock Settings::clock() const {
+    std::string file = get("clock-offset-file");
+    return file.empty() ? systemClock() : offsetClock(file);
 }
 
 dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>& args) {

@@ -9,6 +9,7 @@
 
 #include "base/address.h"
 #include "base/expected.h"
+#include "server/clock.h"
 
 namespace dv::server {
 
@@ -25,6 +26,8 @@ public:
     // password off the command line.
     std::string databaseUrl() const;
     dv::HostPort httpAddress() const;  // validated by parseSettings
+    // The clock of every service: the system's, moved by --clock-offset-file when a test set it.
+    UnixClock clock() const;
 
     bool showVersion = false;
     bool showHelp = false;

@@ -167,6 +167,21 @@ bool ClientApp::openWindow() {
     return false;
 }
 
+// The ad service's stand-in: how its ads end (--ads; the placeholder waits for the player in a
+// window, a headless run watches to the end), the next ad of a kind loading once one has ended
+// (as the service does), and "ad-closed" announced.
+void ClientApp::connectAds(engine::Milestones& milestones) {
+    using services::AdEvent;
+    auto& ads = world_->system<services::AdStandIn>();
+    ads.setOutcome(options_.adOutcome.value_or(options_.headless ? services::AdOutcome::Complete
+                                                                 : services::AdOutcome::Player));
+    ads.listen([&ads, &milestones](services::AdKind kind, AdEvent event) {
+        if (event != AdEvent::Completed && event != AdEvent::Skipped) return;
+        ads.load(kind);
+        milestones.announce("ad-closed");
+    });
+}
+
 // "nickname-panel": the login's nickname panel is open and takes presses (a moment the window's
 // tests and screenshots wait for).
 void ClientApp::watchNicknamePanel() {
@@ -211,9 +226,7 @@ int ClientApp::run() {
     auto& milestones = w.system<engine::Milestones>();
     milestones.listen([](const std::string& name) { log::info("client", "event {}", name); });
     w.scenes().onActivated([&milestones](const std::string& name) { milestones.announce(name); });
-    w.system<services::AdStandIn>().listen([&milestones](services::AdKind, services::AdEvent event) {
-        if (event == services::AdEvent::Completed || event == services::AdEvent::Skipped) milestones.announce("ad-closed");
-    });
+    connectAds(milestones);
     registerScenes(w);
     if (options_.autopilot) {
         auto& autopilot = w.system<Autopilot>();

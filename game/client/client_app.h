@@ -11,6 +11,10 @@
 #include "game/client/client_options.h"
 #include "game/client/frontend.h"
 
+namespace dv::engine {
+class Milestones;
+}
+
 namespace dv::game {
 
 class ClientApp {
@@ -33,6 +37,7 @@ private:
     bool openWindow();
     void betweenWindowFrames();
     void watchNicknamePanel();
+    void connectAds(engine::Milestones& milestones);
     ClientOptions options_;
     std::uint64_t seed_ = 0;
     std::filesystem::path profileDir_;

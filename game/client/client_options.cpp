@@ -42,13 +42,16 @@ const char* clientUsage() {
         std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
            "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]]\n"
-           "                [--bot-countdown S] [--errand NAME[:ARG]]... [--version]\n"
+           "                [--bot-countdown S] [--ads player|complete|skip] [--errand NAME[:ARG]]... [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
            "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
            "         podium-full (the third finisher placed), ad-closed, tutorial-end or store-open; A>B is the first B\n"
            "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n"
+           "  --ads: how each advertisement the game shows ends (the stand-in of the ad service): player waits\n"
+           "         for the placeholder's Skip or Complete (the default in a window), complete watches it to\n"
+           "         the end (a rewarded ad pays its reward; the default headless), skip closes it at once\n"
            "  --errand NAME[:ARG] (repeatable, with --autopilot): done in the menu, in order, before play;\n"
            "         the event errands-done follows the last one, errand-failed any that fails:\n";
         for (const auto& kind : errandKinds()) t += "           " + std::string(kind.help) + "\n";
@@ -116,6 +119,11 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.botCountdown = seconds;
+        } else if (a == "--ads") {
+            if (!value(v) || !(o.adOutcome = services::adOutcomeNamed(v))) {
+                error = "--ads needs player, complete or skip";
+                return std::nullopt;
+            }
         } else if (a == "--errand") {
             if (!value(v)) return std::nullopt;
             std::string why;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "services/ads/ad_stand_in.h"
+
 namespace dv::game {
 
 struct ClientOptions {
@@ -19,6 +21,7 @@ struct ClientOptions {
     std::optional<float> botCountdown;               // the race scene's wait for players (s)
     bool autopilot = false;
     std::vector<std::string> errands;                // --errand: menu errands of the autopilot, in order
+    std::optional<services::AdOutcome> adOutcome;    // --ads; unset: the player in a window, complete headless
     double maxSeconds = 900;                         // give up after this much game time
     double frameSeconds = 1.0 / 60.0;
     bool realtime = false;                           // pace headless frames to real time

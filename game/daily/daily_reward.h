@@ -15,6 +15,10 @@ class Image;
 class Text;
 }  // namespace dv::engine
 
+// The pictures of the closed and the open chest (sprite keys the front end draws as a chest).
+inline constexpr const char* kClosedChest = "chest_closed";
+inline constexpr const char* kOpenChest = "chest_open";
+
 class DailyReward : public dv::engine::Component {
   public:
     dv::engine::Ref<dv::engine::Text> timeLabel;

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/daily/daily_data.h"
+#include "game/daily/daily_reward.h"
 #include "game/daily/daily_reward_manager.h"
 #include "game/daily/scene_records.h"
 #include "game/daily/task_manager.h"
@@ -71,11 +72,29 @@ void tasksPage(engine::World& world, const Built& menu, MainMenuUIContainer& c, 
     tasks.taskList = taskCatalogue(world);
 }
 
+// The countdown chest on the main page, with the interval and reward of data/daily.json.
+void chest(engine::World& world, const Built& menu) {
+    const auto& data = world.system<DailyData>().tables.chest;
+    auto& chest = world.createObject("DailyReward").addComponent<DailyReward>();
+    chest.timeLabel = part<engine::Text>(menu, "ChestLabel");
+    chest.timerButton = part<engine::Button>(menu, "ChestButton");
+    chest._progress = part<engine::Image>(menu, "ChestFill");
+    chest._closeTresr = kClosedChest;
+    chest._openTresr = kOpenChest;
+    chest.hours = data.hours;
+    chest.minutes = data.minutes;
+    chest.seconds = data.seconds;
+    chest.RewardToEarn = data.RewardToEarn;
+    engine::Ref<DailyReward> ref(&chest);
+    chest.timerButton->onClick.add([ref] {
+        if (auto* c = ref.get()) c->rewardClicked();
+    });
+}
+
 void watchPage(engine::World& world, const Built& menu) {
     auto ui = layout::buildLayout(world, layout::watchRewardsLayout(), "WatchRewards",
                                   layout::LabelLanguage::Preference, &menu["WatchRewardPanelBody"]);
-    if (!AdvertisingManager::Shared(world))
-        world.createObject("AdvertisingManager").addComponent<AdvertisingManager>();
+    addAdvertisingManager(world);
     auto& manager = world.createObject("WatchRewardManager").addComponent<WatchRewardManager>();
     const auto& rewards = world.system<DailyData>().tables.watchRewards;
     for (int i = 0; ui.find(layout::watchRewardName(i)); ++i) {
@@ -93,9 +112,15 @@ void watchPage(engine::World& world, const Built& menu) {
 }
 }  // namespace
 
+void addAdvertisingManager(engine::World& world) {
+    if (!AdvertisingManager::Shared(world))
+        world.createObject("AdvertisingManager").addComponent<AdvertisingManager>();
+}
+
 void buildDailyPages(engine::World& world, const Built& menu, MainMenuUIContainer& container,
                      MainSceneUI& menuUI) {
     calendarPage(world, menu, container);
+    chest(world, menu);
     tasksPage(world, menu, container, menuUI);
     watchPage(world, menu);
 }

@@ -9,6 +9,10 @@ class MainSceneUI;
 
 namespace dv::game {
 
+// The advertising manager of the session, made by the first scene that needs it (the menu, or a
+// race started straight away) and kept across scenes.
+void addAdvertisingManager(engine::World& world);
+
 void buildDailyPages(engine::World& world, const layout::Built& menu, MainMenuUIContainer& container,
                      MainSceneUI& menuUI);
 

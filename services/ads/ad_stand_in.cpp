@@ -16,11 +16,20 @@ const char* adEventName(AdEvent event) {
     return "?";
 }
 
+std::optional<AdOutcome> adOutcomeNamed(std::string_view name) {
+    if (name == "player") return AdOutcome::Player;
+    if (name == "complete") return AdOutcome::Complete;
+    if (name == "skip") return AdOutcome::Skip;
+    return std::nullopt;
+}
+
 void AdStandIn::load(AdKind kind) {
     if (!ready_[index(kind)]) loading_[index(kind)] = true;
 }
 
 void AdStandIn::beforeFrame() {
+    if (outcome_ == AdOutcome::Complete) complete();
+    if (outcome_ == AdOutcome::Skip) skip();
     for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
         if (!loading_[index(kind)]) continue;
         loading_[index(kind)] = false;

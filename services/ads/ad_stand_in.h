@@ -4,11 +4,14 @@
 // subsystem, so each client has its own.
 //
 // This stand-in shows no one's advertisement: a load is ready at the start of the next tick (as
-// the real SDK answers later, never inside the call); show() puts a ready ad up, and it stays
-// up - the front end draws a placeholder screen with skip and complete buttons - until
-// complete() or skip() ends it. Every listener hears each event.
+// the real SDK answers later, never inside the call); show() puts a ready ad up. With the outcome
+// Player it stays up - the front end draws a placeholder screen with skip and complete buttons -
+// until complete() or skip() ends it; with Complete or Skip the stand-in ends it itself at the
+// start of the next tick, as a viewer who watched to the end or closed it at once would (a run
+// without a player, or a test that wants one answer). Every listener hears each event.
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/system.h"
@@ -17,8 +20,11 @@ namespace dv::services {
 
 enum class AdKind { Interstitial, Rewarded };
 enum class AdEvent { Ready, Shown, Completed, Skipped };
+enum class AdOutcome { Player, Complete, Skip };
 const char* adKindName(AdKind kind);
 const char* adEventName(AdEvent event);
+// "player", "complete", "skip"; nullopt for any other text.
+std::optional<AdOutcome> adOutcomeNamed(std::string_view name);
 
 class AdStandIn : public engine::WorldSystem {
   public:
@@ -29,6 +35,9 @@ class AdStandIn : public engine::WorldSystem {
     };
 
     explicit AdStandIn(engine::World& world) : WorldSystem(world) {}
+
+    void setOutcome(AdOutcome outcome) { outcome_ = outcome; }
+    AdOutcome outcome() const { return outcome_; }
 
     void load(AdKind kind);
     bool isReady(AdKind kind) const { return ready_[index(kind)]; }
@@ -50,6 +59,7 @@ class AdStandIn : public engine::WorldSystem {
     bool ready_[2] = {false, false};
     bool loading_[2] = {false, false};
     std::optional<AdKind> showing_;
+    AdOutcome outcome_ = AdOutcome::Player;
     std::vector<Listener> listeners_;
     std::vector<Heard> events_;
 };

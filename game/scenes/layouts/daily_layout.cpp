@@ -88,12 +88,13 @@ std::vector<Element> calendar() {
                        .fade = true,
                        .alpha = 0,
                        .interactive = false});
+        // The tick sits in the tile's top corner, clear of the amount it dims.
         out.push_back({.name = keep(dailyRowName(r, "Tick")),
                        .parent = mark,
                        .kind = K::Label,
-                       .rect = {0, 20, kTileW, 56},
+                       .rect = {kTileW - 38, 0, 36, 32},
                        .textColor = c::kCoin,
-                       .fontSize = 44,
+                       .fontSize = 30,
                        .text = "\u2713"});
     }
     out.push_back(infoNotice("DailyRewardsInfoFade", 300));

@@ -116,6 +116,21 @@ const Element kMenu[] = {
     DV_SOCIAL_BUTTON("TwitterButton", 2, "Twitter"),
     DV_SOCIAL_BUTTON("InstagramButton", 3, "Instagram"),
 
+    // The countdown chest right of the stage: its title, the chest itself (the button, showing
+    // the open or the closed chest), the groove and fill of its interval, the label under it.
+    {.name = "ChestPanel", .parent = "MainFade", .rect = {1400, 190, 460, 440}, .background = c::kPanel},
+    {.name = "ChestPanelStripe", .parent = "ChestPanel", .rect = {0, 0, 460, 8}, .background = c::kAccent},
+    {.name = "ChestTitle", .parent = "ChestPanel", .kind = K::Label, .rect = {20, 24, 420, 52},
+     .textColor = c::kText, .fontSize = 36, .textKey = "dailyChest"},
+    {.name = "ChestButton", .parent = "ChestPanel", .kind = K::Button, .rect = {130, 90, 200, 190},
+     .background = c::kStage},
+    {.name = "ChestFillBack", .parent = "ChestPanel", .rect = {40, 306, 380, 24}, .background = c::kTrack},
+    // The fill is the interval's time left: empty while the chest can be claimed.
+    {.name = "ChestFill", .parent = "ChestPanel", .rect = {40, 306, 380, 24}, .background = c::kCoin,
+     .filledImage = true, .fill = 0},
+    {.name = "ChestLabel", .parent = "ChestPanel", .kind = K::Label, .rect = {20, 350, 420, 60},
+     .textColor = c::kCoin, .fontSize = 34},
+
     // The store's page over the 3D view, where the model on show stands right of the lists: no
     // shade, the page's own panels carry their backgrounds (built by the store, game/scenes
     // store_page.cpp); the close button sits under the section tabs, below the purchase pop-up.

@@ -4,6 +4,7 @@
 
 #include "engine/ui/text.h"
 #include "game/containers/game_texts.h"
+#include "game/manager/task_hooks.h"
 #include "services/ads/ad_stand_in.h"
 #include "unit/daily/daily_fixture.h"
 
@@ -89,6 +90,40 @@ TEST(WatchRewards, SpanishTextsReadTheCountAndTheCoinName) {
         EXPECT_EQ(m.rewardDescs[i]->text,
                   std::to_string(m.rewards[i].rewardCount) + " " +
                       std::string(*texts.text("StoreMessages", m.rewards[i].rewardType, "SPA")));
+}
+
+// The client's --ads setting: the stand-in ends each ad it shows by itself, a rewarded one paying
+// (complete) or failing (skip) as the viewer's press would, and the results screen's
+// interstitial after a race goes the same way.
+TEST(WatchRewards, TheAdSettingEndsEveryAdWithoutAPress) {
+    struct Case {
+        services::AdOutcome outcome;
+        bool paid;
+        services::AdEvent ends;
+    };
+    const Case cases[] = {{services::AdOutcome::Complete, true, services::AdEvent::Completed},
+                          {services::AdOutcome::Skip, false, services::AdEvent::Skipped}};
+    for (const auto& c : cases) {
+        DailyFixture f;
+        auto& m = f.watch();
+        auto& ads = f.w().system<services::AdStandIn>();
+        ads.setOutcome(c.outcome);
+        const int before = f.serverCoins();
+        m.StartRewardedAd(0);
+        EXPECT_EQ(ads.showing(), AdKind::Rewarded) << "shown first, ended at the next tick";
+        f.c.run(0.2);
+        EXPECT_FALSE(ads.showing());
+        EXPECT_EQ(f.serverCoins(), before + (c.paid ? m.rewards[0].rewardCount : 0)) << c.paid;
+        EXPECT_EQ(f.open(m, 0), !c.paid);
+        EXPECT_EQ(f.open(m, 1), c.paid) << "the chain moves on only for a paid reward";
+
+        game::RequestInterstitial(f.w());
+        EXPECT_EQ(ads.showing(), AdKind::Interstitial) << "the race's request reaches the stand-in";
+        f.c.run(0.1);
+        ASSERT_FALSE(ads.events().empty());
+        EXPECT_EQ(ads.events().back().kind, AdKind::Interstitial);
+        EXPECT_EQ(ads.events().back().event, c.ends);
+    }
 }
 
 TEST(WatchRewards, NoAdReadyShowsNothingThenTheLoadedOneShows) {

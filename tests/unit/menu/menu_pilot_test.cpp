@@ -29,7 +29,8 @@ TEST(MenuPilot, OnlyARunThatWantsARacePressesPlay) {
     }
 }
 
-// Errands are checked when the command line is read, so a mistyped one stops the run at once.
+// Errands (and how ads end) are checked when the command line is read, so a mistyped one stops
+// the run at once.
 TEST(MenuPilot, ErrandsOnTheCommandLineAreCheckedAsTheyAreRead) {
     struct Case {
         std::vector<std::string> args;
@@ -42,6 +43,15 @@ TEST(MenuPilot, ErrandsOnTheCommandLineAreCheckedAsTheyAreRead) {
         {{"--autopilot", "--errand", "fly:away"}, "--errand fly:away: no errand named fly"},
         {{"--errand", "wait:1"}, "--errand needs --autopilot"},
         {{"--autopilot", "--errand"}, "--errand needs a value"},
+        {{"--autopilot", "--errand", "collect-task", "--errand", "watch-ad:3"}, ""},
+        {{"--autopilot", "--errand", "collect-calendar", "--errand", "collect-task:2", "--ads", "skip"}, ""},
+        {{"--autopilot", "--errand", "watch-ad:4"}, "--errand watch-ad:4: watch-ad needs a reward number from 0 to 3"},
+        {{"--autopilot", "--errand", "watch-ad"}, "--errand watch-ad: watch-ad needs a reward number from 0 to 3"},
+        {{"--autopilot", "--errand", "collect-task:one"},
+         "--errand collect-task:one: collect-task takes a slot number (or nothing: the first ready task)"},
+        {{"--autopilot", "--errand", "collect-calendar:1"},
+         "--errand collect-calendar:1: collect-calendar takes no argument"},
+        {{"--autopilot", "--ads", "sometimes"}, "--ads needs player, complete or skip"},
     };
     for (const auto& k : cases) {
         std::string error;

@@ -73,6 +73,32 @@ TEST(Settings, FlagsOverrideTheConfigFileWhichOverridesDefaults) {
     EXPECT_FALSE(parseSettings({"--config", config.string()}).ok());
 }
 
+// A test moves a running server's date by rewriting the offset file; anything but one whole
+// number leaves the clock as it is.
+TEST(Settings, TheClockOffsetFileIsReadAtEachUse) {
+    dv::testing::TemporaryDirectory dir;
+    auto file = dir.path() / "offset";
+    auto s = parseSettings({"--clock-offset-file", file.string()});
+    ASSERT_TRUE(s.ok()) << s.error();
+    const UnixClock clock = offsetClock(file, [] { return std::int64_t{1000}; });
+    struct Case {
+        const char* content;  // nullptr: no file
+        std::int64_t expect;
+    };
+    const Case cases[] = {
+        {nullptr, 1000}, {"86400", 87400}, {" -600\n", 400}, {"", 1000},
+        {"12abc", 1000}, {"1.5", 1000},    {"99999999999999999999", 1000},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(file);
+        if (c.content) std::ofstream(file) << c.content;
+        EXPECT_EQ(clock(), c.expect) << (c.content ? c.content : "(no file)");
+    }
+    std::ofstream(file) << "3600";
+    EXPECT_NEAR(static_cast<double>(s->clock()()), static_cast<double>(systemUnixNow() + 3600), 2.0);
+    EXPECT_NEAR(static_cast<double>(parseSettings({})->clock()()), static_cast<double>(systemUnixNow()), 2.0);
+}
+
 TEST(DataDirLock, OneHolderAtATime) {
     dv::testing::TemporaryDirectory dir;
     auto first = DataDirLock::acquire(dir.path() / "data");

@@ -296,12 +296,14 @@ TEST_F(Window, TheLoadingSceneShowsItsTitleHintAndProgress) {
 }
 
 // The main menu of a known player (game/scenes/layouts/menu_layout.cpp): the top bar with the
-// player's card, rank bar and coins, the page buttons, the stage and play, with their texts.
+// player's card, rank bar and coins, the page buttons, the stage, the countdown chest ready to be
+// claimed and play, with their texts.
 TEST_F(Window, TheMainMenuShowsThePlayersCardThePageButtonsAndPlay) {
     auto image = shoot("menu.png", "Menu+2", {"--scene", "Menu"});
     ASSERT_TRUE(image);
     Canvas c{*image};
-    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kGold{0.96f, 0.78f, 0.26f};
+    constexpr Rgb kStage{0.16f, 0.19f, 0.30f}, kGold{0.96f, 0.78f, 0.26f}, kWood{0.55f, 0.33f, 0.16f},
+        kCoin{1.0f, 0.84f, 0.30f};
     expectSpots(c, {
                        {"the night background", 1100, 1000, kNight},
                        {"the top bar", 1000, 60, kPanel},
@@ -314,7 +316,10 @@ TEST_F(Window, TheMainMenuShowsThePlayersCardThePageButtonsAndPlay) {
                        {"the settings button", 480, 760, kPanel},
                        {"the runner's stage", 630, 360, kStage},
                        {"the play button", 1420, 870, kAccent},
+                       {"the countdown chest's panel", 1420, 615, kPanel},
+                       {"the chest on its button", 1580, 420, kWood},
                    });
+    EXPECT_GT(c.count(1420, 540, 420, 60, kCoin, 40), 150) << "the chest's CLAIM REWARD was not drawn";
     EXPECT_GT(c.count(560, 165, 780, 150, kAccent, 40), 3000) << "the title was not drawn";
     EXPECT_GT(c.count(150, 12, 620, 64, kText, 40), 300) << "the player's name was not drawn";
     EXPECT_GT(c.count(290, 78, 80, 48, kAccent, 40), 40) << "the rank number was not drawn";
