@@ -21,6 +21,7 @@
 #include "game/client/race_pilot.h"
 #include "game/client/scene_bootstrap.h"
 #include "game/client/tutorial_pilot.h"
+#include "game/client/until_watch.h"
 #include "game/containers/game_texts.h"
 #include "game/daily/daily_data.h"
 #include "game/menu/menu_data.h"
@@ -257,10 +258,10 @@ int ClientApp::run() {
     else if (!options_.realtime)
         loop.setBetweenFrames([this, &loop] { holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds); });
     const std::string& until = options_.until;
-    const std::vector<std::string> untilAny = untilEvents(until);
+    UntilWatch untilWatch(until);
     // With a screenshot asked for, --until waits for it too.
     auto done = [&] {
-        bool any = std::any_of(untilAny.begin(), untilAny.end(), [&](auto& e) { return milestones.reached(e); });
+        bool any = untilWatch.reached(milestones, w.clock().gameTime());
         return any && (options_.screenshot.empty() || screenshotTaken_);
     };
     bool reached = loop.runUntil(done, options_.maxSeconds);

@@ -27,16 +27,16 @@ bool readSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+}  // namespace
+
 // "race-start" or "race-start+2.5".
-bool readEvent(const std::string& text, std::string& event, double& delay) {
+bool readTimedEvent(const std::string& text, std::string& event, double& delay) {
     auto plus = text.find('+');
     event = text.substr(0, plus);
     delay = 0;
     if (event.empty()) return false;
     return plus == std::string::npos || (readNumber(text.substr(plus + 1), delay) && delay >= 0);
 }
-}  // namespace
-
 const char* clientUsage() {
     static const std::string text = [] {
         std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
@@ -91,11 +91,21 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
         else if (a == "--server") { if (!value(o.server)) return std::nullopt; }
         else if (a == "--profile") { if (!value(o.profileDir)) return std::nullopt; }
         else if (a == "--data") { if (!value(o.dataDir)) return std::nullopt; }
-        else if (a == "--until") { if (!value(o.until)) return std::nullopt; }
+        else if (a == "--until") {
+            if (!value(o.until)) return std::nullopt;
+            for (const auto& e : untilEvents(o.until)) {
+                std::string event;
+                double delay = 0;
+                if (!readTimedEvent(e, event, delay)) {
+                    error = "--until wants EVENT, EVENT+S or A,B, not " + o.until;
+                    return std::nullopt;
+                }
+            }
+        }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--at") {
-            if (!value(v) || !readEvent(v, o.screenshotAt, o.screenshotDelay)) {
+            if (!value(v) || !readTimedEvent(v, o.screenshotAt, o.screenshotDelay)) {
                 error = "--at needs an event, optionally with +seconds";
                 return std::nullopt;
             }

@@ -38,5 +38,7 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
 const char* clientUsage();
 // The events of --until: "Tutorial,Menu" is either; "" is none.
 std::vector<std::string> untilEvents(const std::string& until);
+// "race-start" or "race-start+2.5" (S game seconds after the event); false when malformed.
+bool readTimedEvent(const std::string& text, std::string& event, double& delay);
 
 }  // namespace dv::game
