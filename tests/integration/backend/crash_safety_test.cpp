@@ -197,7 +197,13 @@ TEST_P(CrashSafetyTest, EveryOperationAnsweredOkSurvivesTenKills) {
 
     std::mt19937 rng(GetParam() == Engine::Sqlite ? 11 : 12);
     for (int kill = 0; kill < kKills; ++kill) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(300, 1500)(rng)));
+        // Each kill falls into traffic: after the players are back at work (however loaded the
+        // machine is), at a random moment.
+        const int target = okAnswers.load() + kPlayers / 2;
+        for (int waited = 0; okAnswers.load() < target && waited < 10000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GE(okAnswers.load(), target) << "no traffic before kill " << kill;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1000)(rng)));
         server_->kill();
         start();
         ASSERT_TRUE(server_) << "the server did not come back after kill " << kill;
@@ -205,7 +211,6 @@ TEST_P(CrashSafetyTest, EveryOperationAnsweredOkSurvivesTenKills) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     running = false;
     for (auto& t : threads) t.join();
-    EXPECT_GT(okAnswers.load(), kPlayers * kKills) << "the players got through between the kills";
 
     BackendHttp http(port_);
     for (auto& p : players) {
