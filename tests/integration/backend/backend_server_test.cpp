@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "dv/version.h"
+#include "integration/backend/engine_store.h"
 #include "integration/backend/http_client.h"
 #include "integration/backend/server_process.h"
 #include "protocol/signed_token.h"
@@ -20,10 +21,8 @@ namespace {
 class BackendServerTest : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        if (GetParam() == Engine::Postgres) {
-            if (!postgresUrl()) GTEST_SKIP() << "DV_TEST_PG_URL is not set; scripts/test starts a PostgreSQL cluster for this";
-            schema_ = freshSchemaName();
-        }
+        store_ = std::make_unique<EngineStore>(GetParam(), dataDir());
+        if (store_->unavailable()) GTEST_SKIP() << EngineStore::kSkipReason;
         server_ = ServerProcess::start(serverArgs(), dir_.path());
         ASSERT_TRUE(server_);
         http_ = std::make_unique<BackendHttp>(server_->port());
@@ -31,16 +30,11 @@ protected:
     void TearDown() override {
         http_.reset();
         server_.reset();
-        if (!schema_.empty())
-            if (auto s = server::store::PostgresStore::open(postgresUrl(), schema_)) (*s)->dropSchema();
+        store_.reset();
     }
 
     std::filesystem::path dataDir() const { return dir_.path() / "data"; }
-    std::vector<std::string> storeArgs() const {
-        std::vector<std::string> a = {"--data-dir", dataDir().string()};
-        if (!schema_.empty()) a.insert(a.end(), {"--db", postgresUrl(), "--db-schema", schema_});
-        return a;
-    }
+    std::vector<std::string> storeArgs() const { return store_->args(); }
     // A race may be paid after a second, so a test need not wait a minute for a save's coins.
     std::vector<std::string> serverArgs() const {
         std::vector<std::string> a = storeArgs();
@@ -67,7 +61,7 @@ protected:
     BackendHttp& http() { return *http_; }
 
     TemporaryDirectory dir_;
-    std::string schema_;
+    std::unique_ptr<EngineStore> store_;
     std::unique_ptr<ServerProcess> server_;
     std::unique_ptr<BackendHttp> http_;
 };

@@ -146,6 +146,16 @@ public:
         return exitCode_;
     }
 
+    // SIGKILL, as a crash or a power cut ends it: no shutdown runs. Reaps it.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        detail::waitFor(pid_, std::chrono::seconds(5));
+        pid_ = -1;
+        ::close(stdout_);
+        exitCode_ = 128 + SIGKILL;
+    }
+
     int port() const { return port_; }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
     std::string stderrText() const { return detail::readAll(stderrFile_); }

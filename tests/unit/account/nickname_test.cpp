@@ -104,7 +104,7 @@ TEST_F(NicknamePanel, TheSuggestedNameIsTaken) {
     EXPECT_EQ(changes(), 1);
 }
 
-// The panel's check compares exactly, as the design has it; the server also holds the name in
+// The panel's check compares exactly, as the game's flow has it; the server also holds the name in
 // every other letter case (the chat tells senders apart ignoring it), so a case variant is
 // refused at the change and the panel shows the "taken" notice.
 TEST_F(NicknamePanel, ANameAnotherPlayerHoldsIsTakenInAnyLetterCase) {
