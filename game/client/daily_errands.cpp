@@ -56,8 +56,10 @@ struct Collection {
         };
         switch (stage) {
             case Stage::Opening:
-                if (group && group->isOpen() && group->interactable) next(Stage::Choosing);
-                else if (!group || group->alpha() == 0) pilot::tapIfReachable(w, w.find(page.open));
+                if (group && group->isOpen() && group->interactable)
+                    next(Stage::Choosing);
+                else if (!group || group->alpha() == 0)
+                    pilot::tapIfReachable(w, w.find(page.open));
                 return ErrandStep::Working;
             case Stage::Choosing:
                 if (auto* button = page.target(w, what); button && pilot::tapIfReachable(w, button)) {
@@ -65,7 +67,8 @@ struct Collection {
                     ++presses;
                     next(Stage::Answering);
                 } else if (now - since > kChooseSeconds) {
-                    failure = "nothing to collect on the page (" + (what.empty() ? "no button open" : what) + ")";
+                    failure =
+                        "nothing to collect on the page (" + (what.empty() ? "no button open" : what) + ")";
                     return ErrandStep::Failed;
                 }
                 return ErrandStep::Working;
@@ -122,7 +125,9 @@ std::optional<Errand> makeCollectCalendar(const std::string& arg, std::string& e
         return std::nullopt;
     }
     auto row = std::make_shared<int>(-1);
-    return collect({"DailyRewardsButton", "DailyRewardsFade", "DailyRewardsCloseButton",
+    return collect({"DailyRewardsButton",
+                    "DailyRewardsFade",
+                    "DailyRewardsCloseButton",
                     [row](engine::World& w, std::string& what) -> engine::SceneObject* {
                         for (int r = 0; r < DailyRewardContainer::kRows; ++r) {
                             auto* button = w.find(layout::dailyRowName(r, "Collect"));
@@ -135,7 +140,8 @@ std::optional<Errand> makeCollectCalendar(const std::string& arg, std::string& e
                     },
                     [row](engine::World& w) {
                         auto* m = w.findComponent<DailyRewardManager>();
-                        return m && *row >= 0 && static_cast<size_t>(*row) < m->currentDailyRewardList.size() &&
+                        return m && *row >= 0 &&
+                               static_cast<size_t>(*row) < m->currentDailyRewardList.size() &&
                                m->currentDailyRewardList[static_cast<size_t>(*row)].dailyRewardClaimed;
                     },
                     [](engine::World& w) {
@@ -154,31 +160,34 @@ std::optional<Errand> makeCollectTask(const std::string& arg, std::string& error
     }
     auto slot = std::make_shared<int>(-1);
     auto tasks = [](engine::World& w) { return TaskManager::Shared(w); };
-    return collect({"TasksButton", "TasksFade", "TasksCloseButton",
-                    [slot, tasks, want = *wanted](engine::World& w, std::string& what) -> engine::SceneObject* {
-                        auto* m = tasks(w);
-                        if (!m) return nullptr;
-                        for (int s = 0; s < static_cast<int>(m->currentTaskList.size()); ++s) {
-                            auto* button = w.find(layout::taskRowName(s, "Collect"));
-                            if ((want >= 0 && s != want) || !interactable(button)) continue;
-                            *slot = s;
-                            what = "task slot " + std::to_string(s) + " (catalogue task " +
-                                   std::to_string(m->currentTaskList[static_cast<size_t>(s)].taskNumber) + ")";
-                            return button;
-                        }
-                        if (want >= 0) what = "task slot " + std::to_string(want) + " is not ready";
-                        return nullptr;
-                    },
-                    [slot, tasks](engine::World& w) {
-                        auto* m = tasks(w);
-                        return m && *slot >= 0 && static_cast<size_t>(*slot) < m->currentTaskList.size() &&
-                               m->currentTaskList[static_cast<size_t>(*slot)].completionData.isTaskCompleted;
-                    },
-                    [tasks](engine::World& w) {
-                        auto* m = tasks(w);
-                        return m && m->claimPending();
-                    },
-                    {}});
+    return collect(
+        {"TasksButton",
+         "TasksFade",
+         "TasksCloseButton",
+         [slot, tasks, want = *wanted](engine::World& w, std::string& what) -> engine::SceneObject* {
+             auto* m = tasks(w);
+             if (!m) return nullptr;
+             for (int s = 0; s < static_cast<int>(m->currentTaskList.size()); ++s) {
+                 auto* button = w.find(layout::taskRowName(s, "Collect"));
+                 if ((want >= 0 && s != want) || !interactable(button)) continue;
+                 *slot = s;
+                 what = "task slot " + std::to_string(s) + " (catalogue task " +
+                        std::to_string(m->currentTaskList[static_cast<size_t>(s)].taskNumber) + ")";
+                 return button;
+             }
+             if (want >= 0) what = "task slot " + std::to_string(want) + " is not ready";
+             return nullptr;
+         },
+         [slot, tasks](engine::World& w) {
+             auto* m = tasks(w);
+             return m && *slot >= 0 && static_cast<size_t>(*slot) < m->currentTaskList.size() &&
+                    m->currentTaskList[static_cast<size_t>(*slot)].completionData.isTaskCompleted;
+         },
+         [tasks](engine::World& w) {
+             auto* m = tasks(w);
+             return m && m->claimPending();
+         },
+         {}});
 }
 
 // "watch-ad:N": watch-and-earn's reward N, watched through the ad service (--ads decides how the
@@ -198,30 +207,31 @@ std::optional<Errand> makeWatchAd(const std::string& arg, std::string& error) {
             if (events[e].kind == services::AdKind::Rewarded && events[e].event == event) return true;
         return false;
     };
-    return collect({"WatchEarnButton", "WatchRewardFade", "WatchRewardCloseButton",
-                    [i, heard](engine::World& w, std::string& what) -> engine::SceneObject* {
-                        auto* button = w.find(layout::watchRewardName(i, "Watch"));
-                        what = "watched reward " + std::to_string(i);
-                        *heard = w.system<services::AdStandIn>().events().size();
-                        return interactable(button) ? button : nullptr;
-                    },
-                    [i](engine::World& w) { return w.prefs().getInt("reward" + std::to_string(i)) == 1; },
-                    [watch](engine::World& w) {
-                        auto* m = watch(w);
-                        return w.system<services::AdStandIn>().showing().has_value() || (m && m->grantPending());
-                    },
-                    [heard, rewarded](engine::World& w) {
-                        return !rewarded(w, *heard, services::AdEvent::Shown);
-                    }});
+    return collect(
+        {"WatchEarnButton", "WatchRewardFade", "WatchRewardCloseButton",
+         [i, heard](engine::World& w, std::string& what) -> engine::SceneObject* {
+             auto* button = w.find(layout::watchRewardName(i, "Watch"));
+             what = "watched reward " + std::to_string(i);
+             *heard = w.system<services::AdStandIn>().events().size();
+             return interactable(button) ? button : nullptr;
+         },
+         [i](engine::World& w) { return w.prefs().getInt("reward" + std::to_string(i)) == 1; },
+         [watch](engine::World& w) {
+             auto* m = watch(w);
+             return w.system<services::AdStandIn>().showing().has_value() || (m && m->grantPending());
+         },
+         [heard, rewarded](engine::World& w) { return !rewarded(w, *heard, services::AdEvent::Shown); }});
 }
 }  // namespace
 
 std::vector<ErrandKind> dailyErrandKinds() {
     return {
-        {"collect-calendar", "collect-calendar  collects the reward calendar's row open today", makeCollectCalendar},
+        {"collect-calendar", "collect-calendar  collects the reward calendar's row open today",
+         makeCollectCalendar},
         {"collect-task", "collect-task[:N]  collects today's task in slot N (default: the first ready one)",
          makeCollectTask},
-        {"watch-ad", "watch-ad:N    watches the ad of watch-and-earn's reward N (0-3) for its reward", makeWatchAd},
+        {"watch-ad", "watch-ad:N    watches the ad of watch-and-earn's reward N (0-3) for its reward",
+         makeWatchAd},
     };
 }
 

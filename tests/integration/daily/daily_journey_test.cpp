@@ -27,7 +27,9 @@ constexpr std::int64_t kDay = 24 * 3600;
 constexpr int kRaceTries = 4;  // races a date may take until one of its tasks is done
 
 std::int64_t unixNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 struct Coins {
@@ -51,8 +53,8 @@ class DailyJourney : public ::testing::Test {
         ASSERT_TRUE(contract::loadRewardTables(DV_DATA_DIR, tables, error)) << error;
         offsetFile = scratch / "clock-offset";
         setDate(kFirstDate);
-        server = ServerProcess::start({"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0", "--chat",
-                                       "127.0.0.1:0", "--clock-offset-file", offsetFile.string()},
+        server = ServerProcess::start({"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0",
+                                       "--chat", "127.0.0.1:0", "--clock-offset-file", offsetFile.string()},
                                       scratch);
         ASSERT_NE(server, nullptr);
     }
@@ -65,9 +67,18 @@ class DailyJourney : public ::testing::Test {
     void setDate(std::int64_t unixTime) { std::ofstream(offsetFile) << unixTime - unixNow() << "\n"; }
 
     ClientRun client(std::vector<std::string> more) {
-        std::vector<std::string> args = {"--headless", "--server", "http://" + server->address(), "--profile",
-                                         (scratch / "player").string(), "--seed", "7", "--autopilot",
-                                         "--bot-countdown", "1", "--max-seconds", "600"};
+        std::vector<std::string> args = {"--headless",
+                                         "--server",
+                                         "http://" + server->address(),
+                                         "--profile",
+                                         (scratch / "player").string(),
+                                         "--seed",
+                                         "7",
+                                         "--autopilot",
+                                         "--bot-countdown",
+                                         "1",
+                                         "--max-seconds",
+                                         "600"};
         args.insert(args.end(), more.begin(), more.end());
         return runClient(args, scratch, std::chrono::seconds(120));
     }
