@@ -1,6 +1,8 @@
 // The party room: invitations, joining the leader, the leader's icons, kicking and leaving.
 #include <gtest/gtest.h>
 
+#include "engine/milestones.h"
+#include "game/match/network_initiate.h"
 #include "unit/social/social_fixture.h"
 
 namespace dv::testing {
@@ -150,6 +152,58 @@ TEST(Party, AcceptingWhileInAnotherPartyLeavesItFirst) {
     }, 8));
     EXPECT_EQ(SocialCluster::player(p.bobby).partyLeaderUserID, "Dora01");
     ASSERT_TRUE(p.s.cluster.runUntil([&] { return p.annie.net->currentRoom()->playerCount() == 1; }, 3));
+}
+
+// The leader's search takes the whole party into one race room of its own, where the match
+// starts with the three of them and no bot; back in the menu (as the results screen leaves:
+// out of the room, disconnected, the menu loaded) the party is whole again, led as before.
+TEST(PartyRace, TheLeadersSearchRacesThePartyInOneRoomAndTheMenuGathersItAgain) {
+    PartyFixture p;
+    p.gather();
+    const std::string partyRoom = p.annie.net->currentRoom()->name;
+    const std::vector<MatchClient*> all = {&p.annie, &p.bobby, &p.cyrus};
+    p.annie.world->findComponent<MainSceneUI>()->ButtonPressed("play");
+    ASSERT_TRUE(p.s.cluster.runUntil([&] {
+        return std::all_of(all.begin(), all.end(), [](MatchClient* c) { return c->saw("race search started"); });
+    }, 2));
+    // The loading scene's part: these worlds keep no PlayerSave to name the race scene.
+    p.s.cluster.run(MainSceneUI::kLoadDelay + 0.5);
+    for (auto* c : all) c->world->scenes().load("SampleScene1");
+    ASSERT_TRUE(p.s.cluster.runUntil([&] {
+        return std::all_of(all.begin(), all.end(), [](MatchClient* c) {
+            auto* match = NetworkInitiate::Shared(*c->world);
+            return match && match->startSequenceRan();
+        });
+    }, 40));
+    const std::string raceRoom = p.annie.net->currentRoom()->name;
+    EXPECT_NE(raceRoom, partyRoom);
+    for (auto* c : all) {
+        ASSERT_TRUE(c->inRoom()) << c->setup.nickname;
+        EXPECT_EQ(c->net->currentRoom()->name, raceRoom) << c->setup.nickname;
+        EXPECT_EQ(c->net->currentRoom()->playerCount(), 3) << c->setup.nickname;
+        EXPECT_TRUE(c->saw("Joined room")) << c->setup.nickname;
+        EXPECT_FALSE(c->saw("Bot for place")) << c->setup.nickname;
+    }
+    EXPECT_TRUE(p.annie.saw("3 players in the room: starting")) << "the leader made the room and starts it";
+
+    for (auto* c : all) {
+        c->net->leaveRoom();
+        c->net->disconnect();
+    }
+    p.s.cluster.run(0.5);
+    for (auto* c : all) c->world->scenes().load("Menu");
+    ASSERT_TRUE(p.s.cluster.runUntil([&] {
+        return std::all_of(all.begin(), all.end(), [](MatchClient* c) {
+            return c->world->system<engine::Milestones>().reached("party-regathered");
+        });
+    }, 20));
+    for (auto* c : all) {
+        EXPECT_TRUE(p.s.inParty(*c, 3)) << c->setup.nickname;
+        EXPECT_EQ(SocialCluster::player(*c).partyLeaderUserID, "Annie1") << c->setup.nickname;
+        EXPECT_NE(c->net->currentRoom()->name, raceRoom) << c->setup.nickname;
+    }
+    EXPECT_TRUE(SocialCluster::player(p.annie).isPartyLeader);
+    EXPECT_FALSE(SocialCluster::player(p.bobby).isPartyLeader);
 }
 
 }  // namespace
