@@ -49,6 +49,7 @@ void PartyManager::onCreate() {
     receive<"StorePartyLeaderIDLocally", &PartyManager::StorePartyLeaderIDLocally>();
     receive<"KickPartyMember", &PartyManager::KickPartyMember>();
     network().addCallbackTarget(*this, this);
+    world().system<dv::game::PartyRace>().connect();
     dv::engine::World* w = &world();
     world().system<dv::game::MenuHooks>().partyRaceRoom = [w](const std::string& roomName, bool leads) {
         w->system<dv::game::PartyRace>().plan(roomName, leads);

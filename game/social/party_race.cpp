@@ -11,10 +11,13 @@ namespace dv::game {
 
 namespace net = services::net;
 
+void PartyRace::connect() {
+    world().system<net::Network>().addCallbackTarget(*this, this);  // a second add is ignored
+    world().system<RaceSearchHook>().searchRaceRoom = [this] { return searchRaceRoom(); };
+}
+
 void PartyRace::plan(const std::string& roomName, bool leads) {
-    auto& network = world().system<net::Network>();
-    network.addCallbackTarget(*this, this);  // once: a second add is ignored
-    auto& hook = world().system<RaceSearchHook>();
+    connect();
     roomName_ = roomName;
     leads_ = leads;
     if (roomName.empty()) {
@@ -22,13 +25,19 @@ void PartyRace::plan(const std::string& roomName, bool leads) {
         return;
     }
     step_ = Step::Planned;
-    hook.searchRaceRoom = [this] { return searchRaceRoom(); };
     world().log().info("party", "The party races in room {} ({})", roomName, leads ? "made here" : "joined");
 }
 
 bool PartyRace::searchRaceRoom() {
-    if (step_ != Step::Planned) return false;
     auto& network = world().system<net::Network>();
+    auto* player = PlayerContainer::Shared(world());
+    // A search of one's own from the party room: the party room is left for this race only.
+    if (step_ == Step::Idle && player && player->isInParty && network.inRoom() && network.leaveRoom()) {
+        world().log().info("party", "Racing without the party: leaving the party room for this race");
+        step_ = Step::LeavingAlone;
+        return true;
+    }
+    if (step_ != Step::Planned) return false;
     enteringSince_ = world().clock().gameTime();
     // One room at a time: the party room goes first, and the race room is asked for once it has.
     if (network.inRoom() && network.leaveRoom()) {
@@ -64,6 +73,9 @@ void PartyRace::enter() {
 
 void PartyRace::onLeftRoom() {
     if (step_ == Step::Leaving) enter();
+    if (step_ != Step::LeavingAlone) return;
+    step_ = Step::Idle;
+    world().system<net::Network>().joinRandomRoom();
 }
 
 void PartyRace::onJoinedRoom() {
@@ -103,7 +115,6 @@ void PartyRace::searchAlone(const std::string& why) {
 void PartyRace::finish() {
     step_ = Step::Idle;
     roomName_.clear();
-    world().system<RaceSearchHook>().searchRaceRoom = nullptr;
 }
 
 }  // namespace dv::game

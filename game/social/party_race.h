@@ -6,7 +6,8 @@
 // with the others as expected users, the others join it by name (again every half second until
 // the leader has made it). The match room's own joined-room steps then announce each of them
 // there, and free places are filled by bots as usual. A member whose leader's room never opens
-// searches alone after kGiveUpSeconds. The party itself stays in PlayerContainer, so the menu
+// searches alone after kGiveUpSeconds, and so does a member who started a search of its own: it
+// leaves the party room for the race. The party itself stays in PlayerContainer, so the menu
 // gathers it again after the race (PartyManager::GatherPartyAgain).
 #include <string>
 #include <vector>
@@ -25,11 +26,14 @@ class PartyRace : public engine::WorldSystem, public engine::Lifetime, public se
 
     using WorldSystem::WorldSystem;
 
+    // Takes the match room's hook and hears the relay (once; the menu's party does it).
+    void connect();
     // The race room the next search goes to, made by this player (`leads`) or joined; an empty
     // name forgets the plan (the search was cancelled).
     void plan(const std::string& roomName, bool leads);
     const std::string& roomName() const { return roomName_; }
-    // The match room's hook: true when a plan takes the search over.
+    // The match room's hook: true when it takes the search over (a plan, or a party room to
+    // leave first).
     bool searchRaceRoom();
 
     void beforeFrame() override;
@@ -41,7 +45,7 @@ class PartyRace : public engine::WorldSystem, public engine::Lifetime, public se
     void onCreateRoomFailed(services::net::ReturnCode code, const std::string& message) override;
 
   private:
-    enum class Step { Idle, Planned, Leaving, Entering, Retrying };
+    enum class Step { Idle, Planned, Leaving, Entering, Retrying, LeavingAlone };
     void enter();
     void finish();
     void searchAlone(const std::string& why);

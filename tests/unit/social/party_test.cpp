@@ -154,6 +154,20 @@ TEST(Party, AcceptingWhileInAnotherPartyLeavesItFirst) {
     ASSERT_TRUE(p.s.cluster.runUntil([&] { return p.annie.net->currentRoom()->playerCount() == 1; }, 3));
 }
 
+// `starter` presses play; the worlds of `all` (the party) go to the race scene as the loading
+// scene would take them (these worlds keep no PlayerSave to name it); true once each has started.
+bool raceFromTheMenu(SocialCluster& s, MatchClient& starter, const std::vector<MatchClient*>& all) {
+    starter.world->findComponent<MainSceneUI>()->ButtonPressed("play");
+    s.cluster.run(MainSceneUI::kLoadDelay + 0.5);
+    for (auto* c : all) c->world->scenes().load("SampleScene1");
+    return s.cluster.runUntil([&] {
+        return std::all_of(all.begin(), all.end(), [](MatchClient* c) {
+            auto* match = NetworkInitiate::Shared(*c->world);
+            return match && match->startSequenceRan();
+        });
+    }, 40);
+}
+
 // The leader's search takes the whole party into one race room of its own, where the match
 // starts with the three of them and no bot; back in the menu (as the results screen leaves:
 // out of the room, disconnected, the menu loaded) the party is whole again, led as before.
@@ -162,19 +176,7 @@ TEST(PartyRace, TheLeadersSearchRacesThePartyInOneRoomAndTheMenuGathersItAgain) 
     p.gather();
     const std::string partyRoom = p.annie.net->currentRoom()->name;
     const std::vector<MatchClient*> all = {&p.annie, &p.bobby, &p.cyrus};
-    p.annie.world->findComponent<MainSceneUI>()->ButtonPressed("play");
-    ASSERT_TRUE(p.s.cluster.runUntil([&] {
-        return std::all_of(all.begin(), all.end(), [](MatchClient* c) { return c->saw("race search started"); });
-    }, 2));
-    // The loading scene's part: these worlds keep no PlayerSave to name the race scene.
-    p.s.cluster.run(MainSceneUI::kLoadDelay + 0.5);
-    for (auto* c : all) c->world->scenes().load("SampleScene1");
-    ASSERT_TRUE(p.s.cluster.runUntil([&] {
-        return std::all_of(all.begin(), all.end(), [](MatchClient* c) {
-            auto* match = NetworkInitiate::Shared(*c->world);
-            return match && match->startSequenceRan();
-        });
-    }, 40));
+    ASSERT_TRUE(raceFromTheMenu(p.s, p.annie, all));
     const std::string raceRoom = p.annie.net->currentRoom()->name;
     EXPECT_NE(raceRoom, partyRoom);
     for (auto* c : all) {
@@ -204,6 +206,40 @@ TEST(PartyRace, TheLeadersSearchRacesThePartyInOneRoomAndTheMenuGathersItAgain) 
     }
     EXPECT_TRUE(SocialCluster::player(p.annie).isPartyLeader);
     EXPECT_FALSE(SocialCluster::player(p.bobby).isPartyLeader);
+}
+
+// A party of two races in its own room too; its leader made the room, so its bot countdown
+// fills the free place.
+TEST(PartyRace, ATwoPlayerPartyGetsABotInTheFreePlace) {
+    PartyFixture p;
+    p.invite(p.annie, "Bobby1");
+    p.accept(p.bobby);
+    ASSERT_TRUE(p.s.inParty(p.bobby, 2));
+    ASSERT_TRUE(raceFromTheMenu(p.s, p.annie, {&p.annie, &p.bobby}));
+    EXPECT_EQ(p.bobby.net->currentRoom()->name, p.annie.net->currentRoom()->name);
+    EXPECT_EQ(p.annie.net->currentRoom()->playerCount(), 2);
+    EXPECT_TRUE(p.annie.saw("No more players came: starting with bots"));
+    EXPECT_EQ(p.annie.linesWith("Bot for place 3 announced").size(), 1u);
+    EXPECT_TRUE(p.annie.linesWith("Bot for place 2").empty());
+}
+
+// A member who starts a search of its own races without the party (the leader is not taken
+// along) and finds the party again back in the menu.
+TEST(PartyRace, AMemberSearchingAloneLeavesThePartyRoomForTheRaceOnly) {
+    PartyFixture p;
+    p.gather();
+    const std::string partyRoom = p.annie.net->currentRoom()->name;
+    ASSERT_TRUE(raceFromTheMenu(p.s, p.bobby, {&p.bobby}));
+    EXPECT_NE(p.bobby.net->currentRoom()->name, partyRoom);
+    EXPECT_TRUE(p.bobby.saw("Racing without the party"));
+    EXPECT_EQ(p.annie.net->currentRoom()->name, partyRoom);
+    EXPECT_FALSE(p.annie.saw("race search started")) << "a member's start is not passed on";
+    p.bobby.net->leaveRoom();
+    p.bobby.net->disconnect();
+    p.s.cluster.run(0.5);
+    p.bobby.world->scenes().load("Menu");
+    EXPECT_TRUE(p.s.inParty(p.bobby, 3));
+    EXPECT_EQ(p.bobby.net->currentRoom()->name, partyRoom);
 }
 
 }  // namespace
