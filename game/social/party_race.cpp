@@ -6,6 +6,7 @@
 #include "game/containers/player_container.h"
 #include "game/networking/race_search_hook.h"
 #include "services/net/network.h"
+#include "services/net/types.h"
 
 namespace dv::game {
 
@@ -18,6 +19,11 @@ void PartyRace::connect() {
 
 void PartyRace::plan(const std::string& roomName, bool leads) {
     connect();
+    // The name comes from another player's call: one the relay could not carry is no plan.
+    if (roomName.size() > protocol::relay::kMaxRoomName) {
+        world().log().warning("party", "A race room name of {} bytes is ignored", roomName.size());
+        return;
+    }
     roomName_ = roomName;
     leads_ = leads;
     if (roomName.empty()) {
