@@ -306,6 +306,9 @@ void PartyManager::LeaveParty() {
         player->isPartyLeader = false;
         player->partyMemberIDs.clear();
     }
+    // Leaving while still waiting to be gathered again after a race: nobody is waited for now.
+    racedWith_.clear();
+    if (auto* popUps = PopUpManager::Shared(world())) popUps->awaitingLeaderRoom = false;
 }
 
 void PartyManager::onLeftRoom() {

@@ -242,5 +242,23 @@ TEST(PartyRace, AMemberSearchingAloneLeavesThePartyRoomForTheRaceOnly) {
     EXPECT_EQ(p.bobby.net->currentRoom()->name, partyRoom);
 }
 
+// Back from a race with a leader who is not coming back: leaving the party ends the wait for
+// the leader, and the player stays out of any party room when the leader turns up later.
+TEST(PartyRace, LeavingWhileWaitingForTheLeaderEndsTheWait) {
+    PartyFixture p;
+    p.gather();
+    for (auto* c : {&p.annie, &p.bobby}) c->net->leaveRoom();
+    p.s.cluster.run(0.3);
+    SocialCluster::popUps(p.bobby).FollowLeader();  // as the menu does back from the race
+    p.s.cluster.run(1.0);
+    EXPECT_FALSE(p.bobby.inRoom()) << "the leader is in no room yet";
+    SocialCluster::party(p.bobby).LeaveParty();
+    SocialCluster::party(p.annie).CreateRoom({});
+    p.s.cluster.run(2.0);
+    EXPECT_TRUE(p.annie.inRoom());
+    EXPECT_FALSE(p.bobby.inRoom()) << "a player who left follows nobody";
+    EXPECT_FALSE(SocialCluster::player(p.bobby).isInParty);
+}
+
 }  // namespace
 }  // namespace dv::testing
