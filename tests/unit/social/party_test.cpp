@@ -260,5 +260,26 @@ TEST(PartyRace, LeavingWhileWaitingForTheLeaderEndsTheWait) {
     EXPECT_FALSE(SocialCluster::player(p.bobby).isInParty);
 }
 
+// Back from a race a member may look for its leader while the leader is still in the closed
+// race room: the refused join asks where the leader is again, and finds the new party room.
+TEST(PartyRace, AFollowerRefusedByTheLeadersOldRoomFindsItsNewOne) {
+    PartyFixture p;
+    p.gather();
+    for (auto* c : {&p.annie, &p.bobby, &p.cyrus}) c->net->leaveRoom();
+    p.s.cluster.run(0.3);
+    net::RoomOptions closed;
+    closed.maxPlayers = 3;
+    closed.isOpen = false;
+    p.annie.net->createRoom("race-over", closed);
+    ASSERT_TRUE(p.s.cluster.runUntil([&] { return p.annie.inRoom(); }, 3));
+    SocialCluster::popUps(p.bobby).FollowLeader();
+    ASSERT_TRUE(p.s.cluster.runUntil([&] { return p.bobby.saw("Failed to join room: race-over"); }, 3));
+    p.annie.net->leaveRoom();
+    p.s.cluster.run(0.3);
+    SocialCluster::party(p.annie).CreateRoom({"Bobby1"});
+    ASSERT_TRUE(p.s.inParty(p.bobby, 2));
+    EXPECT_EQ(p.bobby.net->currentRoom()->name, p.annie.net->currentRoom()->name);
+}
+
 }  // namespace
 }  // namespace dv::testing
