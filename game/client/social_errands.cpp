@@ -98,7 +98,8 @@ std::optional<Errand> makeAddFriend(const std::string& nick, std::string& error)
                 return ErrandStep::Working;
             case Step::Type:
                 if (!field || !pilot::tapIfReachable(w, object)) return ErrandStep::Working;
-                for (size_t i = engine::utf8Length(field->text()); i > 0; --i) pilot::pressKey(w, engine::Key::Backspace);
+                for (size_t i = engine::utf8Length(field->text()); i > 0; --i)
+                    pilot::pressKey(w, engine::Key::Backspace);
                 pilot::typeText(w, nick);
                 pilot::pressKey(w, engine::Key::Enter);
                 *step = Step::Press;
@@ -127,7 +128,8 @@ std::optional<Errand> makeAddFriend(const std::string& nick, std::string& error)
 // "accept-friend[:NICK]": accepts the friend request pop-up (from NICK, when named).
 std::optional<Errand> makeAcceptFriend(const std::string& nick, std::string&) {
     return Errand([nick](engine::World& w, std::string&) {
-        return acceptPopUp(w, "FriendRequestPopupFade", "FriendRequestUsernameText", "FriendRequestAccept", nick)
+        return acceptPopUp(w, "FriendRequestPopupFade", "FriendRequestUsernameText", "FriendRequestAccept",
+                           nick)
                    ? ErrandStep::Done
                    : ErrandStep::Working;
     });
@@ -163,12 +165,14 @@ std::optional<Errand> makeAcceptInvite(const std::string& nick, std::string&) {
     auto accepted = std::make_shared<bool>(false);
     return Errand([nick, accepted](engine::World& w, std::string&) {
         if (!*accepted) {
-            *accepted = acceptPopUp(w, "PartyInvitePopupFade", "PartyInviteUsernameText", "PartyInviteAccept", nick);
+            *accepted =
+                acceptPopUp(w, "PartyInvitePopupFade", "PartyInviteUsernameText", "PartyInviteAccept", nick);
             return ErrandStep::Working;
         }
         auto* player = PlayerContainer::Shared(w);
-        return player && player->isInParty && w.system<services::net::Network>().inRoom() ? ErrandStep::Done
-                                                                                          : ErrandStep::Working;
+        return player && player->isInParty && w.system<services::net::Network>().inRoom()
+                   ? ErrandStep::Done
+                   : ErrandStep::Working;
     });
 }
 
@@ -184,7 +188,7 @@ std::optional<Errand> makeWaitParty(const std::string& arg, std::string& error) 
         auto* player = PlayerContainer::Shared(w);
         const auto* room = w.system<services::net::Network>().currentRoom();
         return player && player->isInParty && room && room->playerCount() >= players ? ErrandStep::Done
-                                                                                   : ErrandStep::Working;
+                                                                                     : ErrandStep::Working;
     });
 }
 }  // namespace

@@ -74,7 +74,8 @@ void PartyRace::enter() {
     }
     net::RoomOptions options;
     options.maxPlayers = kRacePlaces;  // open and visible: a free place may go to anyone, or to a bot
-    if (!network.createRoom(roomName_, options, otherMembers())) searchAlone("the race room could not be asked for");
+    if (!network.createRoom(roomName_, options, otherMembers()))
+        searchAlone("the race room could not be asked for");
 }
 
 void PartyRace::onLeftRoom() {

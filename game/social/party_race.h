@@ -18,7 +18,9 @@
 
 namespace dv::game {
 
-class PartyRace : public engine::WorldSystem, public engine::Lifetime, public services::net::NetworkCallbacks {
+class PartyRace : public engine::WorldSystem,
+                  public engine::Lifetime,
+                  public services::net::NetworkCallbacks {
   public:
     static constexpr double kRetrySeconds = 0.5;
     static constexpr double kGiveUpSeconds = 30.0;

@@ -108,5 +108,6 @@ TEST(ChatSender, OnlyTheTicketHoldersOwnNameReachesAnyone) {
 
     EXPECT_TRUE(b.logged("MalloryRun has sent " + bNick + " a friend request!")) << b.tail();
     EXPECT_FALSE(b.logged("a party invitation!")) << b.tail();
-    EXPECT_EQ(b.captures(R"(chat: (\S+) has sent)").size(), 1u) << "only the honest request was heard\n" << b.tail();
+    EXPECT_EQ(b.captures(R"(chat: (\S+) has sent)").size(), 1u) << "only the honest request was heard\n"
+                                                                << b.tail();
 }

@@ -31,17 +31,28 @@ class PartyClient : public ClientProcess {
         std::istringstream in(log());
         for (std::string line; std::getline(in, line);) all.push_back(line);
         std::string out = "--- " + name_ + " (last lines) ---\n";
-        for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) out += all[i] + "\n";
+        for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i)
+            out += all[i] + "\n";
         return out;
     }
 
   private:
     static std::vector<std::string> args(const std::filesystem::path& dir, int port, const std::string& name,
                                          int seed, const std::vector<std::string>& extra) {
-        std::vector<std::string> a = {"--headless", "--server", "http://127.0.0.1:" + std::to_string(port),
-                                      "--profile", (dir / ("profile-" + name)).string(), "--autopilot",
-                                      "--scene", "Menu", "--until", "party-regathered", "--seed",
-                                      std::to_string(seed), "--max-seconds", "2400"};
+        std::vector<std::string> a = {"--headless",
+                                      "--server",
+                                      "http://127.0.0.1:" + std::to_string(port),
+                                      "--profile",
+                                      (dir / ("profile-" + name)).string(),
+                                      "--autopilot",
+                                      "--scene",
+                                      "Menu",
+                                      "--until",
+                                      "party-regathered",
+                                      "--seed",
+                                      std::to_string(seed),
+                                      "--max-seconds",
+                                      "2400"};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }

@@ -31,19 +31,21 @@ TEST(PartyRace, FriendsInvitedIntoAPartyRaceInOneRoomAndComeBackStillInTheParty)
     const std::vector<std::string> guest = {"--errand", "accept-friend", "--errand", "accept-invite"};
     PartyClient b(dir.path, server->port(), "B", 2, guest);
     PartyClient c(dir.path, server->port(), "C", 3, guest);
-    ASSERT_TRUE(waitUntil([&] { return b.logged("chat: Connected to chat") && c.logged("chat: Connected to chat"); },
-                          60s))
+    ASSERT_TRUE(waitUntil(
+        [&] { return b.logged("chat: Connected to chat") && c.logged("chat: Connected to chat"); }, 60s))
         << tails({&b, &c});
     const std::string bNick = b.nickname(), cNick = c.nickname();
     ASSERT_FALSE(bNick.empty());
     ASSERT_FALSE(cNick.empty());
 
     // A's bot countdown outlasts any wait: a free place would show as a bot.
-    PartyClient a(dir.path, server->port(), "A", 1,
-                  {"--bot-countdown", "600", "--errand", "add-friend:" + bNick, "--errand", "add-friend:" + cNick,
-                   "--errand", "invite:" + bNick, "--errand", "invite:" + cNick, "--errand", "wait-party:3"});
+    PartyClient a(
+        dir.path, server->port(), "A", 1,
+        {"--bot-countdown", "600", "--errand", "add-friend:" + bNick, "--errand", "add-friend:" + cNick,
+         "--errand", "invite:" + bNick, "--errand", "invite:" + cNick, "--errand", "wait-party:3"});
     const std::vector<PartyClient*> all = {&a, &b, &c};
-    for (auto* p : all) EXPECT_EQ(p->wait(240s), 0) << p->name() << " did not end with the party whole\n" << tails(all);
+    for (auto* p : all)
+        EXPECT_EQ(p->wait(240s), 0) << p->name() << " did not end with the party whole\n" << tails(all);
     if (::testing::Test::HasFailure()) return;
     const std::string aNick = a.nickname();
 
