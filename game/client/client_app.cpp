@@ -17,6 +17,7 @@
 #include "game/client/autopilot.h"
 #include "base/data_paths.h"
 #include "game/client/menu_pilot.h"
+#include "game/client/results_pilot.h"
 #include "game/client/opening_pilot.h"
 #include "game/client/race_pilot.h"
 #include "game/client/scene_bootstrap.h"
@@ -237,6 +238,7 @@ int ClientApp::run() {
         addRacePilot(autopilot, kRaceScene);
         bool race = runWantsRace(untilEvents(options_.until));
         if (race || !options_.errands.empty()) addMenuPilot(autopilot, options_.errands, race);
+        if (runWantsMenuAfterRace(untilEvents(options_.until))) addResultsPilot(autopilot, kRaceScene);
     }
 
     std::string first = options_.scene.empty() ? kOpeningScene : options_.scene;

@@ -11,6 +11,7 @@
 #include "game/client/autopilot.h"
 #include "game/client/errands.h"
 #include "game/client/pilot_input.h"
+#include "game/containers/player_container.h"
 #include "game/menu/main_menu_ui_container.h"
 #include "game/menu/main_scene_ui.h"
 #include "game/scenes/scenes.h"
@@ -33,21 +34,27 @@ struct MenuPilot {
     };
     std::deque<Pending> errands;
     bool pressPlay = true;
-    bool stopped = false;                // an errand failed: nothing more is done
-    engine::Ref<MainSceneUI> pressedIn;  // the menu visit whose play was pressed
+    bool stopped = false;  // an errand failed: nothing more is done
+    bool pressed = false;  // play was pressed: a run races once
 
     void operator()(engine::World& w) {
         auto* menu = w.findComponent<MainSceneUI>();
         auto* ui = MainMenuUIContainer::Shared(w);
-        if (stopped || !menu || !ui || pressedIn.get() == menu || menu->isStartedLooking) return;
+        if (stopped || !menu || !ui || menu->isStartedLooking) return;
         auto* cover = ui->fadeObj.get();
         if (cover && cover->alpha() > 0) return;
         if (!errands.empty() && !runErrand(w)) return;
         auto* play = w.find("PlayButton");
-        if (!pressPlay || !play || !pilot::reachable(w, *play)) return;
+        if (pressed || !pressPlay || followsLeader(w) || !play || !pilot::reachable(w, *play)) return;
         w.log().info("autopilot", "pressing play in the menu");
         pilot::tap(w, *play);
-        pressedIn = menu;
+        pressed = true;
+    }
+
+    // A party member's search starts with its leader's; its own press would race it alone.
+    static bool followsLeader(engine::World& w) {
+        auto* player = PlayerContainer::Shared(w);
+        return player && player->isInParty && !player->isPartyLeader;
     }
 
     // Works the first errand; true once none is left.
@@ -72,6 +79,16 @@ struct MenuPilot {
     }
 };
 }  // namespace
+
+bool runWantsMenuAfterRace(const std::vector<std::string>& untilEvents) {
+    return std::any_of(untilEvents.begin(), untilEvents.end(), [](std::string_view e) {
+        e = e.substr(0, e.find('+'));
+        if (e == "party-regathered") return true;
+        auto after = e.find('>');
+        return after != std::string_view::npos && !beforeTheRace(e.substr(0, after)) &&
+               beforeTheRace(e.substr(after + 1));
+    });
+}
 
 bool runWantsRace(const std::vector<std::string>& untilEvents) {
     return untilEvents.empty() || std::any_of(untilEvents.begin(), untilEvents.end(),

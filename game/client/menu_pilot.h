@@ -1,8 +1,10 @@
 #pragma once
 // The autopilot's part in the main menu: once the menu has faded in it does the run's errands
 // (errands.h) in order, then, when the run asks for a race, presses play - a tap on the play
-// button's rectangle - once per visit of the menu. A run that stops at the menu (`--until Menu`,
-// or only events up to it) is left standing there once its errands are done.
+// button's rectangle - once per run (back from the race it stays in the menu). A party member
+// that is not the leader never presses play: its search starts with the leader's. A run that
+// stops at the menu (`--until Menu`, or only events up to it) is left standing there once its
+// errands are done.
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@ class Autopilot;
 // Whether a run that stops at any of `untilEvents` wants a race: no events (play on), or one
 // that only a race or what follows it can reach.
 bool runWantsRace(const std::vector<std::string>& untilEvents);
+// Whether the run goes back to the menu after its race: an event "A>B" with A a race's and B
+// the menu's (results>Menu), or "party-regathered".
+bool runWantsMenuAfterRace(const std::vector<std::string>& untilEvents);
 
 // `errands`: --errand texts, already checked by the options. Announces "errands-done" after the
 // last one, or "errand-failed" (and quits) when one fails.

@@ -11,6 +11,7 @@
 #include "game/containers/player_container.h"
 #include "game/interface/tutorial_intro_manager.h"
 #include "game/networking/characters.h"
+#include "game/networking/race_search_hook.h"
 #include "game/networking/room_names.h"
 #include "services/net/network.h"
 
@@ -115,6 +116,7 @@ void NetworkInitiate::JoinRandomRoom() {
         searchPrivateRoom();
         return;
     }
+    if (world().system<dv::game::RaceSearchHook>().takesOverSearch()) return;  // a party's own room
     network().joinRandomRoom();
 }
 
@@ -169,7 +171,14 @@ void NetworkInitiate::onJoinRoomFailed(net::ReturnCode, const std::string& messa
         schedule<&NetworkInitiate::CreateNewRoom>(kJoinRetrySeconds);
 }
 
+// Whoever made the race room counts down for bots, whether this match room drew its name or the
+// room came by name from elsewhere (a party's leader).
+void NetworkInitiate::onCreatedRoom() {
+    if (!isTutorial) isSearchingForPlayers = true;
+}
+
 void NetworkInitiate::onJoinedRoom() {
+    joinedRaceRoom_ = true;
     auto& n = network();
     auto* player = PlayerContainer::Shared(world());
     int totalWins = 0;
@@ -215,7 +224,9 @@ void NetworkInitiate::requestStart() {
 void NetworkInitiate::onFrame() {
     auto& n = network();
     const auto* room = n.currentRoom();
-    if (!room || n.state() != net::ClientState::Joined) return;
+    // Only the room joined in this scene is the race's: a client may arrive still in another
+    // (its party's), where no start may be decided.
+    if (!room || n.state() != net::ClientState::Joined || !joinedRaceRoom_) return;
     if (isTutorial) {
         if (isTutorialIntroStarted) return;
         isTutorialIntroStarted = true;

@@ -83,6 +83,7 @@ class NetworkInitiate : public dv::game::MatchRoom,
     void CreateNewRoom();
     void onConnectedToMaster() override;
     void onJoinRandomFailed(dv::services::net::ReturnCode code, const std::string& message) override;
+    void onCreatedRoom() override;
     void onJoinedRoom() override;
     void onJoinRoomFailed(dv::services::net::ReturnCode code, const std::string& message) override;
 
@@ -131,5 +132,6 @@ class NetworkInitiate : public dv::game::MatchRoom,
 
     bool startSequenceRan_ = false;
     bool connecting_ = false;
+    bool joinedRaceRoom_ = false;  // a room was joined in this scene (see onFrame)
     std::vector<int> announcedBotPlaces_;
 };

@@ -7,7 +7,9 @@
 #include "game/containers/player_container.h"
 #include "game/menu/main_menu_ui_container.h"
 #include "game/menu/main_scene_ui.h"
+#include "game/menu/menu_hooks.h"
 #include "game/networking/game_network_view.h"
+#include "game/networking/room_names.h"
 
 namespace {
 void setShown(const dv::engine::Ref<dv::engine::SceneObject>& object, bool shown) {
@@ -53,21 +55,24 @@ void MainSceneUI::endSearch() {
     log().info("menu", "race search cancelled");
 }
 
+// The leader names the race room the whole party meets in; the members hear it with the start.
 void MainSceneUI::startSearch() {
     beginSearch();
     auto* player = PlayerContainer::Shared(world());
-    if (player && player->isInParty && player->isPartyLeader) sendToParty("StartQueueSimultaneously");
+    if (!player || !player->isInParty || !player->isPartyLeader) return;
+    std::string raceRoom = dv::game::roomNameOf(random().range(0.0f, kRaceRoomNameRange));
+    world().system<dv::game::MenuHooks>().PartyRaceRoom(raceRoom, true);
+    if (auto* view = getComponent<dv::game::GameNetworkView>())
+        view->RPC("StartQueueSimultaneously", dv::game::RpcTarget::OthersBuffered, raceRoom);
 }
 
 void MainSceneUI::cancelSearch() {
     endSearch();
     auto* player = PlayerContainer::Shared(world());
-    if (player && player->isInParty) sendToParty("StopQueueSimultaneously");
-}
-
-void MainSceneUI::sendToParty(std::string_view method) {
+    if (!player || !player->isInParty) return;
+    world().system<dv::game::MenuHooks>().PartyRaceRoom("", false);
     if (auto* view = getComponent<dv::game::GameNetworkView>())
-        view->RPC(method, dv::game::RpcTarget::OthersBuffered);
+        view->RPC("StopQueueSimultaneously", dv::game::RpcTarget::OthersBuffered);
 }
 
 dv::engine::Routine MainSceneUI::FadeLoad() {

@@ -236,10 +236,12 @@ void MainSceneUI::BackKey() {
     // "friends" and any other page: nothing.
 }
 
-void MainSceneUI::StartQueueSimultaneously() {
+void MainSceneUI::StartQueueSimultaneously(std::string raceRoomName) {
+    world().system<dv::game::MenuHooks>().PartyRaceRoom(raceRoomName, false);
     if (!isStartedLooking) beginSearch();
 }
 
 void MainSceneUI::StopQueueSimultaneously() {
+    world().system<dv::game::MenuHooks>().PartyRaceRoom("", false);
     endSearch();
 }

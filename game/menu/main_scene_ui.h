@@ -4,8 +4,9 @@
 // Escape key on a computer), the music, sound, vibration and language settings, opens and closes
 // the store and switches its sections, plays the click and the menu music, and starts a race: a
 // search with a running timer, then the loading scene, which loads the race. In a party the
-// leader's start and any member's cancel reach the other members as StartQueueSimultaneously and
-// StopQueueSimultaneously on the menu's network view.
+// leader's start (with the name of the race room the party meets in) and any member's cancel
+// reach the other members as StartQueueSimultaneously and StopQueueSimultaneously on the menu's
+// network view; the party hears both through MenuHooks.
 //
 // Its references live in MainMenuUIContainer; the parts that arrive later (tasks, watch-and-earn,
 // the store) are asked through MenuHooks.
@@ -29,6 +30,7 @@ class MainSceneUI : public dv::engine::Component, public dv::game::CatalogueRece
     static constexpr float kCoverDelay = 3.0f;  // the loading cover fades in after this
     static constexpr float kLoadDelay = 4.0f;   // the race loads after this
     static constexpr float kCoverFade = 1.0f;
+    static constexpr float kRaceRoomNameRange = 1e11f;  // a party's race room: a drawn number
 
     float waitTimer = 0;
     std::string isMusicDisabled;  // the values of "Music", "Sound", "Vibration" and "Language"
@@ -56,8 +58,9 @@ class MainSceneUI : public dv::engine::Component, public dv::game::CatalogueRece
     void UpdateButtonIcon(std::string selectedCategory);
     void RemovePreviousInformation();
 
-    // Remote calls of the party room: the search's start and cancel without sending anything.
-    void StartQueueSimultaneously();
+    // Remote calls of the party room: the leader's search start, naming the race room, and any
+    // member's cancel; neither is passed on.
+    void StartQueueSimultaneously(std::string raceRoomName);
     void StopQueueSimultaneously();
 
     dv::engine::Routine FadeLoad();
@@ -78,5 +81,4 @@ class MainSceneUI : public dv::engine::Component, public dv::game::CatalogueRece
     void cancelSearch();
     void beginSearch();
     void endSearch();
-    void sendToParty(std::string_view method);
 };

@@ -55,4 +55,9 @@ void MenuHooks::UpdateDogTag() {
     run("CustomizeManager.UpdateDogTag", customizeUpdateDogTag);
 }
 
+void MenuHooks::PartyRaceRoom(const std::string& roomName, bool leads) {
+    requests.push_back("PartyRace " + (roomName.empty() ? std::string("cancelled") : roomName));
+    if (partyRaceRoom) partyRaceRoom(roomName, leads);
+}
+
 }  // namespace dv::game

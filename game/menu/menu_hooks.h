@@ -1,7 +1,8 @@
 #pragma once
 // What the main menu asks of the parts that plug into it later: the daily tasks
 // (TaskManager.CheckDate, CollectReward), the watch-and-earn rewards (WatchRewardManager.CheckDate,
-// SetRewardVisuals) and the store (CustomizeManager's item grids, display character and dog tag).
+// SetRewardVisuals), the store (CustomizeManager's item grids, display character and dog tag) and
+// the party (the race room its members meet in when the leader's search starts).
 // The menu owns these slots; a manager that arrives connects its function. Every request is
 // recorded in order ("TaskManager.CheckDate", "CustomizeManager.GenerateItemsUI character", ...),
 // so tests and headless runs can read what the menu asked before anything answers it.
@@ -31,6 +32,9 @@ class MenuHooks : public engine::WorldSystem {
     std::function<void()> customizeRemoveSpawnedCharacters;
     std::function<void()> customizeCleanCurrentItem;
     std::function<void()> customizeUpdateDogTag;
+    // The party: the race room a search of the party goes to, and whether this player makes it
+    // (the leader) or joins it (a member); an empty name: the search was cancelled.
+    std::function<void(const std::string& roomName, bool leads)> partyRaceRoom;
 
     std::vector<std::string> requests;
     int count(std::string_view request) const;
@@ -45,6 +49,7 @@ class MenuHooks : public engine::WorldSystem {
     void RemoveSpawnedCharacters();
     void CleanCurrentItem();
     void UpdateDogTag();
+    void PartyRaceRoom(const std::string& roomName, bool leads);
 
   private:
     void run(std::string request, const std::function<void()>& slot);

@@ -61,7 +61,7 @@ constexpr RemoteCall kCalls[] = {
     {"SpawnBossTrigger", V::BlockSpawner, T::AllBufferedViaServer, {I}, "spawner", W::Anyone, "BlockMaster"},
     {"StartDisappearMystery", V::MysteryBox, T::All, {}, "", W::Anyone, "MysteryBoxController"},
     // The main menu's party room.
-    {"StartQueueSimultaneously", V::MainMenu, T::OthersBuffered, {}, "", W::Anyone, "MainSceneUI"},
+    {"StartQueueSimultaneously", V::MainMenu, T::OthersBuffered, {S}, "raceRoomName", W::Master, "MainSceneUI"},
     {"StopQueueSimultaneously", V::MainMenu, T::OthersBuffered, {}, "", W::Anyone, "MainSceneUI"},
     {"SetPartyLeader", V::Party, T::OthersBuffered, {S}, "userID", W::Master, "PartyManager"},
     {"StorePartyLeaderIDLocally", V::Party, T::OthersBuffered, {S}, "userID", W::Master, "PartyManager"},

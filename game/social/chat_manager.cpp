@@ -1,20 +1,9 @@
 #include "game/social/chat_manager.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/world.h"
 #include "game/containers/player_container.h"
 #include "game/social/pop_up_manager.h"
 #include "services/net/network.h"
-
-namespace {
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
-}
-}  // namespace
 
 dv::services::chat::ChatClient* ChatManager::chatClient(dv::engine::World& world) {
     return world.system<dv::game::SocialChat>().chatClient.get();
@@ -75,10 +64,11 @@ void ChatManager::onPrivateMessage(const std::string& sender, const std::string&
                                    const std::string& channelName) {
     if (message.empty()) return;
     // The service sends every private message back to its sender too; the channel's name starts
-    // with the local user.
+    // with the local user. Nicknames are unique as written (the server's index compares them
+    // exactly), so "annie1" is another player than "Annie1" and only an exact match is our copy.
     std::string_view local(channelName);
     local = local.substr(0, local.find(':'));
-    if (equalsIgnoringCase(sender, local)) return;
+    if (sender == local) return;
     auto* popUps = PopUpManager::Shared(world());
     if (message == kFriendRequest) {
         log().info("chat", "{} has sent {} a friend request!", sender, nickname);

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/milestones.h"
 #include "engine/ui/fade_group.h"
 #include "engine/world.h"
 #include "game/containers/player_container.h"
+#include "game/menu/menu_hooks.h"
 #include "game/networking/extension_methods.h"
 #include "game/networking/game_network_view.h"
 #include "game/networking/room_names.h"
 #include "game/social/chat_manager.h"
 #include "game/social/friend_list_container.h"
 #include "game/social/friend_list_manager.h"
+#include "game/social/party_race.h"
 #include "game/social/party_ui_container.h"
+#include "game/social/pop_up_manager.h"
 #include "game/social/ui_refs.h"
 #include "services/net/network.h"
 
@@ -45,6 +49,11 @@ void PartyManager::onCreate() {
     receive<"StorePartyLeaderIDLocally", &PartyManager::StorePartyLeaderIDLocally>();
     receive<"KickPartyMember", &PartyManager::KickPartyMember>();
     network().addCallbackTarget(*this, this);
+    world().system<dv::game::PartyRace>().connect();
+    dv::engine::World* w = &world();
+    world().system<dv::game::MenuHooks>().partyRaceRoom = [w](const std::string& roomName, bool leads) {
+        w->system<dv::game::PartyRace>().plan(roomName, leads);
+    };
 }
 
 void PartyManager::onDestroy() {
@@ -57,6 +66,43 @@ void PartyManager::onStart() {
     partyRoomOptions.isVisible = false;
     partyRoomOptions.publishUserId = true;
     UpdateLocalPlayerTemplate();
+    if (network().isConnectedAndReady()) GatherPartyAgain();
+}
+
+void PartyManager::onConnectedToMaster() {
+    GatherPartyAgain();
+}
+
+void PartyManager::GatherPartyAgain() {
+    auto* player = PlayerContainer::Shared(world());
+    auto& n = network();
+    if (gathering_ || !player || !player->isInParty || n.inRoom() || !n.isConnectedAndReady()) return;
+    gathering_ = true;
+    racedWith_ = player->partyMemberIDs;
+    log().info("party", "Gathering the party again ({} of us)", racedWith_.size());
+    if (!player->isPartyLeader) {
+        if (auto* popUps = PopUpManager::Shared(world())) popUps->FollowLeader();
+        return;
+    }
+    std::vector<std::string> others;
+    for (const auto& id : racedWith_)
+        if (id != ownUserId()) others.push_back(id);
+    invitedUserID = others.empty() ? std::string() : others.front();
+    CreateRoom(others);
+}
+
+// Everyone who raced is in the party room again.
+void PartyManager::checkRegathered() {
+    const auto* room = network().currentRoom();
+    if (racedWith_.empty() || !room) return;
+    for (const auto& id : racedWith_)
+        if (std::none_of(room->players.begin(), room->players.end(), [&](const auto& p) { return p.userId == id; }))
+            return;
+    std::string names;
+    for (const auto& id : racedWith_) names += (names.empty() ? "" : ", ") + id;
+    log().info("party", "The party is together again: {}", names);
+    racedWith_.clear();
+    world().system<dv::engine::Milestones>().announce("party-regathered");
 }
 
 void PartyManager::UpdateLocalPlayerTemplate() {
@@ -134,6 +180,7 @@ void PartyManager::onJoinedRoom() {
     DisplayPartyMembers();
     if (auto* player = PlayerContainer::Shared(world())) SetPartyLeader(player->partyLeaderUserID);
     if (auto* list = FriendListManager::Shared(world())) list->UpdateCounterTexts();
+    checkRegathered();
 }
 
 void PartyManager::FindUsersInTheRoom() {
@@ -190,6 +237,7 @@ void PartyManager::onPlayerEnteredRoom(const net::Player& player) {
     AddPartyMember(player.userId);
     CheckIfPartyLeader();
     if (auto* list = FriendListManager::Shared(world())) list->UpdateCounterTexts();
+    checkRegathered();
 }
 
 void PartyManager::onPlayerLeftRoom(const net::Player& player) {
@@ -258,6 +306,9 @@ void PartyManager::LeaveParty() {
         player->isPartyLeader = false;
         player->partyMemberIDs.clear();
     }
+    // Leaving while still waiting to be gathered again after a race: nobody is waited for now.
+    racedWith_.clear();
+    if (auto* popUps = PopUpManager::Shared(world())) popUps->awaitingLeaderRoom = false;
 }
 
 void PartyManager::onLeftRoom() {

@@ -2,6 +2,10 @@
 // PartyManager: the party room (a private room of at most three, user ids published), invitations
 // with their reserved places and cooldowns, the members' slots with the leader's icon, kicking and
 // leaving. It sits on the menu's party object (a network view) for its three remote calls.
+// A race keeps the party (PartyRace takes it to one race room); back in the menu, a party that
+// is in no room is gathered again: the leader makes a new party room with the others expected,
+// the others look for it as after an accepted invitation, and "party-regathered" is announced
+// once everyone who raced is in it.
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +60,8 @@ class PartyManager : public dv::engine::Component,
     void PartyInviteOnCooldown(const std::string& userID);
     dv::engine::Routine InviteButtonCooldown(int row);
     void AddKickButtonCallbacks(int slot);
+    // Back from a race: the party room again, with the same members (once per menu).
+    void GatherPartyAgain();
 
     // The party object's network view, for the remote calls.
     dv::game::GameNetworkView* view() const;
@@ -63,6 +69,7 @@ class PartyManager : public dv::engine::Component,
     bool isInviteCoolingDown(const std::string& userID) const;
 
     // NetworkCallbacks
+    void onConnectedToMaster() override;
     void onCreatedRoom() override;
     void onCreateRoomFailed(dv::services::net::ReturnCode code, const std::string& message) override;
     void onJoinedRoom() override;
@@ -75,6 +82,9 @@ class PartyManager : public dv::engine::Component,
     dv::services::net::Network& network() const;
     std::string ownUserId() const;
     void showSlot(int slot, const std::string& userID);
+    void checkRegathered();
 
     std::map<std::string, double> cooldownUntil_;  // by user id, in game time
+    bool gathering_ = false;
+    std::vector<std::string> racedWith_;  // the members to gather again, until all are back
 };

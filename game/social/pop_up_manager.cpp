@@ -92,6 +92,11 @@ void PopUpManager::AcceptPartyInvite() {
     FindPartyLeaderRoom();
 }
 
+void PopUpManager::FollowLeader() {
+    awaitingLeaderRoom = true;
+    FindPartyLeaderRoom();
+}
+
 void PopUpManager::FindPartyLeaderRoom() {
     auto* player = PlayerContainer::Shared(world());
     if (!awaitingLeaderRoom || !player) return;
@@ -127,7 +132,7 @@ void PopUpManager::joinLeaderRoom() {
 void PopUpManager::onJoinRoomFailed(net::ReturnCode, const std::string&) {
     if (!awaitingLeaderRoom) return;
     log().info("party", "Failed to join room: {}", partyRoomName);
-    scheduleNamed("JoinPartyLeaderRoom", kRetryDelay, [this] { joinLeaderRoom(); });
+    scheduleNamed("FindPartyLeaderRoom", kRetryDelay, [this] { FindPartyLeaderRoom(); });
 }
 
 void PopUpManager::onJoinedRoom() {

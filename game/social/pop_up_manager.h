@@ -3,7 +3,9 @@
 // room once an invitation is accepted. An accepted invitation waits (awaitingLeaderRoom) until
 // the leader's room is found and joined; only then does a lookup answer or a failed join concern
 // it. Retries are paced, not back to back, so a leader who is in no room costs one lookup every
-// half second rather than one every frame.
+// half second rather than one every frame. A failed join looks the leader up again rather than
+// knocking at the same door: the leader may have moved on (back from a race, the room it was in
+// is the closed race room).
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ class PopUpManager : public dv::engine::Component, public dv::services::net::Net
     void AcceptFriendRequest();
     void DeclineFriendRequest();
     void FindPartyLeaderRoom();
+    // Waits for the leader named in PlayerContainer as if its invitation had just been accepted
+    // (the party gathering again after a race).
+    void FollowLeader();
     void PartyInviteFade(bool shown);
     void FriendRequestFade(bool shown);
 

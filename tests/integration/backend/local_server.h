@@ -45,12 +45,7 @@ struct LocalServer {
     LocalServer& operator=(const LocalServer&) = delete;
 
   private:
-    // Headless races run faster than real time: a race may end (and be paid) after a second.
-    void start() {
-        server = ServerProcess::start({"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0", "--chat",
-                                       "127.0.0.1:0", "--shortest-race-seconds", "1"},
-                                      scratch);
-    }
+    void start() { server = ServerProcess::startSuite(scratch); }
 };
 
 }  // namespace dv::testing

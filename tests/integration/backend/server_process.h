@@ -129,6 +129,15 @@ public:
         return nullptr;
     }
 
+    // The whole suite on loopback (backend, relay and chat on free ports), its data in
+    // `scratchDir`/data. Headless races run faster than real time, so a race may end (and be
+    // paid) after a second.
+    static std::unique_ptr<ServerProcess> startSuite(const std::filesystem::path& scratchDir) {
+        return start({"--data-dir", (scratchDir / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0",
+                      "--shortest-race-seconds", "1"},
+                     scratchDir);
+    }
+
     ~ServerProcess() { stop(); }
 
     // SIGTERM and wait; the exit code (SIGKILL after 10 s).

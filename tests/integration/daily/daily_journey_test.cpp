@@ -54,7 +54,8 @@ class DailyJourney : public ::testing::Test {
         offsetFile = scratch / "clock-offset";
         setDate(kFirstDate);
         server = ServerProcess::start({"--data-dir", (scratch / "data").string(), "--relay", "127.0.0.1:0",
-                                       "--chat", "127.0.0.1:0", "--clock-offset-file", offsetFile.string()},
+                                       "--chat", "127.0.0.1:0", "--clock-offset-file", offsetFile.string(),
+                                       "--shortest-race-seconds", "1"},
                                       scratch);
         ASSERT_NE(server, nullptr);
     }

@@ -14,21 +14,14 @@
 #include <thread>
 
 #include "integration/backend/client_process.h"
+#include "integration/backend/scratch.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/dv-match-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct TempDir : dv::testing::ScratchDir {
+    TempDir() : ScratchDir("dv-match") {}
 };
 
 // One headless client straight in the race scene on the autopilot, its log in the test's folder.
@@ -49,20 +42,10 @@ class RaceClient : public dv::testing::ClientProcess {
     }
 };
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return done();
-}
+using dv::testing::waitUntil;
 
-// Headless races run faster than real time, so a race may end (and be paid) after a second.
 std::unique_ptr<dv::testing::ServerProcess> startServer(const TempDir& dir) {
-    return dv::testing::ServerProcess::start({"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0",
-                                              "--chat", "127.0.0.1:0", "--shortest-race-seconds", "1"},
-                                             dir.path);
+    return dv::testing::ServerProcess::startSuite(dir.path);
 }
 
 const std::map<std::string, std::string> kStartX = {{"1", "0.65"}, {"2", "2.752"}, {"3", "4.85"}};

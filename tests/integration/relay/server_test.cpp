@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "integration/backend/http_client.h"
 #include "integration/backend/server_process.h"
+#include "integration/backend/scratch.h"
 #include "services/chat/chat_client.h"
 #include "services/endpoints.h"
 #include "services/net/network.h"
@@ -51,25 +52,15 @@ struct Player {
     net::NetworkView* view = nullptr;
 };
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/dv-relay-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct TempDir : dv::testing::ScratchDir {
+    TempDir() : ScratchDir("dv-relay") {}
 };
 
 }  // namespace
 
 TEST(DashvaleServer, RelayAndChatServePlayersWithBackendTickets) {
     TempDir dir;
-    auto server = dv::testing::ServerProcess::start(
-        {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"},
-        dir.path);
+    auto server = dv::testing::ServerProcess::startSuite(dir.path);
     ASSERT_TRUE(server);
     dv::testing::BackendHttp http(server->port());
 

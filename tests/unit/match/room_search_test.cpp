@@ -128,8 +128,9 @@ TEST(RoomSearch, TheRoomIsClosedAndInvisibleFromTheStart) {
     EXPECT_NE(c.net->currentRoom()->name, a.net->currentRoom()->name);
 }
 
-TEST(RoomSearch, PlayersAlreadyInARoomDoNotSearchAndStartOnlyWhenThree) {
-    // Party members come to the race scene still in their party room.
+TEST(RoomSearch, PlayersStillInAnotherRoomNeitherSearchNorStartThere) {
+    // Party members come to the race scene still in their party room; with nothing to take them
+    // to a race room (a party's own search does) they stay there, and no race starts in it.
     MatchCluster cl;
     std::vector<MatchClient*> party;
     for (const char* name : {"Anka", "Bora", "Cem"}) party.push_back(&cl.add(player(name), ""));
@@ -142,19 +143,12 @@ TEST(RoomSearch, PlayersAlreadyInARoomDoNotSearchAndStartOnlyWhenThree) {
         c->net->joinOrCreateRoom("party", options);
         ASSERT_TRUE(cl.untilInRoom(*c));
     }
-    party[2]->net->leaveRoom();
-    cl.run(0.2);
-    for (auto* c : {party[0], party[1]}) c->world->scenes().load("SampleScene1");
+    for (auto* c : party) c->world->scenes().load("SampleScene1");
     cl.run(30);
-    for (auto* c : {party[0], party[1]}) {
+    for (auto* c : party) {
         EXPECT_EQ(c->match().joinAttempt, 0) << c->setup.nickname;
         EXPECT_FALSE(c->match().isSearchingForPlayers) << c->setup.nickname;
-        EXPECT_FALSE(started(*c)) << "two wait, with no bot countdown";
+        EXPECT_FALSE(started(*c)) << "three in the party room, and still no race there";
         EXPECT_EQ(c->net->currentRoom()->name, "party");
     }
-    party[2]->net->joinRoom("party");
-    ASSERT_TRUE(cl.untilInRoom(*party[2]));
-    party[2]->world->scenes().load("SampleScene1");
-    EXPECT_TRUE(
-        cl.runUntil([&] { return started(*party[0]) && started(*party[1]) && started(*party[2]); }, 3));
 }

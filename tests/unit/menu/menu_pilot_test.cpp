@@ -1,4 +1,5 @@
-// The autopilot presses play in the menu only for a run that asks for more than the menu.
+// The autopilot presses play in the menu only for a run that asks for more than the menu, and
+// leaves the results for the menu only for a run that goes on there.
 #include "game/client/menu_pilot.h"
 
 #include "game/client/client_options.h"
@@ -21,11 +22,37 @@ TEST(MenuPilot, OnlyARunThatWantsARacePressesPlay) {
         {{"results"}, true},
         {{"Menu", "race-start"}, true},
         {{"SampleScene1"}, true},
+        {{"party-regathered"}, true},
+        {{"results>Menu"}, true},
     };
     for (const auto& k : cases) {
         std::string events;
         for (const auto& e : k.until) events += e + ",";
         EXPECT_EQ(game::runWantsRace(k.until), k.race) << events;
+    }
+}
+
+// Only a run whose end lies in the menu after its race leaves the results screen for the menu;
+// any other stays there, where its --until (results, podium-full, level-up-closed) is met.
+TEST(MenuPilot, OnlyARunThatGoesOnInTheMenuAfterItsRaceLeavesTheResults) {
+    struct Case {
+        std::vector<std::string> until;
+        bool menuAfter;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"results"}, false},
+        {{"podium-full"}, false},
+        {{"Menu"}, false},
+        {{"Menu>errands-done"}, false},  // both before the race
+        {{"results>Menu"}, true},
+        {{"finish>Menu+2"}, true},
+        {{"race-start", "party-regathered"}, true},
+    };
+    for (const auto& k : cases) {
+        std::string events;
+        for (const auto& e : k.until) events += e + ",";
+        EXPECT_EQ(game::runWantsMenuAfterRace(k.until), k.menuAfter) << events;
     }
 }
 
@@ -52,6 +79,10 @@ TEST(MenuPilot, ErrandsOnTheCommandLineAreCheckedAsTheyAreRead) {
         {{"--autopilot", "--errand", "collect-calendar:1"},
          "--errand collect-calendar:1: collect-calendar takes no argument"},
         {{"--autopilot", "--ads", "sometimes"}, "--ads needs player, complete or skip"},
+        {{"--autopilot", "--errand", "add-friend:Bobby1", "--errand", "accept-invite"}, ""},
+        {{"--autopilot", "--errand", "invite"}, "--errand invite: invite needs a nickname"},
+        {{"--autopilot", "--errand", "wait-party:4"},
+         "--errand wait-party:4: wait-party needs a number of players from 1 to 3"},
     };
     for (const auto& k : cases) {
         std::string error;

@@ -21,7 +21,8 @@ TEST(ChatManagerMessages, OnlyTheTwoExactContentsFromSomeoneElseOpenAPopUp) {
         {"another text", "Bobby1", "party-invite please", "Annie1:Bobby1", false, false},
         {"empty", "Bobby1", "", "Annie1:Bobby1", false, false},
         {"our own copy", "Annie1", "party-invite", "Annie1:Bobby1", false, false},
-        {"our own copy, other case", "ANNIE1", "friend-request", "Annie1:Bobby1", false, false},
+        // Nicknames are unique as written: another case is another player, and its request counts.
+        {"another player, our name in other case", "ANNIE1", "friend-request", "Annie1:ANNIE1", true, false},
     };
     for (const auto& k : cases) {
         SocialCluster s;

@@ -1,6 +1,8 @@
 // The party room: invitations, joining the leader, the leader's icons, kicking and leaving.
 #include <gtest/gtest.h>
 
+#include "engine/milestones.h"
+#include "game/match/network_initiate.h"
 #include "unit/social/social_fixture.h"
 
 namespace dv::testing {
@@ -150,6 +152,133 @@ TEST(Party, AcceptingWhileInAnotherPartyLeavesItFirst) {
     }, 8));
     EXPECT_EQ(SocialCluster::player(p.bobby).partyLeaderUserID, "Dora01");
     ASSERT_TRUE(p.s.cluster.runUntil([&] { return p.annie.net->currentRoom()->playerCount() == 1; }, 3));
+}
+
+// `starter` presses play; the worlds of `all` (the party) go to the race scene as the loading
+// scene would take them (these worlds keep no PlayerSave to name it); true once each has started.
+bool raceFromTheMenu(SocialCluster& s, MatchClient& starter, const std::vector<MatchClient*>& all) {
+    starter.world->findComponent<MainSceneUI>()->ButtonPressed("play");
+    s.cluster.run(MainSceneUI::kLoadDelay + 0.5);
+    for (auto* c : all) c->world->scenes().load("SampleScene1");
+    return s.cluster.runUntil([&] {
+        return std::all_of(all.begin(), all.end(), [](MatchClient* c) {
+            auto* match = NetworkInitiate::Shared(*c->world);
+            return match && match->startSequenceRan();
+        });
+    }, 40);
+}
+
+// The leader's search takes the whole party into one race room of its own, where the match
+// starts with the three of them and no bot; back in the menu (as the results screen leaves:
+// out of the room, disconnected, the menu loaded) the party is whole again, led as before.
+TEST(PartyRace, TheLeadersSearchRacesThePartyInOneRoomAndTheMenuGathersItAgain) {
+    PartyFixture p;
+    p.gather();
+    const std::string partyRoom = p.annie.net->currentRoom()->name;
+    const std::vector<MatchClient*> all = {&p.annie, &p.bobby, &p.cyrus};
+    ASSERT_TRUE(raceFromTheMenu(p.s, p.annie, all));
+    const std::string raceRoom = p.annie.net->currentRoom()->name;
+    EXPECT_NE(raceRoom, partyRoom);
+    for (auto* c : all) {
+        ASSERT_TRUE(c->inRoom()) << c->setup.nickname;
+        EXPECT_EQ(c->net->currentRoom()->name, raceRoom) << c->setup.nickname;
+        EXPECT_EQ(c->net->currentRoom()->playerCount(), 3) << c->setup.nickname;
+        EXPECT_TRUE(c->saw("Joined room")) << c->setup.nickname;
+        EXPECT_FALSE(c->saw("Bot for place")) << c->setup.nickname;
+    }
+    EXPECT_TRUE(p.annie.saw("3 players in the room: starting")) << "the leader made the room and starts it";
+
+    for (auto* c : all) {
+        c->net->leaveRoom();
+        c->net->disconnect();
+    }
+    p.s.cluster.run(0.5);
+    for (auto* c : all) c->world->scenes().load("Menu");
+    ASSERT_TRUE(p.s.cluster.runUntil([&] {
+        return std::all_of(all.begin(), all.end(), [](MatchClient* c) {
+            return c->world->system<engine::Milestones>().reached("party-regathered");
+        });
+    }, 20));
+    for (auto* c : all) {
+        EXPECT_TRUE(p.s.inParty(*c, 3)) << c->setup.nickname;
+        EXPECT_EQ(SocialCluster::player(*c).partyLeaderUserID, "Annie1") << c->setup.nickname;
+        EXPECT_NE(c->net->currentRoom()->name, raceRoom) << c->setup.nickname;
+    }
+    EXPECT_TRUE(SocialCluster::player(p.annie).isPartyLeader);
+    EXPECT_FALSE(SocialCluster::player(p.bobby).isPartyLeader);
+}
+
+// A party of two races in its own room too; its leader made the room, so its bot countdown
+// fills the free place.
+TEST(PartyRace, ATwoPlayerPartyGetsABotInTheFreePlace) {
+    PartyFixture p;
+    p.invite(p.annie, "Bobby1");
+    p.accept(p.bobby);
+    ASSERT_TRUE(p.s.inParty(p.bobby, 2));
+    ASSERT_TRUE(raceFromTheMenu(p.s, p.annie, {&p.annie, &p.bobby}));
+    EXPECT_EQ(p.bobby.net->currentRoom()->name, p.annie.net->currentRoom()->name);
+    EXPECT_EQ(p.annie.net->currentRoom()->playerCount(), 2);
+    EXPECT_TRUE(p.annie.saw("No more players came: starting with bots"));
+    EXPECT_EQ(p.annie.linesWith("Bot for place 3 announced").size(), 1u);
+    EXPECT_TRUE(p.annie.linesWith("Bot for place 2").empty());
+}
+
+// A member who starts a search of its own races without the party (the leader is not taken
+// along) and finds the party again back in the menu.
+TEST(PartyRace, AMemberSearchingAloneLeavesThePartyRoomForTheRaceOnly) {
+    PartyFixture p;
+    p.gather();
+    const std::string partyRoom = p.annie.net->currentRoom()->name;
+    ASSERT_TRUE(raceFromTheMenu(p.s, p.bobby, {&p.bobby}));
+    EXPECT_NE(p.bobby.net->currentRoom()->name, partyRoom);
+    EXPECT_TRUE(p.bobby.saw("Racing without the party"));
+    EXPECT_EQ(p.annie.net->currentRoom()->name, partyRoom);
+    EXPECT_FALSE(p.annie.saw("race search started")) << "a member's start is not passed on";
+    p.bobby.net->leaveRoom();
+    p.bobby.net->disconnect();
+    p.s.cluster.run(0.5);
+    p.bobby.world->scenes().load("Menu");
+    EXPECT_TRUE(p.s.inParty(p.bobby, 3));
+    EXPECT_EQ(p.bobby.net->currentRoom()->name, partyRoom);
+}
+
+// Back from a race with a leader who is not coming back: leaving the party ends the wait for
+// the leader, and the player stays out of any party room when the leader turns up later.
+TEST(PartyRace, LeavingWhileWaitingForTheLeaderEndsTheWait) {
+    PartyFixture p;
+    p.gather();
+    for (auto* c : {&p.annie, &p.bobby}) c->net->leaveRoom();
+    p.s.cluster.run(0.3);
+    SocialCluster::popUps(p.bobby).FollowLeader();  // as the menu does back from the race
+    p.s.cluster.run(1.0);
+    EXPECT_FALSE(p.bobby.inRoom()) << "the leader is in no room yet";
+    SocialCluster::party(p.bobby).LeaveParty();
+    SocialCluster::party(p.annie).CreateRoom({});
+    p.s.cluster.run(2.0);
+    EXPECT_TRUE(p.annie.inRoom());
+    EXPECT_FALSE(p.bobby.inRoom()) << "a player who left follows nobody";
+    EXPECT_FALSE(SocialCluster::player(p.bobby).isInParty);
+}
+
+// Back from a race a member may look for its leader while the leader is still in the closed
+// race room: the refused join asks where the leader is again, and finds the new party room.
+TEST(PartyRace, AFollowerRefusedByTheLeadersOldRoomFindsItsNewOne) {
+    PartyFixture p;
+    p.gather();
+    for (auto* c : {&p.annie, &p.bobby, &p.cyrus}) c->net->leaveRoom();
+    p.s.cluster.run(0.3);
+    net::RoomOptions closed;
+    closed.maxPlayers = 3;
+    closed.isOpen = false;
+    p.annie.net->createRoom("race-over", closed);
+    ASSERT_TRUE(p.s.cluster.runUntil([&] { return p.annie.inRoom(); }, 3));
+    SocialCluster::popUps(p.bobby).FollowLeader();
+    ASSERT_TRUE(p.s.cluster.runUntil([&] { return p.bobby.saw("Failed to join room: race-over"); }, 3));
+    p.annie.net->leaveRoom();
+    p.s.cluster.run(0.3);
+    SocialCluster::party(p.annie).CreateRoom({"Bobby1"});
+    ASSERT_TRUE(p.s.inParty(p.bobby, 2));
+    EXPECT_EQ(p.bobby.net->currentRoom()->name, p.annie.net->currentRoom()->name);
 }
 
 }  // namespace
