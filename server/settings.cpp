@@ -24,6 +24,8 @@ const Known kKnown[] = {
     {"http-threads", "256", "N  most HTTP connections served at once"},
     {"relay", "", "HOST:PORT  the relay service's address"},
     {"chat", "", "HOST:PORT  the chat service's address"},
+    {"relay-public", "", "HOST:PORT  the relay's address as clients are told it, when a proxy stands in front"},
+    {"chat-public", "", "HOST:PORT  the chat service's address as clients are told it"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
 };
 
@@ -112,7 +114,7 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
     }
     if (flags.count("config"))
         if (auto r = readConfigFile(flags["config"], s, flags); !r) return dv::unexpected(r.error());
-    for (const char* name : {"http", "relay", "chat"}) {
+    for (const char* name : {"http", "relay", "chat", "relay-public", "chat-public"}) {
         std::string v = s.get(name);
         if (!v.empty() && !parseHostPort(v))
             return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);

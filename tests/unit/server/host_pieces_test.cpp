@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "server/app.h"
 #include "server/backend/sessions.h"
 #include "server/backend/time_line.h"
 #include "server/data_dir_lock.h"
@@ -65,10 +66,22 @@ TEST(Settings, FlagsOverrideTheConfigFileWhichOverridesDefaults) {
     EXPECT_EQ(s->positional, (std::vector<std::string>{"admin", "show-price"}));
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--nonsense", "1"}, {"--http", "nohost"}, {"--http", "127.0.0.1:70000"}, {"--relay"}, {"--http-threads", "1"}};
+        {"--nonsense", "1"}, {"--http", "nohost"},    {"--http", "127.0.0.1:70000"},
+        {"--relay"},         {"--http-threads", "1"}, {"--relay-public", "nohost"}};
     for (const auto& args : bad) EXPECT_FALSE(parseSettings(args).ok()) << args[0];
     std::ofstream(config) << "unknown = 1\n";
     EXPECT_FALSE(parseSettings({"--config", config.string()}).ok());
+}
+
+// Clients are told the address in front of a service when one is set, else the one it bound.
+TEST(Settings, APublicAddressIsWhatClientsAreTold) {
+    auto s = parseSettings({"--relay", "127.0.0.1:0", "--relay-public", "127.0.0.1:6000"});
+    ASSERT_TRUE(s.ok()) << s.error();
+    App app(*s);
+    app.endpoints().publish("relay", "127.0.0.1:5055");
+    app.endpoints().publish("chat", "127.0.0.1:5056");
+    EXPECT_EQ(app.endpoint("relay"), "127.0.0.1:6000");
+    EXPECT_EQ(app.endpoint("chat"), "127.0.0.1:5056");
 }
 
 TEST(DataDirLock, OneHolderAtATime) {
