@@ -53,11 +53,12 @@ std::uint64_t keyOf(const sockaddr_in& a) {
     return (std::uint64_t{ntohl(a.sin_addr.s_addr)} << 16) | ntohs(a.sin_port);
 }
 
-// A datagram on its way: sent from `fd` to `to` once due.
+// A datagram on its way, sent once due: towards the service on its flow's socket, or to the
+// flow's client from the front socket. A flow closed meanwhile takes it along.
 struct Delayed {
     Clock::time_point due;
-    int fd;
-    sockaddr_in to;
+    std::uint64_t flow;
+    bool toService;
     std::vector<std::uint8_t> bytes;
     bool operator>(const Delayed& o) const { return due > o.due; }
 };
@@ -130,25 +131,25 @@ class Link {
             it = flows_.emplace(keyOf(from), f).first;
         }
         it->second.lastHeard = Clock::now();
-        pass(it->second.upstream, service_, buf.data(), static_cast<std::size_t>(n));
+        pass(it->first, true, buf.data(), static_cast<std::size_t>(n));
     }
 
     void fromService(std::uint64_t key, std::vector<std::uint8_t>& buf) {
         auto it = flows_.find(key);
         if (it == flows_.end()) return;
         ssize_t n = recv(it->second.upstream, buf.data(), buf.size(), 0);
-        if (n >= 0) pass(front_, it->second.client, buf.data(), static_cast<std::size_t>(n));
+        if (n >= 0) pass(key, false, buf.data(), static_cast<std::size_t>(n));
     }
 
     // Dropped by chance, else queued to go after a random part of the jitter.
-    void pass(int fd, const sockaddr_in& to, const std::uint8_t* data, std::size_t size) {
+    void pass(std::uint64_t flow, bool toService, const std::uint8_t* data, std::size_t size) {
         if (std::uniform_real_distribution<double>(0, 1)(rng_) < options_.loss) {
             ++dropped_;
             return;
         }
         auto delay = std::chrono::duration<double, std::milli>(
             std::uniform_real_distribution<double>(0, options_.jitterMs)(rng_));
-        queue_.push({Clock::now() + std::chrono::duration_cast<Clock::duration>(delay), fd, to,
+        queue_.push({Clock::now() + std::chrono::duration_cast<Clock::duration>(delay), flow, toService,
                      std::vector<std::uint8_t>(data, data + size)});
     }
 
@@ -156,19 +157,24 @@ class Link {
         auto now = Clock::now();
         while (!queue_.empty() && queue_.top().due <= now) {
             const Delayed& d = queue_.top();
-            sendto(d.fd, d.bytes.data(), d.bytes.size(), 0,
-                   d.fd == front_ ? reinterpret_cast<const sockaddr*>(&d.to) : nullptr,
-                   d.fd == front_ ? sizeof d.to : 0);
-            ++forwarded_;
+            if (auto it = flows_.find(d.flow); it != flows_.end()) {
+                if (d.toService)
+                    send(it->second.upstream, d.bytes.data(), d.bytes.size(), 0);
+                else
+                    sendto(front_, d.bytes.data(), d.bytes.size(), 0,
+                           reinterpret_cast<const sockaddr*>(&it->second.client), sizeof it->second.client);
+                ++forwarded_;
+            }
             queue_.pop();
         }
     }
 
-    // A flow nobody used for a minute is closed (its delayed datagrams are sent first or lost).
+    // A flow whose client said nothing for a minute is closed, so a long soak of clients that
+    // come and go (each on a new port) never runs out of flows.
     void forgetIdle() {
         auto now = Clock::now();
         for (auto it = flows_.begin(); it != flows_.end();) {
-            if (now - it->second.lastHeard > kIdleFlow && queue_.empty()) {
+            if (now - it->second.lastHeard > kIdleFlow) {
                 close(it->second.upstream);
                 it = flows_.erase(it);
             } else {
