@@ -28,11 +28,19 @@ std::string loadAndSave(const fs::path& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Memory-backed when it can be: each save syncs its file.
-    static const fs::path dir = [] {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return base / ("dv-fuzz-prefs-" + std::to_string(getpid()));
-    }();
+    // Memory-backed when it can be: each save syncs its file. Gone when the run ends.
+    static const struct Scratch {
+        fs::path dir;
+        Scratch() {
+            fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+            dir = base / ("dv-fuzz-prefs-" + std::to_string(getpid()));
+        }
+        ~Scratch() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } scratch;
+    const fs::path& dir = scratch.dir;
     fs::create_directories(dir);
     {
         std::ofstream out(dir / "preferences.txt", std::ios::binary | std::ios::trunc);
