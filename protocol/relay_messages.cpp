@@ -26,6 +26,8 @@ const char* returnCodeName(ReturnCode code) {
             return "condition failed";
         case ReturnCode::NotMaster:
             return "not the master client";
+        case ReturnCode::TooManyRooms:
+            return "too many rooms";
     }
     return "unknown";
 }

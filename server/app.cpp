@@ -27,6 +27,8 @@ void App::announce(const std::string& kind, const std::string& address) {
 }
 
 std::string App::endpoint(const std::string& kind) const {
+    // Something in front of the service (a proxy, a NAT) is where clients must go instead.
+    if (std::string told = settings_.get(kind + "-public"); !told.empty()) return told;
     std::string bound = endpoints_.find(kind);
     return bound.empty() ? settings_.get(kind) : bound;
 }

@@ -47,7 +47,8 @@ public:
 
     // Publishes the address and prints "listening KIND ADDRESS" (flushed).
     void announce(const std::string& kind, const std::string& address);
-    // The address clients should use for a service kind: what it bound, else its setting, else "".
+    // The address clients should use for a service kind: its KIND-public setting, else what it
+    // bound, else its setting, else "".
     std::string endpoint(const std::string& kind) const;
 
     // Starts everything; returns the process exit code after a stop signal (1 if a start failed).

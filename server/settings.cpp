@@ -25,6 +25,8 @@ const Known kKnown[] = {
     {"http-request-seconds", "10", "N  deadline for a whole HTTP request, head and body"},
     {"relay", "", "HOST:PORT  the relay service's address"},
     {"chat", "", "HOST:PORT  the chat service's address"},
+    {"relay-public", "", "HOST:PORT  the relay's address as clients are told it, when a proxy stands in front"},
+    {"chat-public", "", "HOST:PORT  the chat service's address as clients are told it"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
     {"shortest-race-seconds", "60", "N  no race ends sooner: a save's silver is bounded by the races since the last credit"},
     {"clock-offset-file", "",
@@ -127,7 +129,7 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
     }
     if (flags.count("config"))
         if (auto r = readConfigFile(flags["config"], s, flags); !r) return dv::unexpected(r.error());
-    for (const char* name : {"http", "relay", "chat"}) {
+    for (const char* name : {"http", "relay", "chat", "relay-public", "chat-public"}) {
         std::string v = s.get(name);
         if (!v.empty() && !parseHostPort(v))
             return dv::unexpected(std::string("--") + name + " wants HOST:PORT, not " + v);

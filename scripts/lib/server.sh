@@ -1,9 +1,9 @@
 # Sourced by scripts/play and the tests that run the programs: a dashvale-server on loopback.
 
-# dv_server_start BINARY DATA_DIR LOG: starts the server on free loopback ports in a session of
+# dv_server_start BINARY DATA_DIR LOG [OPTION...]: starts the server on free loopback ports in a session of
 # its own (a Ctrl-C in the terminal reaches only what stops it by pid) and without the caller's
 # open files (a lock the caller holds must not live on in the server), waits for its HTTP
-# address and sets DV_SERVER_PID and DV_SERVER_URL.
+# address and sets DV_SERVER_PID and DV_SERVER_URL. Options after LOG override the defaults.
 dv_server_start() {
   local bin="$1" data="$2" log="$3" port=""
   mkdir -p "$data"
@@ -13,7 +13,7 @@ dv_server_start() {
       if [ "$fd" -gt 2 ]; then eval "exec $fd>&-"; fi
     done
     exec setsid "$bin" --data-dir "$data" --http 127.0.0.1:0 --relay 127.0.0.1:0 --chat 127.0.0.1:0 \
-      >"$log" 2>&1 </dev/null
+      "${@:4}" >"$log" 2>&1 </dev/null
   ) &
   DV_SERVER_PID=$!
   for _ in $(seq 150); do

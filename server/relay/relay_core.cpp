@@ -266,6 +266,14 @@ Room* RelayCore::createRoom(std::string name, const wire::RoomOptions& options,
     return raw;
 }
 
+// Rooms this user id is in, across its connections.
+std::size_t RelayCore::roomsOfUser(const std::string& userId) const {
+    std::size_t n = 0;
+    auto range = peersByUser_.equal_range(userId);
+    for (auto it = range.first; it != range.second; ++it) n += peers_.at(it->second).room != nullptr;
+    return n;
+}
+
 Room* RelayCore::findRandomRoom(const std::string& userId) {
     for (auto& [age, room] : roomsByAge_)
         if (room->offeredToRandom(userId)) return room;
@@ -293,6 +301,7 @@ void RelayCore::handleJoin(Peer& peer, const wire::JoinRequest& req) {
         sendTo(peer, r);
     };
     if (peer.room) return fail(ReturnCode::AlreadyInRoom);
+    if (roomsOfUser(peer.userId) >= settings_.maxRoomsPerUser) return fail(ReturnCode::TooManyRooms);
     if (req.expectedUsers)
         for (auto& id : *req.expectedUsers)
             if (id.empty()) return fail(ReturnCode::InvalidRequest);
@@ -303,14 +312,14 @@ void RelayCore::handleJoin(Peer& peer, const wire::JoinRequest& req) {
         case wire::JoinKind::Create: {
             if (room) return fail(ReturnCode::RoomExists);
             Room* created = createRoom(req.roomName, req.options, req.expectedUsers);
-            if (!created) return fail(ReturnCode::InvalidRequest);
+            if (!created) return fail(ReturnCode::TooManyRooms);
             return enterRoom(peer, *created, req.kind, true);
         }
         case wire::JoinKind::JoinOrCreate: {
             if (req.roomName.empty()) return fail(ReturnCode::InvalidRequest);
             if (!room) {
                 Room* created = createRoom(req.roomName, req.options, req.expectedUsers);
-                if (!created) return fail(ReturnCode::InvalidRequest);
+                if (!created) return fail(ReturnCode::TooManyRooms);
                 return enterRoom(peer, *created, req.kind, true);
             }
             if (auto code = room->canJoin(peer.userId); code != ReturnCode::Ok) return fail(code);
@@ -409,13 +418,30 @@ void RelayCore::handleRpc(Peer& peer, const wire::Rpc& req) {
     wire::RpcEvent ev{peer.actor, req.viewId, req.method, req.args};
     auto bytes = protocol::encode(ev);
     if (bytes.empty()) return badInput(peer, "call too large");
+    bool buffered = wire::isBuffered(req.target);
+    if (buffered && !mayKeep(peer, room, bytes.size())) return;
     ++stats_.rpcsRelayed;
     // "all" and "others" (buffered or not) go to the others; the sender of "all" has run it.
     // "via server" comes back to the sender too, in the one order of this room.
     sendToRoom(room, Channel::Reliable, bytes, wire::returnsToSender(req.target) ? 0 : peer.actor);
-    if (wire::isBuffered(req.target) &&
-        !room.buffer({peer.actor, req.viewId, false, std::move(bytes)}, settings_.maxBufferedPerRoom))
-        dv::log::warning("relay", "room {}: buffer full, call {} not kept", room.name(), req.method);
+    if (buffered) keep(room, {peer.actor, req.viewId, false, std::move(bytes)});
+}
+
+// A buffered datagram that would take the room's buffer beyond its limits is not relayed, and
+// its sender is disconnected as flooding: the buffer is replayed to every joiner, so a call that
+// could not be kept must not reach the present members either. The sender's own buffered
+// datagrams leave with it. The peer is gone when this returns false.
+bool RelayCore::mayKeep(Peer& peer, const Room& room, std::size_t bytes) {
+    if (room.bufferHasRoomFor(bytes, settings_.maxBufferedPerRoom, settings_.maxBufferedBytesPerRoom)) return true;
+    dv::log::warning("relay", "room {}: buffer full ({} datagrams, {} bytes), peer {} ({}) disconnected",
+                     room.name(), room.buffered().size(), room.bufferedBytes(), peer.id, peer.userId);
+    ++stats_.kicked;
+    kick(peer, CloseCause::Kicked);
+    return false;
+}
+
+void RelayCore::keep(Room& room, BufferedEvent event) {
+    room.buffer(std::move(event), settings_.maxBufferedPerRoom, settings_.maxBufferedBytesPerRoom);
 }
 
 void RelayCore::handleInstantiate(Peer& peer, const wire::Instantiate& req) {
@@ -427,11 +453,10 @@ void RelayCore::handleInstantiate(Peer& peer, const wire::Instantiate& req) {
     wire::InstantiateEvent ev{peer.actor, req};
     auto bytes = protocol::encode(ev);
     if (bytes.empty()) return badInput(peer, "instantiation too large");
-    sendToRoom(room, Channel::Reliable, bytes, peer.actor);
     // Instantiations are always kept: a later joiner must see every live object.
-    if (!room.buffer({peer.actor, req.viewIds.front(), true, std::move(bytes)}, settings_.maxBufferedPerRoom))
-        dv::log::warning("relay", "room {}: buffer full, object {} not kept", room.name(),
-                         req.viewIds.front());
+    if (!mayKeep(peer, room, bytes.size())) return;
+    sendToRoom(room, Channel::Reliable, bytes, peer.actor);
+    keep(room, {peer.actor, req.viewIds.front(), true, std::move(bytes)});
 }
 
 void RelayCore::handleDestroy(Peer& peer, const wire::Destroy& req) {

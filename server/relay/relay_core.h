@@ -83,6 +83,9 @@ class RelayCore final : public protocol::PeerHandler {
     void kick(Peer& peer, protocol::CloseCause cause);
     void refuse(protocol::PeerId id, const char* why);
     Room* findRandomRoom(const std::string& userId);
+    std::size_t roomsOfUser(const std::string& userId) const;
+    bool mayKeep(Peer& peer, const Room& room, std::size_t bytes);
+    void keep(Room& room, BufferedEvent event);
     std::string freeRoomName();
     void badInput(Peer& peer, const char* what);
 

@@ -22,8 +22,14 @@ struct RelaySettings {
     // an acknowledgement) is gone, so the others do not see its runner stand still for long.
     double racingSilenceSeconds = 2.5;
     double racingHoldSeconds = 5;
+    // What one room's buffer may hold (calls and instantiations kept for later joiners). A member
+    // whose datagram would go beyond is disconnected as flooding: the game keeps a few dozen.
     std::size_t maxBufferedPerRoom = 4096;
+    std::size_t maxBufferedBytesPerRoom = 256 * 1024;
+    // Rooms the relay holds, and rooms one user id is in at once across its connections (a
+    // player's second device, or a reconnect that overtakes its old connection's timeout).
     std::size_t maxRooms = 100000;
+    std::size_t maxRoomsPerUser = 4;
 };
 
 }  // namespace dv::server::relay

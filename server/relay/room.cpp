@@ -114,7 +114,7 @@ std::int32_t Room::removeActor(std::int32_t number) {
             ++it;
         }
     }
-    std::erase_if(buffer_, [&](const BufferedEvent& e) { return e.sender == number; });
+    eraseBuffered([&](const BufferedEvent& e) { return e.sender == number; });
     actors_.erase(number);
     if (master_ != number) return 0;
     master_ = actors_.empty() ? 0 : actors_.begin()->first;  // the lowest remaining actor
@@ -231,15 +231,24 @@ bool Room::removeObject(std::int32_t byActor, std::int32_t firstViewId) {
 // The object leaves with its instantiation and every buffered call on its views.
 void Room::eraseObject(std::map<std::int32_t, NetObject>::iterator it) {
     std::set<std::int32_t> views(it->second.viewIds.begin(), it->second.viewIds.end());
-    std::erase_if(buffer_, [&](const BufferedEvent& e) { return views.count(e.viewId) != 0; });
+    eraseBuffered([&](const BufferedEvent& e) { return views.count(e.viewId) != 0; });
     for (std::int32_t id : it->second.viewIds) viewRoot_.erase(id);
     objects_.erase(it);
 }
 
-bool Room::buffer(BufferedEvent event, std::size_t limit) {
-    if (buffer_.size() >= limit) return false;
+bool Room::buffer(BufferedEvent event, std::size_t maxEntries, std::size_t maxBytes) {
+    if (!bufferHasRoomFor(event.datagram.size(), maxEntries, maxBytes)) return false;
+    bufferedBytes_ += event.datagram.size();
     buffer_.push_back(std::move(event));
     return true;
+}
+
+void Room::eraseBuffered(const std::function<bool(const BufferedEvent&)>& which) {
+    std::erase_if(buffer_, [&](const BufferedEvent& e) {
+        if (!which(e)) return false;
+        bufferedBytes_ -= e.datagram.size();
+        return true;
+    });
 }
 
 wire::PlayerInfo Room::infoFor(const Actor& a, std::int32_t viewer) const {

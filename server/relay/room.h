@@ -1,7 +1,9 @@
 #pragma once
 // One room of the relay: its options, actors, master client, network objects and the buffer of
 // calls and instantiations replayed to later joiners. Pure state and rules; the core sends.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,15 +79,21 @@ class Room {
     // Removes the object named by its first view if `byActor` owns it; false otherwise.
     bool removeObject(std::int32_t byActor, std::int32_t firstViewId);
 
-    // The buffer; false when it is full (the event is relayed but not kept).
-    bool buffer(BufferedEvent event, std::size_t limit);
+    // The buffer; false (and nothing kept) when the event would take it beyond `maxEntries`
+    // events or `maxBytes` bytes of datagrams.
+    bool buffer(BufferedEvent event, std::size_t maxEntries, std::size_t maxBytes = SIZE_MAX);
+    bool bufferHasRoomFor(std::size_t bytes, std::size_t maxEntries, std::size_t maxBytes) const {
+        return buffer_.size() < maxEntries && bufferedBytes_ + bytes <= maxBytes;
+    }
     const std::vector<BufferedEvent>& buffered() const { return buffer_; }
+    std::size_t bufferedBytes() const { return bufferedBytes_; }
 
     wire::RoomState stateFor(std::int32_t localActor) const;
     wire::PlayerInfo infoFor(const Actor& a, std::int32_t viewer) const;
 
   private:
     void eraseObject(std::map<std::int32_t, NetObject>::iterator it);
+    void eraseBuffered(const std::function<bool(const BufferedEvent&)>& which);
     bool isReserved(const std::string& userId) const;
     int reservedPlacesFree(const std::string& except) const;
 
@@ -99,6 +107,7 @@ class Room {
     std::map<std::int32_t, NetObject> objects_;                // by first view id
     std::unordered_map<std::int32_t, std::int32_t> viewRoot_;  // view id → first view id
     std::vector<BufferedEvent> buffer_;
+    std::size_t bufferedBytes_ = 0;
 };
 
 }  // namespace dv::server::relay

@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace r = dv::protocol::relay;
     namespace c = dv::protocol::chat;
     tryAll<r::Hello, r::JoinRequest, r::LeaveRoom, r::SetProperties, r::Rpc, r::Instantiate, r::Destroy,
-           r::FindFriends, r::StreamData, r::Welcome, r::JoinResult, r::LeftRoom, r::PlayerJoined, r::PlayerLeft,
-           r::MasterChanged, r::PropertiesResult, r::PropertiesChanged, r::RpcEvent, r::InstantiateEvent,
-           r::DestroyEvent, r::FriendsResult, r::StreamEvent>(d);
+           r::FindFriends, r::StreamData, r::Welcome, r::JoinResult, r::LeftRoom, r::PlayerJoined,
+           r::PlayerLeft, r::MasterChanged, r::PropertiesResult, r::PropertiesChanged, r::RpcEvent,
+           r::InstantiateEvent, r::DestroyEvent, r::FriendsResult, r::StreamEvent>(d);
     tryAll<c::Hello, c::SendPrivate, c::Welcome, c::PrivateMessage>(d);
     return 0;
 }

@@ -308,6 +308,64 @@ TEST(RoomRules, ALeaverTakesItsObjectsAndBufferedEventsAlong) {
     EXPECT_EQ(room.removeActor(1), 3) << "the lowest remaining actor becomes master";
 }
 
+// ---- the limits that keep the relay's memory bounded ----
+
+// A member who fills the room's buffer is closed as flooding before its call goes anywhere; what
+// the others buffered stays and is replayed to the next joiner, and the buffer never holds more
+// than its limit.
+TEST(RelayLimits, ABufferFillerIsClosedAndTheRoomKeepsItsOwnCalls) {
+    CoreFixture f;
+    f.hello(1, "ana");
+    f.hello(2, "bo");
+    f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
+    f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+    f.send(2, w::Rpc{5, w::RpcTarget::OthersBuffered, "Ready", {std::string("bo")}});
+    const w::Rpc big{5, w::RpcTarget::AllBuffered, "Spam", {std::string(1000, 'x')}};
+    int sent = 0;
+    while (f.link.closed.empty() && sent < 1000) {
+        f.send(1, big);
+        ++sent;
+        ASSERT_LE(f.core.room("r")->bufferedBytes(), RelaySettings{}.maxBufferedBytesPerRoom);
+    }
+    ASSERT_EQ(f.link.closed, (std::vector<std::pair<PeerId, CloseCause>>{{1, CloseCause::Kicked}}));
+    auto spamSeen = [&](PeerId p) {
+        int n = 0;
+        for (auto& ev : f.link.received<w::RpcEvent>(p)) n += ev.method == "Spam";
+        return n;
+    };
+    EXPECT_EQ(spamSeen(2), sent - 1) << "the call beyond the limit reached nobody";
+    EXPECT_EQ(f.core.room("r")->buffered().size(), 1u) << "the filler's calls left with it";
+
+    f.hello(3, "cy");
+    f.send(3, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+    auto replayed = f.link.received<w::RpcEvent>(3);
+    ASSERT_EQ(replayed.size(), 1u);
+    EXPECT_EQ(replayed[0].method, "Ready");
+}
+
+// One user id is in a few rooms at most, however many connections it opens; a join beyond is
+// answered "too many rooms", and a room left frees the place.
+TEST(RelayLimits, RoomsPerUserAreLimited) {
+    CoreFixture f;
+    const auto limit = static_cast<PeerId>(RelaySettings{}.maxRoomsPerUser);
+    for (PeerId p = 1; p <= limit + 1; ++p) {
+        f.hello(p, "ana");
+        f.send(p, w::JoinRequest{w::JoinKind::Create, "", {}, {}});
+    }
+    auto answers = [&](PeerId p) { return f.link.received<w::JoinResult>(p); };
+    for (PeerId p = 1; p <= limit; ++p) EXPECT_EQ(answers(p).back().code, w::ReturnCode::Ok);
+    EXPECT_EQ(answers(limit + 1).back().code, w::ReturnCode::TooManyRooms);
+    EXPECT_EQ(f.core.roomCount(), limit);
+
+    f.hello(limit + 2, "bo");
+    f.send(limit + 2, w::JoinRequest{w::JoinKind::Create, "", {}, {}});
+    EXPECT_EQ(answers(limit + 2).back().code, w::ReturnCode::Ok) << "the limit is per user";
+
+    f.send(1, w::LeaveRoom{});
+    f.send(limit + 1, w::JoinRequest{w::JoinKind::Create, "", {}, {}});
+    EXPECT_EQ(answers(limit + 1).back().code, w::ReturnCode::Ok);
+}
+
 // ---- what the relay refuses, as the protocol document says ----
 
 // Every kind of join is answered, in the layout the document gives: options travel only with

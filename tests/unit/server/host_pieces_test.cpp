@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "server/app.h"
 #include "server/backend/sessions.h"
 #include "server/backend/time_line.h"
 #include "server/data_dir_lock.h"
@@ -67,7 +68,7 @@ TEST(Settings, FlagsOverrideTheConfigFileWhichOverridesDefaults) {
 
     const std::vector<std::vector<std::string>> bad = {
         {"--nonsense", "1"}, {"--http", "nohost"}, {"--http", "127.0.0.1:70000"}, {"--relay"}, {"--http-threads", "1"},
-        {"--shortest-race-seconds", "0"}, {"--shortest-race-seconds", "1m"}};
+        {"--shortest-race-seconds", "0"}, {"--shortest-race-seconds", "1m"}, {"--relay-public", "nohost"}};
     for (const auto& args : bad) EXPECT_FALSE(parseSettings(args).ok()) << args[0];
     std::ofstream(config) << "unknown = 1\n";
     EXPECT_FALSE(parseSettings({"--config", config.string()}).ok());
@@ -97,6 +98,17 @@ TEST(Settings, TheClockOffsetFileIsReadAtEachUse) {
     std::ofstream(file) << "3600";
     EXPECT_NEAR(static_cast<double>(s->clock()()), static_cast<double>(systemUnixNow() + 3600), 2.0);
     EXPECT_NEAR(static_cast<double>(parseSettings({})->clock()()), static_cast<double>(systemUnixNow()), 2.0);
+}
+
+// Clients are told the address in front of a service when one is set, else the one it bound.
+TEST(Settings, APublicAddressIsWhatClientsAreTold) {
+    auto s = parseSettings({"--relay", "127.0.0.1:0", "--relay-public", "127.0.0.1:6000"});
+    ASSERT_TRUE(s.ok()) << s.error();
+    App app(*s);
+    app.endpoints().publish("relay", "127.0.0.1:5055");
+    app.endpoints().publish("chat", "127.0.0.1:5056");
+    EXPECT_EQ(app.endpoint("relay"), "127.0.0.1:6000");
+    EXPECT_EQ(app.endpoint("chat"), "127.0.0.1:5056");
 }
 
 TEST(DataDirLock, OneHolderAtATime) {

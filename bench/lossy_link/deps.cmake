@@ -1,0 +1,2 @@
+set(deps dv_base)
+set(DV_OWN_MAIN ON)

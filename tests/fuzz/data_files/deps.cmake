@@ -1,0 +1,1 @@
+set(deps dv_game_store dv_game_daily)
