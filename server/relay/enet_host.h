@@ -70,6 +70,7 @@ class EnetServiceHost final : public protocol::PeerLink {
     void handleEvents(int firstResult, void* event);
     void closeOverruns();
     void dropSilentPeers();
+    void fitSlotWindow();
     double now() const;
 
     ENetHost* host_ = nullptr;
@@ -92,8 +93,10 @@ class EnetServiceHost final : public protocol::PeerLink {
     std::unordered_map<protocol::PeerId, Silence> silenced_;  // peers with a silence limit
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;  // the posted functions of this pass
     double startedAt_ = 0;
-    double slotPassSeconds_ = 0;
+    std::size_t slotCapacity_ = 0;  // slots ENet allocated; it is shown the lower ones in use
+    bool connectsThisPass_ = false;
     std::atomic<double> cpuSeconds_{0};
 };
 
