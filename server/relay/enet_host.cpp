@@ -207,9 +207,9 @@ void EnetServiceHost::closeOverruns() {
     senders_.clear();
     for (ENetPeer* peer : overrun_) {
         protocol::PeerId id = idOf(peer);
-        if (id == 0 || !peers_.count(id)) continue;  // already closed
+        if (id == 0 || !find(id)) continue;  // already closed
         handler_->onPeerOverrun(id);
-        if (peers_.count(id)) disconnect(id, protocol::CloseCause::Kicked);  // the core did not
+        if (find(id)) disconnect(id, protocol::CloseCause::Kicked);  // the core did not
     }
     overrun_.clear();
 }
@@ -269,9 +269,8 @@ void EnetServiceHost::handleEvents(int rc, void* raw) {
     for (int n = 0; rc > 0 && n < kMaxEventsPerPass; ++n) {
         switch (event->type) {
             case ENET_EVENT_TYPE_CONNECT: {
-                protocol::PeerId id = nextPeer_++;
+                protocol::PeerId id = nextIdFor(event->peer);
                 event->peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-                peers_[id] = event->peer;
                 enet_peer_timeout(event->peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
                 connectsThisPass_ = true;
                 handler_->onPeerConnected(id);
@@ -289,7 +288,7 @@ void EnetServiceHost::handleEvents(int rc, void* raw) {
             case ENET_EVENT_TYPE_DISCONNECT: {
                 protocol::PeerId id = idOf(event->peer);
                 event->peer->data = nullptr;
-                if (id != 0 && peers_.erase(id)) handler_->onPeerDisconnected(id);
+                if (id != 0) handler_->onPeerDisconnected(id);
                 break;
             }
             case ENET_EVENT_TYPE_NONE:
@@ -299,13 +298,27 @@ void EnetServiceHost::handleEvents(int rc, void* raw) {
     }
 }
 
+// A peer's id is its slot in the low bits and a count of connects above them: finding the peer
+// of an id is one look at its slot, and an id is not given again until the count wraps.
+protocol::PeerId EnetServiceHost::nextIdFor(ENetPeer* peer) {
+    if (++connects_ >= (1u << kConnectBits)) connects_ = 1;
+    return (connects_ << kSlotBits) | static_cast<protocol::PeerId>(peer - host_->peers);
+}
+
+ENetPeer* EnetServiceHost::find(protocol::PeerId id) const {
+    std::size_t slot = id & ((1u << kSlotBits) - 1);
+    if (id == 0 || slot >= slotCapacity_) return nullptr;
+    ENetPeer* peer = &host_->peers[slot];
+    return idOf(peer) == id ? peer : nullptr;
+}
+
 void EnetServiceHost::send(protocol::PeerId id, protocol::Channel channel,
                            std::span<const std::uint8_t> bytes) {
-    auto it = peers_.find(id);
-    if (it == peers_.end()) return;
+    ENetPeer* peer = find(id);
+    if (!peer) return;
     ENetPacket* packet = enet_packet_create(
         bytes.data(), bytes.size(), channel == protocol::Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
+    if (enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
 }
 
 void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::Channel channel,
@@ -313,8 +326,7 @@ void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::
     ENetPacket* packet = enet_packet_create(
         bytes.data(), bytes.size(), channel == protocol::Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     for (protocol::PeerId id : ids) {
-        auto it = peers_.find(id);
-        if (it != peers_.end()) enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
+        if (ENetPeer* peer = find(id)) enet_peer_send(peer, static_cast<enet_uint8>(channel), packet);
     }
     if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
@@ -323,7 +335,7 @@ void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::
 // kept here: inspect() notes every datagram of a limited peer (a live ENet peer sends one at
 // least every ping interval, 0.5 s, if only to answer a ping).
 void EnetServiceHost::setSilenceLimit(protocol::PeerId id, double seconds) {
-    if (seconds <= 0 || !peers_.count(id)) {
+    if (seconds <= 0 || !find(id)) {
         silenced_.erase(id);
         return;
     }
@@ -337,16 +349,14 @@ void EnetServiceHost::dropSilentPeers() {
     std::vector<protocol::PeerId> silent;
     std::erase_if(silenced_, [&](const auto& entry) {
         auto& [id, silence] = entry;
-        if (!peers_.count(id)) return true;
+        if (!find(id)) return true;
         if (at - silence.lastHeard <= silence.limit) return false;
         silent.push_back(id);
         return true;
     });
     for (protocol::PeerId id : silent) {
-        auto it = peers_.find(id);
-        if (it == peers_.end()) continue;
-        ENetPeer* peer = it->second;
-        peers_.erase(it);
+        ENetPeer* peer = find(id);
+        if (!peer) continue;
         peer->data = nullptr;
         enet_peer_disconnect_now(peer, static_cast<enet_uint32>(protocol::CloseCause::None));
         dv::log::info("relay", "peer {}: silent for longer than its limit, dropped", id);
@@ -355,10 +365,8 @@ void EnetServiceHost::dropSilentPeers() {
 }
 
 void EnetServiceHost::disconnect(protocol::PeerId id, protocol::CloseCause cause) {
-    auto it = peers_.find(id);
-    if (it == peers_.end()) return;
-    ENetPeer* peer = it->second;
-    peers_.erase(it);
+    ENetPeer* peer = find(id);
+    if (!peer) return;
     peer->data = nullptr;  // later events of this peer are not the core's business
     enet_peer_disconnect_later(peer, static_cast<enet_uint32>(cause));
 }

@@ -71,6 +71,8 @@ class EnetServiceHost final : public protocol::PeerLink {
     void closeOverruns();
     void dropSilentPeers();
     void fitSlotWindow();
+    protocol::PeerId nextIdFor(ENetPeer* peer);
+    ENetPeer* find(protocol::PeerId id) const;  // the connected peer of an id, or null
     double now() const;
 
     ENetHost* host_ = nullptr;
@@ -81,8 +83,10 @@ class EnetServiceHost final : public protocol::PeerLink {
     std::function<void()> afterTick_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
-    std::unordered_map<protocol::PeerId, ENetPeer*> peers_;
-    protocol::PeerId nextPeer_ = 1;
+    // Peer ids (see nextIdFor): 12 bits of slot (ENet's most peers) under 20 of connect count.
+    static constexpr unsigned kSlotBits = 12;
+    static constexpr unsigned kConnectBits = 32 - kSlotBits;
+    protocol::PeerId connects_ = 0;
     PacketLimits limits_;
     std::vector<ENetPeer*> overrun_;  // refused a packet this pass
     std::vector<ENetPeer*> senders_;  // sent data this pass (their waiting data is checked)
