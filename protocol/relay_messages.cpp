@@ -26,6 +26,8 @@ const char* returnCodeName(ReturnCode code) {
             return "condition failed";
         case ReturnCode::NotMaster:
             return "not the master client";
+        case ReturnCode::RoomElsewhere:
+            return "room on another worker";
     }
     return "unknown";
 }

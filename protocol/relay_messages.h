@@ -78,8 +78,9 @@ enum class ReturnCode : std::uint16_t {
     InvalidRequest = 8,
     ConditionFailed = 9,  // a compare-and-swap condition no longer held
     NotMaster = 10,
+    RoomElsewhere = 11,  // the room is on another relay worker: ask the backend for a ticket to it
 };
-inline constexpr std::uint16_t kLastReturnCode = 10;
+inline constexpr std::uint16_t kLastReturnCode = 11;
 const char* returnCodeName(ReturnCode code);
 
 enum class JoinKind : std::uint8_t { Create = 1, JoinOrCreate = 2, Join = 3, JoinRandom = 4 };

@@ -4,6 +4,7 @@
 // which GET /v1/endpoints reads. run() starts the services in order, prints one
 // "listening KIND HOST:PORT" line per bound service on stdout, waits for SIGINT or SIGTERM and
 // stops them in reverse order.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,10 @@ public:
     void announce(const std::string& kind, const std::string& address);
     // The address clients should use for a service kind: what it bound, else its setting, else "".
     std::string endpoint(const std::string& kind) const;
+    // The relay worker a ticket sends a player to, for a room ("" none). The relay service sets
+    // how it places players; before that (or without it) this is the relay's endpoint.
+    void setRelayPlacement(std::function<std::string(const std::string& room)> place);
+    std::string relayFor(const std::string& room) const;
 
     // Starts everything; returns the process exit code after a stop signal (1 if a start failed).
     int run();
@@ -59,6 +64,8 @@ public:
 private:
     Settings settings_;
     EndpointRegistry endpoints_;
+    mutable std::mutex placementMutex_;
+    std::function<std::string(const std::string&)> relayPlacement_;
     std::vector<std::unique_ptr<Service>> services_;
     size_t started_ = 0;
 };

@@ -12,7 +12,7 @@
 #include "server/hosted_app_service.h"
 #include "server/keys.h"
 #include "server/open_store.h"
-#include "server/relay/relay_service.h"
+#include "server/relay_app_service.h"
 
 namespace dv::server {
 
@@ -71,7 +71,7 @@ int runServerProgram(int argc, char** argv) {
     limits.maxThreads = static_cast<size_t>(std::stoi(settings->get("http-threads")));
     limits.minThreads = std::min(limits.minThreads, limits.maxThreads);
     // Relay and chat bind first, so /v1/endpoints never answers before their addresses are known.
-    app.add(std::make_unique<HostedAppService<relay::RelayKind>>(keys->ticketPublicKey()));
+    app.add(std::make_unique<RelayAppService>(keys->ticketPublicKey()));
     app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey()));
     app.add(std::make_unique<backend::BackendService>(**store, *keys, limits));
     dv::log::info("server", "dashvale-server {} starting", dv::kVersion);

@@ -22,7 +22,8 @@ const Known kKnown[] = {
     {"keys-dir", "", "DIR  signing keys (default DATA_DIR/keys)"},
     {"http", "127.0.0.1:8080", "HOST:PORT  backend, sign-in and time endpoints (port 0: any free port)"},
     {"http-threads", "256", "N  most HTTP connections served at once"},
-    {"relay", "", "HOST:PORT  the relay service's address"},
+    {"relay", "", "HOST:PORT  the relay service's address (its first worker's; the others take free ports)"},
+    {"relay-threads", "", "N  relay workers, 1 to 8, each a thread with its own port (default: the cores, up to 8)"},
     {"chat", "", "HOST:PORT  the chat service's address"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
 };
@@ -122,6 +123,12 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), threads);
     if (ec != std::errc() || end != t.data() + t.size() || threads < 4 || threads > 4096)
         return dv::unexpected("--http-threads wants a number from 4 to 4096");
+    if (std::string n = s.get("relay-threads"); !n.empty()) {
+        int workers = 0;
+        auto [at, err] = std::from_chars(n.data(), n.data() + n.size(), workers);
+        if (err != std::errc() || at != n.data() + n.size() || workers < 1 || workers > 8)
+            return dv::unexpected("--relay-threads wants a number from 1 to 8");
+    }
     if (s.get("data-dir").empty()) return dv::unexpected("--data-dir must not be empty");
     return s;
 }

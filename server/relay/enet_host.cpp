@@ -245,6 +245,7 @@ void EnetServiceHost::run() {
             timespec cpu{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
             cpuSeconds_ = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
+            datagramsSent_ = host_->totalSentPackets;
         }
         // A busy host starts its next pass at once, taking in whatever arrived meanwhile (one pass
         // costs about one walk of the slots in use, and the datagrams of that time are its

@@ -54,6 +54,8 @@ class EnetServiceHost final : public protocol::PeerLink {
     void post(std::function<void()> fn);
     // CPU seconds the service thread has used so far (for load figures).
     double cpuSeconds() const { return cpuSeconds_.load(); }
+    // UDP datagrams the host has sent so far (ENet's count; for load figures).
+    std::uint64_t datagramsSent() const { return datagramsSent_.load(); }
 
     // PeerLink, for the core (service thread only).
     void send(protocol::PeerId peer, protocol::Channel channel, std::span<const std::uint8_t> bytes) override;
@@ -102,6 +104,7 @@ class EnetServiceHost final : public protocol::PeerLink {
     std::size_t slotCapacity_ = 0;  // slots ENet allocated; it is shown the lower ones in use
     bool connectsThisPass_ = false;
     std::atomic<double> cpuSeconds_{0};
+    std::atomic<std::uint64_t> datagramsSent_{0};
 };
 
 }  // namespace dv::server::relay

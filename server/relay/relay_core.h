@@ -83,6 +83,7 @@ class RelayCore final : public protocol::PeerHandler {
     void kick(Peer& peer, protocol::CloseCause cause);
     void refuse(protocol::PeerId id, const char* why);
     Room* findRandomRoom(const std::string& userId);
+    bool heldElsewhere(const std::string& name) const;  // another worker's room
     std::string freeRoomName();
     void badInput(Peer& peer, const char* what);
 

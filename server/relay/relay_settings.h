@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "protocol/signed_token.h"
+#include "server/relay/directory.h"
 
 namespace dv::server::relay {
 
@@ -24,6 +25,10 @@ struct RelaySettings {
     double racingHoldSeconds = 5;
     std::size_t maxBufferedPerRoom = 4096;
     std::size_t maxRooms = 100000;
+    // With several workers (relay_workers.h): the directory they share and this one's number.
+    // No directory: this core is the whole relay.
+    RelayDirectory* directory = nullptr;
+    WorkerId worker = 0;
 };
 
 }  // namespace dv::server::relay
