@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "../load_tally.h"
 #include "base/address.h"
 #include "dv/version.h"
 #include "engine/log.h"
@@ -45,7 +46,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using dv::bench::Clock;
+using dv::bench::percentile;
+using dv::bench::secondsSince;
+using Counters = dv::bench::LoadTally;
 using Json = nlohmann::json;
 namespace wire = dv::protocol::relay;
 namespace net = dv::services::net;
@@ -60,10 +64,6 @@ struct Options {
     int threads = 1;        // relay workers (--direct)
     int clientThreads = 0;  // 0: one per 300 clients, 1 to 8
 };
-
-double secondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
 
 // One connection on a shared client host: the host's thread hands it its events.
 class MuxTransport final : public dv::protocol::ClientTransport {
@@ -119,14 +119,6 @@ class MuxTransport final : public dv::protocol::ClientTransport {
     std::vector<dv::protocol::TransportEvent> inbox_;
 };
 
-struct Counters {
-    std::uint64_t delivered = 0;      // calls and stream entries received while measuring
-    std::uint64_t pingsSent = 0;      // during the measured window
-    std::uint64_t pingsExpected = 0;  // receipts due for them (players in the room when sent)
-    std::uint64_t pingsReceived = 0;  // receipts of those pings, until the drain ends
-    std::uint64_t datagramsIn = 0;    // UDP datagrams the clients took in while measuring
-    std::vector<double> latencyUs;
-};
 
 struct Shared {
     std::atomic<int> joined{0};
@@ -181,7 +173,7 @@ class LoadClient final : public net::RelayClient::Listener {
         int from = std::get<std::int32_t>(ev.args[0]);
         int seq = std::get<std::int32_t>(ev.args[1]);
         if (shared_.measuring) ++counters_.delivered;
-        if (seq >= 0) ++counters_.pingsReceived;  // seq < 0: sent outside the window
+        if (seq >= 0) ++counters_.receipts;  // seq < 0: sent outside the window
         if (from == index_) {
             auto it = sentAt_.find(seq);
             if (it != sentAt_.end()) {
@@ -217,8 +209,8 @@ class LoadClient final : public net::RelayClient::Listener {
             sentAt_[seq] = now;
             client_.sendRpc(5, wire::RpcTarget::AllViaServer, "Ping",
                             {wire::RpcArg{index_}, wire::RpcArg{seq}});
-            ++counters_.pingsSent;
-            counters_.pingsExpected += client_.room() ? client_.room()->playerCount() : 0;
+            ++counters_.callsSent;
+            counters_.receiptsDue += client_.room() ? client_.room()->playerCount() : 0;
         }
     }
     void beginMeasuring(Clock::time_point start) {
@@ -246,20 +238,17 @@ class LoadClient final : public net::RelayClient::Listener {
 // One thread: a client host with its share of the clients.
 void clientThread(std::vector<LoadClient*> clients, const Options& opt, Shared& shared, Counters& counters,
                   int threadsTotal) {
-    ENetHost* host = enet_host_create(nullptr, clients.size(), dv::protocol::kChannelCount, 0, 0);
+    ENetHost* host = dv::bench::createLoadHost(nullptr, clients.size());
     if (!host) {
         std::fprintf(stderr, "cannot create a client host\n");
         return;
     }
-    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
-    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
     // Connections ramp up at about kConnectsPerSecond over all threads, as players would arrive,
     // rather than as one burst of handshakes.
     constexpr double kConnectsPerSecond = 1000;
     auto rampStart = Clock::now();
     std::size_t started = 0;
-    bool began = false, ended = false;
-    enet_uint32 datagramsAtStart = 0;
+    dv::bench::MeasuredWindow window;
     ENetEvent ev;
     while (!shared.stop) {
         std::size_t due =
@@ -277,15 +266,8 @@ void clientThread(std::vector<LoadClient*> clients, const Options& opt, Shared& 
             enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
             enet_socket_wait(host->socket, &wait, 1);
         }
-        if (shared.measuring && !began) {
+        if (window.update(host, shared.measuring, counters))
             for (auto* c : clients) c->beginMeasuring(shared.measureStart);
-            datagramsAtStart = host->totalReceivedPackets;
-            began = true;
-        }
-        if (began && !ended && !shared.measuring) {
-            counters.datagramsIn = host->totalReceivedPackets - datagramsAtStart;
-            ended = true;
-        }
         auto now = Clock::now();
         for (auto* c : clients) {
             c->client().service();
@@ -298,13 +280,6 @@ void clientThread(std::vector<LoadClient*> clients, const Options& opt, Shared& 
     for (auto* c : clients)
         if (c->transport()) c->transport()->detach();
     enet_host_destroy(host);
-}
-
-double percentile(std::vector<double>& v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    std::size_t i = static_cast<std::size_t>(p * (v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
 }
 
 // Resident memory of a process, in KiB (-1 when unknown).
@@ -528,16 +503,8 @@ int main(int argc, char** argv) {
     for (auto& t : pool) t.join();
 
     Counters total;
-    for (auto& c : counters) {
-        total.delivered += c.delivered;
-        total.pingsSent += c.pingsSent;
-        total.pingsExpected += c.pingsExpected;
-        total.pingsReceived += c.pingsReceived;
-        total.datagramsIn += c.datagramsIn;
-        total.latencyUs.insert(total.latencyUs.end(), c.latencyUs.begin(), c.latencyUs.end());
-    }
-    long long lost =
-        static_cast<long long>(total.pingsExpected) - static_cast<long long>(total.pingsReceived);
+    for (auto& c : counters) total.add(c);
+    long long lost = total.lost();
     double p50 = percentile(total.latencyUs, 0.50), p99 = percentile(total.latencyUs, 0.99);
     double cpuPercent = cpu0 >= 0 && cpu1 >= 0 ? (cpu1 - cpu0) / measured * 100.0 : -1;
     double deliveredPerSecond = total.delivered / measured;
@@ -550,8 +517,8 @@ int main(int argc, char** argv) {
     std::printf("delivered: %.0f messages/s (streams and calls received by clients), %.2f datagrams each\n",
                 deliveredPerSecond, datagramsPerDelivery);
     std::printf("reliable calls: %llu sent, %llu receipts due, %lld lost\n",
-                static_cast<unsigned long long>(total.pingsSent),
-                static_cast<unsigned long long>(total.pingsExpected), lost);
+                static_cast<unsigned long long>(total.callsSent),
+                static_cast<unsigned long long>(total.receiptsDue), lost);
     std::printf("via server round trip: p50 %.0f us, p99 %.0f us (%zu samples)\n", p50, p99,
                 total.latencyUs.size());
     if (cpuPercent >= 0)
