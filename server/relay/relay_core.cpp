@@ -462,7 +462,7 @@ void RelayCore::handleDestroy(Peer& peer, const wire::Destroy& req) {
     sendToRoom(*peer.room, Channel::Reliable, protocol::encode(wire::DestroyEvent{req.viewId}), peer.actor);
 }
 
-void RelayCore::handleStream(Peer& peer, const wire::StreamData& req) {
+void RelayCore::handleStream(Peer& peer, wire::StreamData& req) {
     if (!peer.room) return;  // streams still in flight after a leave are normal
     Room& room = *peer.room;
     // Every entry's data must read as the observers' segments: a NaN, an infinity or a broken
@@ -472,14 +472,13 @@ void RelayCore::handleStream(Peer& peer, const wire::StreamData& req) {
             return badInput(peer, "stream data breaks its rules");
     // A stream may overtake its object's instantiation or trail its destruction: entries for
     // views the room does not know are left out quietly. Streaming on someone else's view is not.
-    std::vector<wire::StreamEntry> entries;
-    for (auto& e : req.entries) {
-        if (!room.viewExists(e.viewId)) continue;
-        if (!room.maySendStream(peer.actor, e.viewId)) return badInput(peer, "stream for a view not its own");
-        entries.push_back(e);
-    }
-    if (entries.empty()) return;
-    wire::StreamEvent ev{peer.actor, req.seq, std::move(entries)};
+    // The entries kept move into the event: a stream is relayed without a copy.
+    for (auto& e : req.entries)
+        if (room.viewExists(e.viewId) && !room.maySendStream(peer.actor, e.viewId))
+            return badInput(peer, "stream for a view not its own");
+    std::erase_if(req.entries, [&](const wire::StreamEntry& e) { return !room.viewExists(e.viewId); });
+    if (req.entries.empty()) return;
+    wire::StreamEvent ev{peer.actor, req.seq, std::move(req.entries)};
     auto bytes = protocol::encode(ev);
     if (bytes.empty() || bytes.size() > wire::kMaxStreamDatagram + 16)
         return badInput(peer, "stream too large");
