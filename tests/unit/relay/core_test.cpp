@@ -43,6 +43,13 @@ struct CoreFixture {
         auto bytes = protocol::encode(m);
         core.onPeerData(peer, Channel::Reliable, bytes);
     }
+    // ana (peer 1, actor 1, the master) and bo (peer 2, actor 2) in room "r".
+    void anaAndBoInARoom() {
+        hello(1, "ana");
+        hello(2, "bo");
+        send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
+        send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+    }
 };
 
 }  // namespace
@@ -367,10 +374,7 @@ TEST(RelayStreams, DataThatBreaksItsRulesIsNotRelayed) {
     };
     for (const auto& c : cases) {
         CoreFixture f;
-        f.hello(1, "ana");
-        f.hello(2, "bo");
-        f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
-        f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+        f.anaAndBoInARoom();
         // Scene view 5 streams from the master, ana.
         f.core.onPeerData(1, Channel::Stream, protocol::encode(w::StreamData{1, {{5, c.data}}}));
         EXPECT_EQ(f.link.received<w::StreamEvent>(2).size(), c.relayed ? 1u : 0u) << c.what;
@@ -396,10 +400,7 @@ TEST(RelayStreams, UnknownViewsAreLeftOutAndAnotherActorsViewDropsAll) {
     };
     for (const auto& c : cases) {
         CoreFixture f;
-        f.hello(1, "ana");
-        f.hello(2, "bo");
-        f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
-        f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+        f.anaAndBoInARoom();
         for (auto [peer, view] : {std::pair<PeerId, std::int32_t>{1, 1001}, {2, 2001}}) {
             w::Instantiate runner;
             runner.templateName = "Runner";
