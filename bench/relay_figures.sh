@@ -23,6 +23,7 @@ run() {  # NAME PROGRAM ARGS...: the program's last line (its JSON) tagged with 
 run echo "$bench/enet_echo" --mode echo --seconds "$seconds"
 run relay_1 "$bench/relay_load" --direct --rooms 1 --seconds "$seconds"
 run relay_100 "$bench/relay_load" --direct --rooms 100 --seconds "$seconds"
+run forward_100 "$bench/enet_echo" --mode forward --rooms 100 --seconds "$seconds"
 run forward_800 "$bench/enet_echo" --mode forward --rooms 800 --seconds "$seconds"
 run relay_800 "$bench/relay_load" --direct --rooms 800 --seconds "$seconds"
 run relay_2800_w4 "$bench/relay_load" --direct --rooms 2800 --threads 4 --seconds "$seconds"
@@ -65,6 +66,8 @@ echo = f("echo", "round_trip_p50_us")
 rows = [
     ("via-server p50, 1 room (us)", f("relay_1", "via_server_p50_us"), f"echo {echo}", ratio(f("relay_1", "via_server_p50_us"), echo), "<= 1.5x echo"),
     ("via-server p50, 100 rooms (us)", f("relay_100", "via_server_p50_us"), f"echo {echo}", ratio(f("relay_100", "via_server_p50_us"), echo), "<= 1.5x echo"),
+    ("via-server p50, 100 rooms, vs the forwarder's (us)", f("relay_100", "via_server_p50_us"), f"forwarder {f('forward_100', 'round_trip_p50_us')}", ratio(f("relay_100", "via_server_p50_us"), f("forward_100", "round_trip_p50_us")), "-"),
+    ("p99 at 800 rooms, vs the forwarder's (us)", f("relay_800", "via_server_p99_us"), f"forwarder {f('forward_800', 'round_trip_p99_us')}", ratio(f("relay_800", "via_server_p99_us"), f("forward_800", "round_trip_p99_us")), "-"),
     ("deliveries/s per core, 800 rooms", per_core("relay_800"), f"forwarder {per_core('forward_800') or 0:.0f}", ratio(per_core("relay_800"), per_core("forward_800")), ">= 0.60"),
     ("CPU us per delivery, 800 rooms", f("relay_800", "cpu_us_per_delivery"), f"forwarder {f('forward_800', 'cpu_us_per_delivery')}", ratio(f("relay_800", "cpu_us_per_delivery"), f("forward_800", "cpu_us_per_delivery")), "-"),
     ("datagrams per delivery, 800 rooms", f("relay_800", "datagrams_per_delivery"), f"forwarder {f('forward_800', 'datagrams_per_delivery')}", "-", "-"),
