@@ -9,10 +9,15 @@
 
 namespace dv::protocol {
 
-// Encoded datagram, or an empty vector when a field breaks its limit (a caller's mistake).
+template <typename Msg>
+std::size_t measure(const Msg& msg);
+
+// Encoded datagram, or an empty vector when a field breaks its limit (a caller's mistake). The
+// size is measured first, so the datagram is one allocation rather than one per doubling.
 template <typename Msg>
 std::vector<std::uint8_t> encode(const Msg& msg) {
     std::vector<std::uint8_t> out;
+    out.reserve(measure(msg));
     WriteStream w(out);
     w.u8(static_cast<std::uint8_t>(Msg::kType));
     if (!serialize(w, const_cast<Msg&>(msg))) return {};

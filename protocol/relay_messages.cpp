@@ -28,6 +28,8 @@ const char* returnCodeName(ReturnCode code) {
             return "not the master client";
         case ReturnCode::TooManyRooms:
             return "too many rooms";
+        case ReturnCode::RoomElsewhere:
+            return "room on another worker";
     }
     return "unknown";
 }

@@ -79,8 +79,9 @@ enum class ReturnCode : std::uint16_t {
     ConditionFailed = 9,  // a compare-and-swap condition no longer held
     NotMaster = 10,
     TooManyRooms = 11,  // this user is in as many rooms as one user may be, or the relay is full
+    RoomElsewhere = 12,  // the room is on another relay worker: ask the backend for a ticket to it
 };
-inline constexpr std::uint16_t kLastReturnCode = 11;
+inline constexpr std::uint16_t kLastReturnCode = 12;
 const char* returnCodeName(ReturnCode code);
 
 enum class JoinKind : std::uint8_t { Create = 1, JoinOrCreate = 2, Join = 3, JoinRandom = 4 };

@@ -33,6 +33,19 @@ std::string App::endpoint(const std::string& kind) const {
     return bound.empty() ? settings_.get(kind) : bound;
 }
 
+void App::setRelayPlacement(std::function<std::string(const std::string& room)> place) {
+    std::lock_guard lock(placementMutex_);
+    relayPlacement_ = std::move(place);
+}
+
+std::string App::relayFor(const std::string& room) const {
+    {
+        std::lock_guard lock(placementMutex_);
+        if (relayPlacement_) return relayPlacement_(room);
+    }
+    return endpoint("relay");
+}
+
 dv::Expected<dv::Done, std::string> App::startAll() {
     for (; started_ < services_.size(); ++started_) {
         auto r = services_[started_]->start(*this);

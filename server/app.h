@@ -4,6 +4,7 @@
 // which GET /v1/endpoints reads. run() starts the services in order, prints one
 // "listening KIND HOST:PORT" line per bound service on stdout, waits for SIGINT or SIGTERM and
 // stops them in reverse order.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,10 @@ public:
     // The address clients should use for a service kind: its KIND-public setting, else what it
     // bound, else its setting, else "".
     std::string endpoint(const std::string& kind) const;
+    // The relay worker a ticket sends a player to, for a room ("" none). The relay service sets
+    // how it places players; before that (or without it) this is the relay's endpoint.
+    void setRelayPlacement(std::function<std::string(const std::string& room)> place);
+    std::string relayFor(const std::string& room) const;
 
     // Starts everything; returns the process exit code after a stop signal (1 if a start failed).
     int run();
@@ -60,6 +65,8 @@ public:
 private:
     Settings settings_;
     EndpointRegistry endpoints_;
+    mutable std::mutex placementMutex_;
+    std::function<std::string(const std::string&)> relayPlacement_;
     std::vector<std::unique_ptr<Service>> services_;
     size_t started_ = 0;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // A hosted service (hosted_service.h) as one of dashvale-server's services: binds the address of
 // the setting named after the kind (empty: a free loopback port), announces "listening KIND
-// HOST:PORT" and checks tickets with the backend's ticket key. It sits in server/, above the relay
-// and chat libraries, which know nothing of the server.
+// HOST:PORT" and checks tickets with the backend's ticket key (the chat service; the relay, with
+// its workers, is RelayAppService). It sits in server/, above the relay and chat libraries, which
+// know nothing of the server.
 #include <memory>
 #include <string>
 

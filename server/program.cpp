@@ -13,7 +13,7 @@
 #include "server/hosted_app_service.h"
 #include "server/keys.h"
 #include "server/open_store.h"
-#include "server/relay/relay_service.h"
+#include "server/relay_app_service.h"
 
 namespace dv::server {
 
@@ -79,7 +79,7 @@ int runServerProgram(int argc, char** argv) {
     limits.requestSeconds = std::stoi(settings->get("http-request-seconds"));
     // Relay and chat bind first, so /v1/endpoints never answers before their addresses are known.
     const UnixClock clock = settings->clock();
-    app.add(std::make_unique<HostedAppService<relay::RelayKind>>(keys->ticketPublicKey(), clock));
+    app.add(std::make_unique<RelayAppService>(keys->ticketPublicKey(), clock));
     app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey(), clock));
     app.add(std::make_unique<backend::BackendService>(**store, *keys, *rules, limits, clock));
     dv::log::info("server", "dashvale-server {} starting", dv::kVersion);

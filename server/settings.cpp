@@ -23,7 +23,8 @@ const Known kKnown[] = {
     {"http", "127.0.0.1:8080", "HOST:PORT  backend, sign-in and time endpoints (port 0: any free port)"},
     {"http-threads", "32", "N  threads that run HTTP requests (connections wait apart from them)"},
     {"http-request-seconds", "10", "N  deadline for a whole HTTP request, head and body"},
-    {"relay", "", "HOST:PORT  the relay service's address"},
+    {"relay", "", "HOST:PORT  the relay service's address (its first worker's; the others take free ports)"},
+    {"relay-threads", "", "N  relay workers, 1 to 8, each a thread with its own port (default: the cores, up to 8)"},
     {"chat", "", "HOST:PORT  the chat service's address"},
     {"relay-public", "", "HOST:PORT  the relay's address as clients are told it, when a proxy stands in front"},
     {"chat-public", "", "HOST:PORT  the chat service's address as clients are told it"},
@@ -141,6 +142,12 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
         if (!wholeNumberIn(s.get(n.name), n.low, n.high))
             return dv::unexpected(std::string("--") + n.name + " wants a number from " + std::to_string(n.low) +
                                   " to " + std::to_string(n.high));
+    if (std::string n = s.get("relay-threads"); !n.empty()) {
+        int workers = 0;
+        auto [at, err] = std::from_chars(n.data(), n.data() + n.size(), workers);
+        if (err != std::errc() || at != n.data() + n.size() || workers < 1 || workers > 8)
+            return dv::unexpected("--relay-threads wants a number from 1 to 8");
+    }
     if (s.get("data-dir").empty()) return dv::unexpected("--data-dir must not be empty");
     return s;
 }

@@ -2,15 +2,17 @@
 // HZ on the unreliable channel and sends a reliable "via server" call every second; the call
 // comes back to its sender, which times it. Prints a summary, then one JSON line with
 // delivered_per_s, lost_reliable (must be 0), via_server_p50_us, via_server_p99_us,
-// clients_connected and the relay's CPU use.
+// clients_connected, the relay's CPU use (in all, per 1,000 clients and per delivery), the
+// relay's memory per room and the UDP datagrams the clients took in per delivery.
 //
 //   relay_load --server http://127.0.0.1:PORT --rooms R --rate HZ --seconds S [--server-pid PID]
-//   relay_load --direct --rooms R --rate HZ --seconds S
+//   relay_load --direct --rooms R --rate HZ --seconds S [--threads N]
 //
-// With --server the backend gives the relay's address (GET /v1/endpoints) and one ticket per
-// client (a device account registered as a player, then POST /v1/tickets); --server-pid lets
-// the bench read the server's CPU time. With --direct the relay core runs in this process on a
-// loopback port of its own and the bench signs the tickets itself.
+// With --server the backend gives one ticket per client (a device account registered as a
+// player, then POST /v1/tickets for its room, which names the relay worker); --server-pid lets
+// the bench read the server's CPU time and memory. With --direct the relay runs in this process
+// (N workers, rooms spread over them, on loopback ports of their own) and the bench signs the
+// tickets itself; its memory figure then counts the load clients too.
 #include <enet/enet.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -32,18 +34,22 @@
 #include <thread>
 #include <vector>
 
+#include "../load_tally.h"
 #include "base/address.h"
 #include "dv/version.h"
 #include "engine/log.h"
 #include "protocol/message.h"
 #include "protocol/signed_token.h"
 #include "protocol/stream_values.h"
-#include "server/relay/relay_service.h"
+#include "server/relay/relay_workers.h"
 #include "services/net/relay_client.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using dv::bench::Clock;
+using dv::bench::percentile;
+using dv::bench::secondsSince;
+using Counters = dv::bench::LoadTally;
 using Json = nlohmann::json;
 namespace wire = dv::protocol::relay;
 namespace net = dv::services::net;
@@ -55,12 +61,9 @@ struct Options {
     double rate = 10;
     double seconds = 10;
     int serverPid = 0;
-    int threads = 0;
+    int threads = 1;        // relay workers (--direct)
+    int clientThreads = 0;  // 0: one per 300 clients, 1 to 8
 };
-
-double secondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
 
 // One connection on a shared client host: the host's thread hands it its events.
 class MuxTransport final : public dv::protocol::ClientTransport {
@@ -116,13 +119,6 @@ class MuxTransport final : public dv::protocol::ClientTransport {
     std::vector<dv::protocol::TransportEvent> inbox_;
 };
 
-struct Counters {
-    std::uint64_t delivered = 0;      // calls and stream entries received while measuring
-    std::uint64_t pingsSent = 0;      // during the measured window
-    std::uint64_t pingsExpected = 0;  // receipts due for them (players in the room when sent)
-    std::uint64_t pingsReceived = 0;  // receipts of those pings, until the drain ends
-    std::vector<double> latencyUs;
-};
 
 struct Shared {
     std::atomic<int> joined{0};
@@ -142,11 +138,12 @@ class LoadClient final : public net::RelayClient::Listener {
           counters_(counters),
           client_(*this) {}
 
-    void start(ENetHost* host, const std::string& address) {
+    void start(ENetHost* host) {
         auto t = std::make_unique<MuxTransport>(host);
         transport_ = t.get();
-        client_.connect(std::move(t), address, {user_, user_, ticket_});
+        client_.connect(std::move(t), address_, {user_, user_, ticket_});
     }
+    void setAddress(std::string address) { address_ = std::move(address); }
     MuxTransport* transport() const { return transport_; }
     net::RelayClient& client() { return client_; }
     bool inRoom() const { return joined_; }
@@ -176,7 +173,7 @@ class LoadClient final : public net::RelayClient::Listener {
         int from = std::get<std::int32_t>(ev.args[0]);
         int seq = std::get<std::int32_t>(ev.args[1]);
         if (shared_.measuring) ++counters_.delivered;
-        if (seq >= 0) ++counters_.pingsReceived;  // seq < 0: sent outside the window
+        if (seq >= 0) ++counters_.receipts;  // seq < 0: sent outside the window
         if (from == index_) {
             auto it = sentAt_.find(seq);
             if (it != sentAt_.end()) {
@@ -212,8 +209,8 @@ class LoadClient final : public net::RelayClient::Listener {
             sentAt_[seq] = now;
             client_.sendRpc(5, wire::RpcTarget::AllViaServer, "Ping",
                             {wire::RpcArg{index_}, wire::RpcArg{seq}});
-            ++counters_.pingsSent;
-            counters_.pingsExpected += client_.room() ? client_.room()->playerCount() : 0;
+            ++counters_.callsSent;
+            counters_.receiptsDue += client_.room() ? client_.room()->playerCount() : 0;
         }
     }
     void beginMeasuring(Clock::time_point start) {
@@ -226,7 +223,7 @@ class LoadClient final : public net::RelayClient::Listener {
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     }
     int index_;
-    std::string user_, ticket_;
+    std::string user_, ticket_, address_;
     Shared& shared_;
     Counters& counters_;
     net::RelayClient client_;
@@ -239,26 +236,24 @@ class LoadClient final : public net::RelayClient::Listener {
 };
 
 // One thread: a client host with its share of the clients.
-void clientThread(std::vector<LoadClient*> clients, const std::string& address, const Options& opt,
-                  Shared& shared, int threadsTotal) {
-    ENetHost* host = enet_host_create(nullptr, clients.size(), dv::protocol::kChannelCount, 0, 0);
+void clientThread(std::vector<LoadClient*> clients, const Options& opt, Shared& shared, Counters& counters,
+                  int threadsTotal) {
+    ENetHost* host = dv::bench::createLoadHost(nullptr, clients.size());
     if (!host) {
         std::fprintf(stderr, "cannot create a client host\n");
         return;
     }
-    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
-    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
     // Connections ramp up at about kConnectsPerSecond over all threads, as players would arrive,
     // rather than as one burst of handshakes.
     constexpr double kConnectsPerSecond = 1000;
     auto rampStart = Clock::now();
     std::size_t started = 0;
-    bool began = false;
+    dv::bench::MeasuredWindow window;
     ENetEvent ev;
     while (!shared.stop) {
         std::size_t due =
             static_cast<std::size_t>(secondsSince(rampStart) * kConnectsPerSecond / threadsTotal) + 1;
-        for (; started < clients.size() && started < due; ++started) clients[started]->start(host, address);
+        for (; started < clients.size() && started < due; ++started) clients[started]->start(host);
         enet_host_service(host, nullptr, 0);  // receive all that waits, queue the events (see enet_host.cpp)
         int events = 0;
         while (enet_host_check_events(host, &ev) > 0) {
@@ -271,10 +266,8 @@ void clientThread(std::vector<LoadClient*> clients, const std::string& address, 
             enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
             enet_socket_wait(host->socket, &wait, 1);
         }
-        if (shared.measuring && !began) {
+        if (window.update(host, shared.measuring, counters))
             for (auto* c : clients) c->beginMeasuring(shared.measureStart);
-            began = true;
-        }
         auto now = Clock::now();
         for (auto* c : clients) {
             c->client().service();
@@ -289,11 +282,12 @@ void clientThread(std::vector<LoadClient*> clients, const std::string& address, 
     enet_host_destroy(host);
 }
 
-double percentile(std::vector<double>& v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    std::size_t i = static_cast<std::size_t>(p * (v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
+// Resident memory of a process, in KiB (-1 when unknown).
+double processRssKb(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6);
+    return -1;
 }
 
 double processCpuSeconds(int pid) {
@@ -334,16 +328,26 @@ bool parseOptions(int argc, char** argv, Options& o) {
             o.serverPid = static_cast<int>(v);
         else if (a == "--threads" && next(v))
             o.threads = static_cast<int>(v);
+        else if (a == "--client-threads" && next(v))
+            o.clientThreads = static_cast<int>(v);
         else
             return false;
     }
-    return (o.direct || !o.server.empty()) && o.rooms > 0 && o.rooms <= 1300 && o.rate > 0 && o.rate <= 100 &&
-           o.seconds > 0 && o.seconds <= 600;
+    return (o.direct || !o.server.empty()) && o.rooms > 0 && o.rooms <= 4000 && o.rate > 0 && o.rate <= 100 &&
+           o.seconds > 0 && o.seconds <= 600 && o.threads >= 1 && o.threads <= 8 && o.clientThreads >= 0 &&
+           o.clientThreads <= 16;
 }
 
-// Relay address and one ticket per client from a running backend.
-bool ticketsFromServer(const std::string& url, int count, std::string& relay,
-                       std::vector<std::pair<std::string, std::string>>& out) {
+struct Identity {
+    std::string user, ticket, relay;  // relay: the worker the ticket names
+};
+
+std::string roomOf(int client) {
+    return "load-" + std::to_string(client / 3);
+}
+
+// One ticket per client from a running backend, each for its room's worker.
+bool ticketsFromServer(const std::string& url, int count, std::vector<Identity>& out) {
     httplib::Client probe(url);
     probe.set_connection_timeout(5);
     auto ep = probe.Get("/v1/endpoints");
@@ -351,7 +355,7 @@ bool ticketsFromServer(const std::string& url, int count, std::string& relay,
         std::fprintf(stderr, "no answer from %s/v1/endpoints\n", url.c_str());
         return false;
     }
-    relay = Json::parse(ep->body, nullptr, false).value("relay", "");
+    std::string relay = Json::parse(ep->body, nullptr, false).value("relay", "");
     if (relay.empty()) {
         std::fprintf(stderr, "the server reports no relay\n");
         return false;
@@ -362,6 +366,7 @@ bool ticketsFromServer(const std::string& url, int count, std::string& relay,
     auto worker = [&] {
         httplib::Client http(url);
         http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);  // else each POST waits for the server's delayed ACK
         http.set_read_timeout(30, 0);
         for (int n; (n = next++) < count && failed == 0;) {
             auto post = [&](const std::string& path, const Json& body,
@@ -390,12 +395,12 @@ bool ticketsFromServer(const std::string& url, int count, std::string& relay,
                      Json{{"args", {{"id", (*account)["id"]}, {"nickname", name}, {"gameVer", dv::kVersion}}},
                           {"proof", (*proof)["proof"]}},
                      s);
-            auto ticket = reg ? post("/v1/tickets", Json::object(), s) : std::nullopt;
+            auto ticket = reg ? post("/v1/tickets", Json{{"room", roomOf(n)}}, s) : std::nullopt;
             if (!ticket) {
                 ++failed;
                 break;
             }
-            out[n] = {name, (*ticket)["ticket"]};
+            out[n] = {name, (*ticket)["ticket"], ticket->value("relay", relay)};
         }
     };
     std::vector<std::thread> pool;
@@ -410,59 +415,65 @@ bool ticketsFromServer(const std::string& url, int count, std::string& relay,
 int main(int argc, char** argv) {
     Options opt;
     if (!parseOptions(argc, argv, opt)) {
-        std::fprintf(
-            stderr,
-            "usage: relay_load (--server URL [--server-pid PID] | --direct) [--rooms R (<=1300)] [--rate HZ] "
-            "[--seconds S] [--threads N]\n");
+        std::fprintf(stderr,
+                     "usage: relay_load (--server URL [--server-pid PID] | --direct [--threads N (1-8)]) "
+                     "[--rooms R (<=4000)] [--rate HZ] [--seconds S] [--client-threads N]\n");
         return 2;
     }
     dv::log::setPrintLevel("warning");
     enet_initialize();
     int clientCount = opt.rooms * 3;
     auto setupStart = Clock::now();
+    int ownPid = static_cast<int>(getpid());
+    int measuredPid = opt.direct ? ownPid : opt.serverPid;
 
-    std::unique_ptr<dv::server::relay::RelayService> relay;
-    std::string address;
-    std::vector<std::pair<std::string, std::string>> identities;
+    std::unique_ptr<dv::server::relay::RelayWorkers> relay;
+    std::vector<Identity> identities;
     if (opt.direct) {
         auto key = dv::protocol::generateKeyPair();
-        dv::server::relay::RelayServiceSettings s;
-        s.core.ticketKey = key.publicKey;
-        s.maxPeers = static_cast<std::size_t>(clientCount) + 100;  // ENet walks every slot each pass
-        auto started = dv::server::relay::startService(s);
+        dv::server::relay::RelayWorkersSettings s;
+        s.service.core.ticketKey = key.publicKey;
+        s.service.maxPeers = static_cast<std::size_t>(clientCount / opt.threads) + 100;
+        s.workers = static_cast<std::size_t>(opt.threads);
+        auto started = dv::server::relay::RelayWorkers::start(s);
         if (!started) {
             std::fprintf(stderr, "%s\n", started.error().c_str());
             return 1;
         }
         relay = std::move(*started);
-        address = relay->address();
+        auto addresses = relay->addresses();
         for (int i = 0; i < clientCount; ++i) {
             std::string user = "load-" + std::to_string(i);
-            identities.push_back(
-                {user, dv::protocol::signTicket({user, user, std::time(nullptr) + 3600}, key.secretKey)});
+            identities.push_back({user, dv::protocol::signTicket({user, user, std::time(nullptr) + 3600}, key.secretKey),
+                                  addresses[static_cast<std::size_t>(i / 3) % addresses.size()]});
         }
-    } else if (!ticketsFromServer(opt.server, clientCount, address, identities)) {
+    } else if (!ticketsFromServer(opt.server, clientCount, identities)) {
         return 1;
     }
-    std::printf("relay %s, %d rooms of 3, %.0f Hz streams, a via-server call per client per second, %.0f s\n",
-                address.c_str(), opt.rooms, opt.rate, opt.seconds);
+    std::printf("relay %s (%s), %d rooms of 3, %.0f Hz streams, a via-server call per client per second, %.0f s\n",
+                identities[0].relay.c_str(),
+                opt.direct ? (std::to_string(opt.threads) + " workers in this process").c_str() : "a server",
+                opt.rooms, opt.rate, opt.seconds);
     std::printf("tickets ready in %.1f s\n", secondsSince(setupStart));
     std::fflush(stdout);
 
     Shared shared;
-    int threads = opt.threads > 0 ? opt.threads : std::clamp(clientCount / 300, 1, 8);
+    int threads = opt.clientThreads > 0 ? opt.clientThreads : std::clamp(clientCount / 300, 1, 8);
     std::vector<Counters> counters(threads);
     std::vector<std::unique_ptr<LoadClient>> clients;
     std::vector<std::vector<LoadClient*>> perThread(threads);
     for (int i = 0; i < clientCount; ++i) {
         int t = (i / 3) % threads;  // a room's clients share a thread
         clients.push_back(
-            std::make_unique<LoadClient>(i, identities[i].first, identities[i].second, shared, counters[t]));
+            std::make_unique<LoadClient>(i, identities[i].user, identities[i].ticket, shared, counters[t]));
+        clients.back()->setAddress(identities[i].relay);
         perThread[t].push_back(clients.back().get());
     }
+    double rssBefore = measuredPid ? processRssKb(measuredPid) : -1;
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
-        pool.emplace_back(clientThread, perThread[t], address, std::cref(opt), std::ref(shared), threads);
+        pool.emplace_back(clientThread, perThread[t], std::cref(opt), std::ref(shared), std::ref(counters[t]),
+                          threads);
 
     auto joinStart = Clock::now();
     while (shared.joined < clientCount && secondsSince(joinStart) < 60)
@@ -471,18 +482,18 @@ int main(int argc, char** argv) {
                 secondsSince(joinStart));
     std::fflush(stdout);
 
-    double cpu0 = relay           ? relay->snapshot().cpuSeconds
-                  : opt.serverPid ? processCpuSeconds(opt.serverPid)
-                                  : -1;
+    auto cpuNow = [&] {
+        return relay ? relay->snapshot().cpuSeconds : opt.serverPid ? processCpuSeconds(opt.serverPid) : -1;
+    };
+    double cpu0 = cpuNow();
     shared.measureStart = Clock::now() + std::chrono::milliseconds(100);
     std::this_thread::sleep_until(shared.measureStart);
     shared.measuring = true;
     std::this_thread::sleep_for(std::chrono::duration<double>(opt.seconds));
     shared.draining = true;
     double measured = secondsSince(shared.measureStart);
-    double cpu1 = relay           ? relay->snapshot().cpuSeconds
-                  : opt.serverPid ? processCpuSeconds(opt.serverPid)
-                                  : -1;
+    double cpu1 = cpuNow();
+    double rssAfter = measuredPid ? processRssKb(measuredPid) : -1;
     int connected = shared.joined.load();
     // In-flight calls still arrive; streams no longer count.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -492,43 +503,50 @@ int main(int argc, char** argv) {
     for (auto& t : pool) t.join();
 
     Counters total;
-    for (auto& c : counters) {
-        total.delivered += c.delivered;
-        total.pingsSent += c.pingsSent;
-        total.pingsExpected += c.pingsExpected;
-        total.pingsReceived += c.pingsReceived;
-        total.latencyUs.insert(total.latencyUs.end(), c.latencyUs.begin(), c.latencyUs.end());
-    }
-    long long lost =
-        static_cast<long long>(total.pingsExpected) - static_cast<long long>(total.pingsReceived);
+    for (auto& c : counters) total.add(c);
+    long long lost = total.lost();
     double p50 = percentile(total.latencyUs, 0.50), p99 = percentile(total.latencyUs, 0.99);
     double cpuPercent = cpu0 >= 0 && cpu1 >= 0 ? (cpu1 - cpu0) / measured * 100.0 : -1;
+    double deliveredPerSecond = total.delivered / measured;
+    double rssPerRoomKb = rssBefore > 0 && rssAfter > 0 ? (rssAfter - rssBefore) / opt.rooms : -1;
+    double datagramsPerDelivery =
+        total.delivered ? static_cast<double>(total.datagramsIn) / static_cast<double>(total.delivered) : 0;
     if (relay) relay->stop();
 
     std::printf("clients connected: %d of %d\n", connected, clientCount);
-    std::printf("delivered: %.0f messages/s (streams and calls received by clients)\n",
-                total.delivered / measured);
+    std::printf("delivered: %.0f messages/s (streams and calls received by clients), %.2f datagrams each\n",
+                deliveredPerSecond, datagramsPerDelivery);
     std::printf("reliable calls: %llu sent, %llu receipts due, %lld lost\n",
-                static_cast<unsigned long long>(total.pingsSent),
-                static_cast<unsigned long long>(total.pingsExpected), lost);
+                static_cast<unsigned long long>(total.callsSent),
+                static_cast<unsigned long long>(total.receiptsDue), lost);
     std::printf("via server round trip: p50 %.0f us, p99 %.0f us (%zu samples)\n", p50, p99,
                 total.latencyUs.size());
     if (cpuPercent >= 0)
-        std::printf("%s CPU: %.1f%% of one core\n", opt.direct ? "relay thread" : "server process",
-                    cpuPercent);
+        std::printf("%s CPU: %.1f%% of one core, %.1f%% per 1,000 clients, %.1f us per delivery\n",
+                    opt.direct ? "relay threads" : "server process", cpuPercent, cpuPercent * 1000.0 / clientCount,
+                    deliveredPerSecond > 0 ? cpuPercent * 1e4 / deliveredPerSecond : 0.0);
     else
         std::printf("server CPU: unknown (pass --server-pid)\n");
-    Json out{
-        {"mode", opt.direct ? "direct" : "server"},
-        {"rooms", opt.rooms},
-        {"rate_hz", opt.rate},
-        {"seconds", opt.seconds},
-        {"clients_connected", connected},
-        {"delivered_per_s", std::round(total.delivered / measured)},
-        {"lost_reliable", lost},
-        {"via_server_p50_us", std::round(p50)},
-        {"via_server_p99_us", std::round(p99)},
-        {"server_cpu_percent", cpuPercent >= 0 ? Json(std::round(cpuPercent * 10) / 10) : Json(nullptr)}};
+    if (rssPerRoomKb >= 0)
+        std::printf("%s memory: %.1f KiB more per room\n", opt.direct ? "relay and load clients" : "server",
+                    rssPerRoomKb);
+    auto orNull = [](double v, double scale) { return v >= 0 ? Json(std::round(v * scale) / scale) : Json(nullptr); };
+    Json out{{"mode", opt.direct ? "direct" : "server"},
+             {"relay_threads", opt.direct ? Json(opt.threads) : Json(nullptr)},
+             {"rooms", opt.rooms},
+             {"rate_hz", opt.rate},
+             {"seconds", opt.seconds},
+             {"clients_connected", connected},
+             {"delivered_per_s", std::round(deliveredPerSecond)},
+             {"lost_reliable", lost},
+             {"via_server_p50_us", std::round(p50)},
+             {"via_server_p99_us", std::round(p99)},
+             {"server_cpu_percent", orNull(cpuPercent, 10)},
+             {"server_cpu_percent_per_1000_clients", orNull(cpuPercent >= 0 ? cpuPercent * 1000.0 / clientCount : -1, 100)},
+             {"cpu_us_per_delivery",
+              orNull(cpuPercent >= 0 && deliveredPerSecond > 0 ? cpuPercent * 1e4 / deliveredPerSecond : -1, 100)},
+             {opt.direct ? "process_rss_kb_per_room" : "server_rss_kb_per_room", orNull(rssPerRoomKb, 10)},
+             {"datagrams_per_delivery", std::round(datagramsPerDelivery * 1000) / 1000}};
     std::printf("%s\n", out.dump().c_str());
     return lost == 0 && connected == clientCount ? 0 : 1;
 }

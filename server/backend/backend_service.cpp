@@ -186,6 +186,15 @@ void BackendService::addRoutes() {
         auto session = sessions_.find(token);
         if (!session) return sendError(res, 401, "no-session", "send Authorization: Bearer <session>");
         if (!session->playerKey) return sendError(res, 403, "not-logged-in", "log in with LoginFacet/Register first");
+        // The room the player means to join, if any, picks the relay worker the ticket sends it to.
+        std::string room;
+        if (!req.body.empty()) {
+            auto body = http::parseJsonObject(req.body);
+            auto named = body ? contract::readText(*body, "room") : std::nullopt;
+            if (!body || (body->contains("room") && (!named || named->size() > kMaxTicketRoomName)))
+                return sendError(res, 400, "bad-request", "send {} or {\"room\": \"<room name>\"}");
+            room = named.value_or("");
+        }
         auto tx = store_.begin(store::TxMode::Read);
         auto doc = tx ? (*tx)->get("e_PlayerProfile", *session->playerKey) : decltype((*tx)->get("", ""))(dv::unexpected(tx.error()));
         if (!doc) {
@@ -199,6 +208,7 @@ void BackendService::addRoutes() {
         if (signed_.empty()) return sendError(res, 409, "refused", "this nickname cannot be put in a ticket");
         Json out = Json::object();
         out["ticket"] = signed_;
+        out["relay"] = app_ ? app_->relayFor(room) : std::string();
         sendJson(res, 200, out);
     });
 }

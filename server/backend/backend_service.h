@@ -15,6 +15,7 @@
 namespace dv::server::backend {
 
 inline constexpr std::int64_t kTicketLifetimeSeconds = 300;
+inline constexpr std::size_t kMaxTicketRoomName = 64;  // the relay's longest room name
 
 class BackendService : public Service {
 public:

@@ -29,11 +29,10 @@ protocol::PeerId idOf(ENetPeer* peer) {
 }
 
 constexpr int kMaxEventsPerPass = 100000;
-constexpr double kMinPassSeconds = 0.0001;
-constexpr double kMaxPassSeconds = 0.002;
-constexpr double kPassSecondsPerSlot = 0.1e-6;
-constexpr double kPassSecondsPerPeer = 0.3e-6;
 constexpr double kReportSeconds = 0.05;
+// Free slots kept inside the window ENet walks (see fitSlotWindow): at least this many, and
+// half as many again as are in use, so the connects of one pass always find a slot.
+constexpr std::size_t kMinFreeSlots = 128;
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 constexpr enet_uint32 kIdleWaitMs = 10;
 // ENet gives up on a peer when a reliable datagram to it (a ping at the least, sent after its
@@ -69,7 +68,24 @@ EnetServiceHost::EnetServiceHost() {
 
 EnetServiceHost::~EnetServiceHost() {
     stop();
-    if (host_) enet_host_destroy(host_);
+    if (!host_) return;
+    host_->peerCount = slotCapacity_;  // ENet resets every slot it allocated
+    enet_host_destroy(host_);
+}
+
+// ENet walks every peer slot of the host several times a pass, in use or not. ENet gives a
+// connect the first free slot, so the slots in use gather at the bottom: the host shows ENet
+// only the slots up to the highest one in use plus a margin of free ones, and a pass costs in
+// proportion to the peers it has rather than to the most it may have.
+void EnetServiceHost::fitSlotWindow() {
+    std::size_t used = 0, top = 0;
+    for (std::size_t i = 0; i < host_->peerCount; ++i)
+        if (host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED) {
+            ++used;
+            top = i + 1;
+        }
+    std::size_t window = std::max(top, used + std::max(kMinFreeSlots, used / 2));
+    host_->peerCount = std::min(window, slotCapacity_);
 }
 
 dv::Expected<dv::Done, std::string> EnetServiceHost::bind(const std::string& address, std::size_t maxPeers,
@@ -96,7 +112,8 @@ dv::Expected<dv::Done, std::string> EnetServiceHost::bind(const std::string& add
     enet_address_get_host_ip(&host_->address, ip, sizeof ip);
     boundHost_ = ip;
     port_ = host_->address.port;
-    slotPassSeconds_ = static_cast<double>(maxPeers) * kPassSecondsPerSlot;
+    slotCapacity_ = host_->peerCount;
+    fitSlotWindow();
     return dv::Done{};
 }
 
@@ -190,9 +207,9 @@ void EnetServiceHost::closeOverruns() {
     senders_.clear();
     for (ENetPeer* peer : overrun_) {
         protocol::PeerId id = idOf(peer);
-        if (id == 0 || !peers_.count(id)) continue;  // already closed
+        if (id == 0 || !find(id)) continue;  // already closed
         handler_->onPeerOverrun(id);
-        if (peers_.count(id)) disconnect(id, protocol::CloseCause::Kicked);  // the core did not
+        if (find(id)) disconnect(id, protocol::CloseCause::Kicked);  // the core did not
     }
     overrun_.clear();
 }
@@ -210,36 +227,33 @@ void EnetServiceHost::run() {
         int rc = enet_host_check_events(host_, &event);
         handleEvents(rc, &event);
         closeOverruns();
-        std::vector<std::function<void()>> posted;
         {
             std::lock_guard lock(postMutex_);
-            posted.swap(posted_);
+            running_.swap(posted_);
         }
-        for (auto& fn : posted) fn();
+        for (auto& fn : running_) fn();
+        running_.clear();
         handler_->onTick(now());
         enet_host_flush(host_);
+        if (connectsThisPass_) fitSlotWindow();
+        connectsThisPass_ = false;
         if (passStart - lastReport >= kReportSeconds) {
             lastReport = passStart;
+            fitSlotWindow();
             dropSilentPeers();
             if (afterTick_) afterTick_();
             timespec cpu{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
             cpuSeconds_ = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
+            datagramsSent_ = host_->totalSentPackets;
         }
-        // Every pass walks all peer slots, connected or not (three times, inside ENet), and each
-        // connected peer costs more, so a busy host takes its datagrams in batches: passes are at
-        // least 0.1 us per slot and 0.3 us per connected peer apart (within 0.1 to 2 ms), which
-        // is also the most a datagram waits for its pass. An idle host waits for the socket (up
-        // to 10 ms: ENet's own timers are coarser) and answers at once.
+        // A busy host starts its next pass at once, taking in whatever arrived meanwhile (one pass
+        // costs about one walk of the slots in use, and the datagrams of that time are its
+        // batch); an idle one waits for the socket (up to 10 ms: ENet's own timers are coarser).
+        // Either way a datagram waits for no sleep.
         if (rc <= 0) {
             enet_uint32 wait = ENET_SOCKET_WAIT_RECEIVE;
             enet_socket_wait(host_->socket, &wait, kIdleWaitMs);
-        } else {
-            double interval =
-                std::max(slotPassSeconds_, static_cast<double>(peers_.size()) * kPassSecondsPerPeer);
-            interval = std::clamp(interval, kMinPassSeconds, kMaxPassSeconds);
-            if (double left = interval - (steadySeconds() - passStart); left > 0)
-                std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
     }
     if (onStop_) onStop_();
@@ -256,10 +270,10 @@ void EnetServiceHost::handleEvents(int rc, void* raw) {
     for (int n = 0; rc > 0 && n < kMaxEventsPerPass; ++n) {
         switch (event->type) {
             case ENET_EVENT_TYPE_CONNECT: {
-                protocol::PeerId id = nextPeer_++;
+                protocol::PeerId id = nextIdFor(event->peer);
                 event->peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-                peers_[id] = event->peer;
                 enet_peer_timeout(event->peer, 0, kTimeoutMinimumMs, kTimeoutMaximumMs);
+                connectsThisPass_ = true;
                 handler_->onPeerConnected(id);
                 break;
             }
@@ -275,7 +289,7 @@ void EnetServiceHost::handleEvents(int rc, void* raw) {
             case ENET_EVENT_TYPE_DISCONNECT: {
                 protocol::PeerId id = idOf(event->peer);
                 event->peer->data = nullptr;
-                if (id != 0 && peers_.erase(id)) handler_->onPeerDisconnected(id);
+                if (id != 0) handler_->onPeerDisconnected(id);
                 break;
             }
             case ENET_EVENT_TYPE_NONE:
@@ -285,13 +299,27 @@ void EnetServiceHost::handleEvents(int rc, void* raw) {
     }
 }
 
+// A peer's id is its slot in the low bits and a count of connects above them: finding the peer
+// of an id is one look at its slot, and an id is not given again until the count wraps.
+protocol::PeerId EnetServiceHost::nextIdFor(ENetPeer* peer) {
+    if (++connects_ >= (1u << kConnectBits)) connects_ = 1;
+    return (connects_ << kSlotBits) | static_cast<protocol::PeerId>(peer - host_->peers);
+}
+
+ENetPeer* EnetServiceHost::find(protocol::PeerId id) const {
+    std::size_t slot = id & ((1u << kSlotBits) - 1);
+    if (id == 0 || slot >= slotCapacity_) return nullptr;
+    ENetPeer* peer = &host_->peers[slot];
+    return idOf(peer) == id ? peer : nullptr;
+}
+
 void EnetServiceHost::send(protocol::PeerId id, protocol::Channel channel,
                            std::span<const std::uint8_t> bytes) {
-    auto it = peers_.find(id);
-    if (it == peers_.end()) return;
+    ENetPeer* peer = find(id);
+    if (!peer) return;
     ENetPacket* packet = enet_packet_create(
         bytes.data(), bytes.size(), channel == protocol::Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
+    if (enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
 }
 
 void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::Channel channel,
@@ -299,8 +327,7 @@ void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::
     ENetPacket* packet = enet_packet_create(
         bytes.data(), bytes.size(), channel == protocol::Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     for (protocol::PeerId id : ids) {
-        auto it = peers_.find(id);
-        if (it != peers_.end()) enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
+        if (ENetPeer* peer = find(id)) enet_peer_send(peer, static_cast<enet_uint8>(channel), packet);
     }
     if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
@@ -309,7 +336,7 @@ void EnetServiceHost::sendMany(std::span<const protocol::PeerId> ids, protocol::
 // kept here: inspect() notes every datagram of a limited peer (a live ENet peer sends one at
 // least every ping interval, 0.5 s, if only to answer a ping).
 void EnetServiceHost::setSilenceLimit(protocol::PeerId id, double seconds) {
-    if (seconds <= 0 || !peers_.count(id)) {
+    if (seconds <= 0 || !find(id)) {
         silenced_.erase(id);
         return;
     }
@@ -323,16 +350,14 @@ void EnetServiceHost::dropSilentPeers() {
     std::vector<protocol::PeerId> silent;
     std::erase_if(silenced_, [&](const auto& entry) {
         auto& [id, silence] = entry;
-        if (!peers_.count(id)) return true;
+        if (!find(id)) return true;
         if (at - silence.lastHeard <= silence.limit) return false;
         silent.push_back(id);
         return true;
     });
     for (protocol::PeerId id : silent) {
-        auto it = peers_.find(id);
-        if (it == peers_.end()) continue;
-        ENetPeer* peer = it->second;
-        peers_.erase(it);
+        ENetPeer* peer = find(id);
+        if (!peer) continue;
         peer->data = nullptr;
         enet_peer_disconnect_now(peer, static_cast<enet_uint32>(protocol::CloseCause::None));
         dv::log::info("relay", "peer {}: silent for longer than its limit, dropped", id);
@@ -341,10 +366,8 @@ void EnetServiceHost::dropSilentPeers() {
 }
 
 void EnetServiceHost::disconnect(protocol::PeerId id, protocol::CloseCause cause) {
-    auto it = peers_.find(id);
-    if (it == peers_.end()) return;
-    ENetPeer* peer = it->second;
-    peers_.erase(it);
+    ENetPeer* peer = find(id);
+    if (!peer) return;
     peer->data = nullptr;  // later events of this peer are not the core's business
     enet_peer_disconnect_later(peer, static_cast<enet_uint32>(cause));
 }

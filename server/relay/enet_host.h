@@ -54,6 +54,8 @@ class EnetServiceHost final : public protocol::PeerLink {
     void post(std::function<void()> fn);
     // CPU seconds the service thread has used so far (for load figures).
     double cpuSeconds() const { return cpuSeconds_.load(); }
+    // UDP datagrams the host has sent so far (ENet's count; for load figures).
+    std::uint64_t datagramsSent() const { return datagramsSent_.load(); }
 
     // PeerLink, for the core (service thread only).
     void send(protocol::PeerId peer, protocol::Channel channel, std::span<const std::uint8_t> bytes) override;
@@ -70,6 +72,9 @@ class EnetServiceHost final : public protocol::PeerLink {
     void handleEvents(int firstResult, void* event);
     void closeOverruns();
     void dropSilentPeers();
+    void fitSlotWindow();
+    protocol::PeerId nextIdFor(ENetPeer* peer);
+    ENetPeer* find(protocol::PeerId id) const;  // the connected peer of an id, or null
     double now() const;
 
     ENetHost* host_ = nullptr;
@@ -80,8 +85,10 @@ class EnetServiceHost final : public protocol::PeerLink {
     std::function<void()> afterTick_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
-    std::unordered_map<protocol::PeerId, ENetPeer*> peers_;
-    protocol::PeerId nextPeer_ = 1;
+    // Peer ids (see nextIdFor): 12 bits of slot (ENet's most peers) under 20 of connect count.
+    static constexpr unsigned kSlotBits = 12;
+    static constexpr unsigned kConnectBits = 32 - kSlotBits;
+    protocol::PeerId connects_ = 0;
     PacketLimits limits_;
     std::vector<ENetPeer*> overrun_;  // refused a packet this pass
     std::vector<ENetPeer*> senders_;  // sent data this pass (their waiting data is checked)
@@ -92,9 +99,12 @@ class EnetServiceHost final : public protocol::PeerLink {
     std::unordered_map<protocol::PeerId, Silence> silenced_;  // peers with a silence limit
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> running_;  // the posted functions of this pass
     double startedAt_ = 0;
-    double slotPassSeconds_ = 0;
+    std::size_t slotCapacity_ = 0;  // slots ENet allocated; it is shown the lower ones in use
+    bool connectsThisPass_ = false;
     std::atomic<double> cpuSeconds_{0};
+    std::atomic<std::uint64_t> datagramsSent_{0};
 };
 
 }  // namespace dv::server::relay

@@ -106,7 +106,12 @@ void RelayCore::refuse(PeerId id, const char* why) {
 }
 
 void RelayCore::shutdown() {
-    for (auto& [id, p] : peers_) link_.disconnect(id, CloseCause::ServerShutdown);
+    for (auto& [id, p] : peers_) {
+        link_.disconnect(id, CloseCause::ServerShutdown);
+        if (p.authenticated && settings_.directory) settings_.directory->playerLeft(p.userId, settings_.worker);
+    }
+    if (auto* directory = settings_.directory)
+        for (auto& [name, room] : rooms_) directory->releaseRoom(name, settings_.worker);
     peers_.clear();
     peersByUser_.clear();
     awaitingTicket_.clear();
@@ -119,6 +124,7 @@ void RelayCore::forget(PeerId id) {
     auto it = peers_.find(id);
     if (it == peers_.end()) return;
     if (it->second.authenticated) {
+        if (auto* directory = settings_.directory) directory->playerLeft(it->second.userId, settings_.worker);
         auto range = peersByUser_.equal_range(it->second.userId);
         for (auto u = range.first; u != range.second; ++u)
             if (u->second == id) {
@@ -190,6 +196,7 @@ void RelayCore::authenticate(Peer& peer, std::span<const std::uint8_t> bytes) {
     peer.nickname =
         protocol::fitsString(nickname.data(), nickname.size(), wire::kMaxNickname) ? nickname : std::string{};
     peersByUser_.emplace(peer.userId, peer.id);
+    if (auto* directory = settings_.directory) directory->playerArrived(peer.userId, settings_.worker);
     sendTo(peer, wire::Welcome{peer.userId, peer.nickname});
 }
 
@@ -251,7 +258,7 @@ void RelayCore::dispatch(Peer& peer, Channel channel, std::span<const std::uint8
 std::string RelayCore::freeRoomName() {
     while (true) {
         std::string name = "room-" + std::to_string(nextRoomName_++);
-        if (!rooms_.count(name)) return name;
+        if (!rooms_.count(name) && !heldElsewhere(name)) return name;
     }
 }
 
@@ -259,6 +266,7 @@ Room* RelayCore::createRoom(std::string name, const wire::RoomOptions& options,
                             const std::optional<std::vector<std::string>>& expected) {
     if (rooms_.size() >= settings_.maxRooms) return nullptr;
     if (name.empty()) name = freeRoomName();
+    if (settings_.directory && !settings_.directory->claimRoom(name, settings_.worker)) return nullptr;
     auto room = std::make_unique<Room>(name, nextRoomAge_++, options, expected);
     Room* raw = room.get();
     roomsByAge_[raw->age()] = raw;
@@ -272,6 +280,12 @@ std::size_t RelayCore::roomsOfUser(const std::string& userId) const {
     auto range = peersByUser_.equal_range(userId);
     for (auto it = range.first; it != range.second; ++it) n += peers_.at(it->second).room != nullptr;
     return n;
+}
+
+bool RelayCore::heldElsewhere(const std::string& name) const {
+    if (!settings_.directory || name.empty()) return false;
+    auto worker = settings_.directory->roomWorker(name);
+    return worker && *worker != settings_.worker;
 }
 
 Room* RelayCore::findRandomRoom(const std::string& userId) {
@@ -310,23 +324,27 @@ void RelayCore::handleJoin(Peer& peer, const wire::JoinRequest& req) {
     Room* room = existing == rooms_.end() ? nullptr : existing->second.get();
     switch (req.kind) {
         case wire::JoinKind::Create: {
-            if (room) return fail(ReturnCode::RoomExists);
+            if (room || heldElsewhere(req.roomName)) return fail(ReturnCode::RoomExists);
             Room* created = createRoom(req.roomName, req.options, req.expectedUsers);
-            if (!created) return fail(ReturnCode::TooManyRooms);
+            // No room: another worker claimed the name a moment ago, or the relay is full.
+            if (!created) return fail(heldElsewhere(req.roomName) ? ReturnCode::RoomExists : ReturnCode::TooManyRooms);
             return enterRoom(peer, *created, req.kind, true);
         }
         case wire::JoinKind::JoinOrCreate: {
             if (req.roomName.empty()) return fail(ReturnCode::InvalidRequest);
             if (!room) {
+                // Another worker's room (or one it made a moment ago) is joined there.
+                if (heldElsewhere(req.roomName)) return fail(ReturnCode::RoomElsewhere);
                 Room* created = createRoom(req.roomName, req.options, req.expectedUsers);
-                if (!created) return fail(ReturnCode::TooManyRooms);
+                if (!created)
+                    return fail(heldElsewhere(req.roomName) ? ReturnCode::RoomElsewhere : ReturnCode::TooManyRooms);
                 return enterRoom(peer, *created, req.kind, true);
             }
             if (auto code = room->canJoin(peer.userId); code != ReturnCode::Ok) return fail(code);
             return enterRoom(peer, *room, req.kind, false);
         }
         case wire::JoinKind::Join: {
-            if (!room) return fail(ReturnCode::RoomNotFound);
+            if (!room) return fail(heldElsewhere(req.roomName) ? ReturnCode::RoomElsewhere : ReturnCode::RoomNotFound);
             if (auto code = room->canJoin(peer.userId); code != ReturnCode::Ok) return fail(code);
             return enterRoom(peer, *room, req.kind, false);
         }
@@ -344,6 +362,7 @@ void RelayCore::enterRoom(Peer& peer, Room& room, wire::JoinKind kind, bool crea
     const Actor& actor = room.addActor(peer.id, peer.userId, peer.nickname);
     peer.room = &room;
     peer.actor = actor.number;
+    if (auto* directory = settings_.directory) directory->playerInRoom(peer.userId, settings_.worker, room.name());
     wire::JoinResult result;
     result.kind = kind;
     result.code = ReturnCode::Ok;
@@ -378,11 +397,13 @@ void RelayCore::leaveRoom(Peer& peer) {
     std::int32_t actor = peer.actor;
     peer.room = nullptr;
     peer.actor = 0;
+    if (auto* directory = settings_.directory) directory->playerInRoom(peer.userId, settings_.worker, "");
     std::int32_t newMaster = room->removeActor(actor);
     if (racing_.count(room)) link_.setSilenceLimit(peer.id, 0);  // out of the race, if still here
     if (room->empty()) {
         racing_.erase(room);
         dv::log::info("relay", "room {} closed", room->name());
+        if (auto* directory = settings_.directory) directory->releaseRoom(room->name(), settings_.worker);
         roomsByAge_.erase(room->age());
         rooms_.erase(room->name());
         return;
@@ -466,7 +487,7 @@ void RelayCore::handleDestroy(Peer& peer, const wire::Destroy& req) {
     sendToRoom(*peer.room, Channel::Reliable, protocol::encode(wire::DestroyEvent{req.viewId}), peer.actor);
 }
 
-void RelayCore::handleStream(Peer& peer, const wire::StreamData& req) {
+void RelayCore::handleStream(Peer& peer, wire::StreamData& req) {
     if (!peer.room) return;  // streams still in flight after a leave are normal
     Room& room = *peer.room;
     // Every entry's data must read as the observers' segments: a NaN, an infinity or a broken
@@ -476,14 +497,13 @@ void RelayCore::handleStream(Peer& peer, const wire::StreamData& req) {
             return badInput(peer, "stream data breaks its rules");
     // A stream may overtake its object's instantiation or trail its destruction: entries for
     // views the room does not know are left out quietly. Streaming on someone else's view is not.
-    std::vector<wire::StreamEntry> entries;
-    for (auto& e : req.entries) {
-        if (!room.viewExists(e.viewId)) continue;
-        if (!room.maySendStream(peer.actor, e.viewId)) return badInput(peer, "stream for a view not its own");
-        entries.push_back(e);
-    }
-    if (entries.empty()) return;
-    wire::StreamEvent ev{peer.actor, req.seq, std::move(entries)};
+    // The entries kept move into the event: a stream is relayed without a copy.
+    for (auto& e : req.entries)
+        if (room.viewExists(e.viewId) && !room.maySendStream(peer.actor, e.viewId))
+            return badInput(peer, "stream for a view not its own");
+    std::erase_if(req.entries, [&](const wire::StreamEntry& e) { return !room.viewExists(e.viewId); });
+    if (req.entries.empty()) return;
+    wire::StreamEvent ev{peer.actor, req.seq, std::move(req.entries)};
     auto bytes = protocol::encode(ev);
     if (bytes.empty() || bytes.size() > wire::kMaxStreamDatagram + 16)
         return badInput(peer, "stream too large");
@@ -506,6 +526,15 @@ void RelayCore::handleFriends(Peer& peer, const wire::FindFriends& req) {
                 f.inRoom = true;
                 f.roomName = p.room->name();
                 break;
+            }
+        }
+        // A player on another worker is known to the directory.
+        if (!f.inRoom && settings_.directory) {
+            PlayerPlace place = settings_.directory->findPlayer(id);
+            f.online = f.online || place.online;
+            if (!place.room.empty()) {
+                f.inRoom = true;
+                f.roomName = place.room;
             }
         }
         result.friends.push_back(std::move(f));

@@ -71,7 +71,7 @@ class RelayCore final : public protocol::PeerHandler {
     void handleInstantiate(Peer& peer, const wire::Instantiate& req);
     void handleDestroy(Peer& peer, const wire::Destroy& req);
     void handleFriends(Peer& peer, const wire::FindFriends& req);
-    void handleStream(Peer& peer, const wire::StreamData& req);
+    void handleStream(Peer& peer, wire::StreamData& req);  // its entries move on
 
     Room* createRoom(std::string name, const wire::RoomOptions& options,
                      const std::optional<std::vector<std::string>>& expected);
@@ -86,6 +86,7 @@ class RelayCore final : public protocol::PeerHandler {
     std::size_t roomsOfUser(const std::string& userId) const;
     bool mayKeep(Peer& peer, const Room& room, std::size_t bytes);
     void keep(Room& room, BufferedEvent event);
+    bool heldElsewhere(const std::string& name) const;  // another worker's room
     std::string freeRoomName();
     void badInput(Peer& peer, const char* what);
 

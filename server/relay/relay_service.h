@@ -21,9 +21,10 @@ struct RelayKind {
         std::size_t peers = 0;
         std::size_t rooms = 0;
         double cpuSeconds = 0;  // used by the service thread so far
+        std::uint64_t datagramsSent = 0;  // UDP datagrams, as ENet counts them
     };
     static Snapshot snapshotOf(const RelayCore& core, const EnetServiceHost& host) {
-        return {core.stats(), core.peerCount(), core.roomCount(), host.cpuSeconds()};
+        return {core.stats(), core.peerCount(), core.roomCount(), host.cpuSeconds(), host.datagramsSent()};
     }
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "protocol/signed_token.h"
+#include "server/relay/directory.h"
 
 namespace dv::server::relay {
 
@@ -30,6 +31,10 @@ struct RelaySettings {
     // player's second device, or a reconnect that overtakes its old connection's timeout).
     std::size_t maxRooms = 100000;
     std::size_t maxRoomsPerUser = 4;
+    // With several workers (relay_workers.h): the directory they share and this one's number.
+    // No directory: this core is the whole relay.
+    RelayDirectory* directory = nullptr;
+    WorkerId worker = 0;
 };
 
 }  // namespace dv::server::relay

@@ -3,9 +3,12 @@
 // key of the test's own, and tickets of that key.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "protocol/signed_token.h"
 #include "server/relay/relay_service.h"
@@ -19,6 +22,17 @@ inline std::unique_ptr<server::relay::RelayService> startLocalRelay(const protoc
     auto started = server::relay::startService(s);
     EXPECT_TRUE(started) << started.error();
     return started ? std::move(*started) : nullptr;
+}
+
+// Runs `step` (the clients' frames) every millisecond until `done` holds or ten seconds pass;
+// whether it holds.
+inline bool pumpUntil(const std::function<void()>& step, const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
 }
 
 // A ticket for `user` (nickname the same), valid ten minutes.

@@ -10,6 +10,7 @@
 #include "integration/backend/http_client.h"
 #include "integration/backend/server_process.h"
 #include "integration/backend/scratch.h"
+#include "integration/relay/local_relay.h"
 #include "services/chat/chat_client.h"
 #include "services/endpoints.h"
 #include "services/net/network.h"
@@ -99,12 +100,7 @@ TEST(DashvaleServer, RelayAndChatServePlayersWithBackendTickets) {
         players.push_back(std::move(p));
     }
     auto pump = [&](const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            for (auto& p : players) p->world->tick(0.005);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return dv::testing::pumpUntil([&] { for (auto& p : players) p->world->tick(0.005); }, done);
     };
     Player& ada = *players[0];
     Player& bo = *players[1];

@@ -43,6 +43,13 @@ struct CoreFixture {
         auto bytes = protocol::encode(m);
         core.onPeerData(peer, Channel::Reliable, bytes);
     }
+    // ana (peer 1, actor 1, the master) and bo (peer 2, actor 2) in room "r".
+    void anaAndBoInARoom() {
+        hello(1, "ana");
+        hello(2, "bo");
+        send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
+        send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+    }
 };
 
 }  // namespace
@@ -425,14 +432,51 @@ TEST(RelayStreams, DataThatBreaksItsRulesIsNotRelayed) {
     };
     for (const auto& c : cases) {
         CoreFixture f;
-        f.hello(1, "ana");
-        f.hello(2, "bo");
-        f.send(1, w::JoinRequest{w::JoinKind::Create, "r", {}, {}});
-        f.send(2, w::JoinRequest{w::JoinKind::Join, "r", {}, {}});
+        f.anaAndBoInARoom();
         // Scene view 5 streams from the master, ana.
         f.core.onPeerData(1, Channel::Stream, protocol::encode(w::StreamData{1, {{5, c.data}}}));
         EXPECT_EQ(f.link.received<w::StreamEvent>(2).size(), c.relayed ? 1u : 0u) << c.what;
         EXPECT_EQ(f.core.stats().dropped, c.relayed ? 0u : 1u) << c.what;
+    }
+}
+
+// A stream's entries for views the room does not know are left out and the rest relayed, in
+// order; one entry on a view of another actor drops the whole datagram.
+TEST(RelayStreams, UnknownViewsAreLeftOutAndAnotherActorsViewDropsAll) {
+    auto data = w::encodeSegments({{w::StreamValue{std::array<float, 3>{1, 2, 3}}}});
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> views;  // sent by bo (actor 2, owner of 2001)
+        std::vector<std::int32_t> relayed;
+    };
+    const Case cases[] = {
+        {"all known", {2001}, {2001}},
+        {"unknown ones left out", {2005, 2001, 3001}, {2001}},
+        {"only unknown", {2005}, {}},
+        {"a scene view of the master", {2001, 5}, {}},
+        {"the master's object", {1001, 2001}, {}},
+    };
+    for (const auto& c : cases) {
+        CoreFixture f;
+        f.anaAndBoInARoom();
+        for (auto [peer, view] : {std::pair<PeerId, std::int32_t>{1, 1001}, {2, 2001}}) {
+            w::Instantiate runner;
+            runner.templateName = "Runner";
+            runner.viewIds = {view};
+            f.send(peer, runner);
+        }
+        w::StreamData sent{7, {}};
+        for (auto v : c.views) sent.entries.push_back({v, data});
+        f.core.onPeerData(2, Channel::Stream, protocol::encode(sent));
+        auto got = f.link.received<w::StreamEvent>(1);
+        std::vector<std::int32_t> views;
+        for (auto& ev : got)
+            for (auto& e : ev.entries) {
+                views.push_back(e.viewId);
+                EXPECT_EQ(e.data, data) << c.what;
+            }
+        EXPECT_EQ(views, c.relayed) << c.what;
+        EXPECT_EQ(got.size(), c.relayed.empty() ? 0u : 1u) << c.what;
     }
 }
 
