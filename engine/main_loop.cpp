@@ -26,6 +26,8 @@ bool MainLoop::runUntil(const std::function<bool()>& stop, double maxSeconds) {
         if (settings_.pace) {
             next += frame;
             std::this_thread::sleep_until(next);
+        } else {
+            next = clock::now();  // pacing that starts later counts from then
         }
     }
     return stop && stop();

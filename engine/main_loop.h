@@ -24,6 +24,8 @@ public:
     // real (simulated) time passed. Returns true when `stop` ended it.
     bool runUntil(const std::function<bool()>& stop, double maxSeconds);
     long long frames() const { return frames_; }
+    // Starts or stops pacing from the next frame on (a window that fast-forwards to a moment).
+    void setPace(bool pace) { settings_.pace = pace; }
 
 private:
     World& world_;

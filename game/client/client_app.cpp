@@ -197,10 +197,19 @@ void ClientApp::watchNicknamePanel() {
 
 // The window's work between two frames: its input for the next frame, the drawing of this one,
 // and the screenshot once its moment has come and been drawn.
-void ClientApp::betweenWindowFrames() {
+void ClientApp::betweenWindowFrames(engine::MainLoop& loop) {
     engine::World& w = *world_;
     watchNicknamePanel();
     if (!frontend_->pumpInput()) w.app().requestQuit();
+    if (!options_.fastUntil.empty() && !fastForwardDone_) {
+        if (!w.system<engine::Milestones>().reached(options_.fastUntil)) {
+            holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds);
+            return;
+        }
+        fastForwardDone_ = true;
+        loop.setPace(true);
+        log::info("client", "fast-forward over at {}", options_.fastUntil);
+    }
     frontend_->draw();
     if (screenshotTaken_ || options_.screenshot.empty()) return;
     if (screenshotDue_ < 0) {
@@ -253,10 +262,10 @@ int ClientApp::run() {
     // The window keeps the headless frame length and paces it to real time; it only draws what
     // each frame left.
     bool window = !options_.headless;
-    engine::MainLoop loop(w, {options_.frameSeconds, options_.realtime || window});
+    engine::MainLoop loop(w, {options_.frameSeconds, options_.realtime || (window && options_.fastUntil.empty())});
     started_ = std::chrono::steady_clock::now();
     if (window)
-        loop.setBetweenFrames([this] { betweenWindowFrames(); });
+        loop.setBetweenFrames([this, &loop] { betweenWindowFrames(loop); });
     else if (!options_.realtime)
         loop.setBetweenFrames([this, &loop] { holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds); });
     const std::string& until = options_.until;

@@ -12,6 +12,7 @@
 #include "game/client/frontend.h"
 
 namespace dv::engine {
+class MainLoop;
 class Milestones;
 }
 
@@ -35,7 +36,7 @@ private:
     void holdHeadlessSpeed(double gameSeconds);
     void finishBackendCalls();
     bool openWindow();
-    void betweenWindowFrames();
+    void betweenWindowFrames(engine::MainLoop& loop);
     void watchNicknamePanel();
     void connectAds(engine::Milestones& milestones);
     ClientOptions options_;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<Frontend> frontend_;
     double screenshotDue_ = -1;  // game time the screenshot is due (-1: not yet known)
     bool screenshotTaken_ = false;
+    bool fastForwardDone_ = false;  // --fast-until's event came: the window paces and draws
     bool nicknamePanelSeen_ = false;
 };
 

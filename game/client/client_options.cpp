@@ -41,13 +41,14 @@ const char* clientUsage() {
     static const std::string text = [] {
         std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
-           "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]]\n"
+           "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]] [--fast-until EVENT]\n"
            "                [--bot-countdown S] [--ads player|complete|skip] [--errand NAME[:ARG]]... [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
            "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
            "         podium-full (the third finisher placed), ad-closed, tutorial-end, store-open or party-regathered\n"
            "         (back from a race, everyone who raced is in the party room again); A>B is the first B\n"
            "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
+           "  --fast-until EVENT: a window's frames run undrawn and unpaced (as headless ones) until EVENT\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n"
            "  --ads: how each advertisement the game shows ends (the stand-in of the ad service): player waits\n"
@@ -104,6 +105,7 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
             }
         }
         else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--fast-until") { if (!value(o.fastUntil)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (a == "--at") {
             if (!value(v) || !readTimedEvent(v, o.screenshotAt, o.screenshotDelay)) {

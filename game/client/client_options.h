@@ -29,6 +29,7 @@ struct ClientOptions {
     std::string screenshot;                          // write a PNG of the window ...
     std::string screenshotAt;                        // ... when this event happens
     double screenshotDelay = 0;                      // ... this many game seconds later ("EVENT+S")
+    std::string fastUntil;                           // a window runs undrawn and unpaced until this event
     bool showVersion = false;
     bool showHelp = false;
 };

@@ -201,14 +201,16 @@ void keep(const fs::path& shot) {
 }
 
 std::unique_ptr<dv::testing::ServerProcess> startServer(const TempDir& dir) {
-    return dv::testing::ServerProcess::start(
-        {"--data-dir", (dir.path / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"}, dir.path);
+    return dv::testing::ServerProcess::startSuite(dir.path);
 }
 
 // A race the autopilot plays, started straight in the race scene; with a screenshot at `at`.
-std::vector<std::string> autopilotRace(const fs::path& shot = {}, const std::string& at = {}) {
+// With `fastUntil`, the window runs the race undrawn and unpaced until that event.
+std::vector<std::string> autopilotRace(const fs::path& shot = {}, const std::string& at = {},
+                                       const std::string& fastUntil = {}) {
     std::vector<std::string> args = {"--scene", "SampleScene1", "--bot-countdown", "2", "--autopilot"};
     if (!shot.empty()) args.insert(args.end(), {"--screenshot", shot.string(), "--at", at});
+    if (!fastUntil.empty()) args.insert(args.end(), {"--fast-until", fastUntil});
     return args;
 }
 
@@ -470,7 +472,7 @@ TEST_F(Window, ARaceIsHeardThroughTheMixer) {
 // covers the window, and its Skip button, clicked through the X server, ends it.
 TEST_F(Window, TheResultsScreensInterstitialIsAPlaceholderThePlayerCanSkip) {
     fs::path shot = dir_.path / "results-ad.png";
-    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "results+1"));
+    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "results+1", "finish"));
     ASSERT_TRUE(client.waitFor("client: screenshot", 240s)) << client.log();
     keep(shot);
     EXPECT_TRUE(client.waitFor("ads: interstitial ad shown", 5s)) << client.log();
@@ -515,7 +517,7 @@ bool bossViolet(Image::Px p) { return p.b >= p.r && p.r > p.g + 15 && p.b > p.g 
 // skill banner of a box taken). The HUD (boss meter, skill, ultimate and shield buttons), the
 // open banner with its texts and the boss floating ahead of the runners are all drawn.
 TEST_F(Window, ARaceShowsTheHudACombatMessageAndTheBoss) {
-    auto image = shoot("race-boss.png", "boss>skill-message+0.8", autopilotRace(), 150s);
+    auto image = shoot("race-boss.png", "boss>skill-message+0.8", autopilotRace({}, {}, "boss"), 150s);
     ASSERT_TRUE(image);
     Canvas c{*image};
     constexpr Rgb kShieldButton{0.25f, 0.62f, 0.55f}, kSkillButton{0.20f, 0.36f, 0.70f}, kHealth{0.80f, 0.16f, 0.18f};
@@ -594,7 +596,7 @@ std::string nearestCharacter(Image::Px p) {
 // nameplates and dog tags, what the race earned and the two buttons.
 TEST_F(Window, TheResultsScreenShowsThePodiumFromTheFinalCamera) {
     fs::path shot = dir_.path / "results-podium.png";
-    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "podium-full>level-up-closed+1"));
+    WindowClient client(dir_.path, server_->port(), autopilotRace(shot, "podium-full>level-up-closed+1", "podium-full"));
     ASSERT_TRUE(client.waitFor("ads: interstitial ad shown", 200s)) << client.log();
     ASSERT_TRUE(client.waitFor("client: event podium-full", 90s)) << client.log();
     std::string window = windowOf(client.pid());
