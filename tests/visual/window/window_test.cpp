@@ -18,6 +18,8 @@
 #include <set>
 #include <thread>
 
+#include "integration/backend/client_process.h"
+#include "integration/backend/scratch.h"
 #include "integration/backend/server_process.h"
 
 using namespace std::chrono_literals;
@@ -120,45 +122,21 @@ int distinctColours(const Image& image) {
 }
 
 // The windowed client, its log in a file; stopped by its pid at the end.
-class WindowClient {
+class WindowClient : public dv::testing::ClientProcess {
   public:
-    WindowClient(const fs::path& dir, int port, std::vector<std::string> extra) {
-        log_ = dir / "client.log";
-        std::vector<std::string> args = {(fs::path(DV_BINARY_DIR) / "apps" / "dashvale" / "dashvale").string(),
-                                         "--window", "1280x720", "--server", "http://127.0.0.1:" + std::to_string(port),
-                                         "--profile", (dir / "profile").string(), "--seed", "4242", "--max-seconds", "300",
-                                         "--data", DV_DATA_DIR};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~WindowClient() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            dv::testing::detail::waitFor(pid_, 5s);
-        }
-    }
-    pid_t pid() const { return pid_; }
-    std::string log() const { return dv::testing::detail::readAll(log_); }
+    WindowClient(const fs::path& dir, int port, const std::vector<std::string>& extra)
+        : ClientProcess(args(dir, port, extra), dir / "client.log") {}
     bool waitFor(const std::string& text, std::chrono::seconds timeout) const {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (log().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return dv::testing::waitUntil([&] { return logged(text); }, timeout);
     }
 
   private:
-    pid_t pid_ = -1;
-    fs::path log_;
+    static std::vector<std::string> args(const fs::path& dir, int port, const std::vector<std::string>& extra) {
+        std::vector<std::string> a = {"--window",  "1280x720", "--server", "http://127.0.0.1:" + std::to_string(port),
+                                      "--profile", (dir / "profile").string(), "--seed", "4242", "--max-seconds", "300"};
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
 };
 
 // Real pointer events through the X server (XTEST), as a player's mouse makes them.
