@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -142,9 +143,12 @@ void ClientApp::finishBackendCalls() {
 void ClientApp::holdHeadlessSpeed(double gameSeconds) {
     using namespace std::chrono;
     static constexpr double kHeadlessSpeed = 20.0;
-    double realSeconds = duration<double>(steady_clock::now() - started_).count();
-    double ahead = gameSeconds / kHeadlessSpeed - realSeconds;
+    double ahead = gameSeconds / kHeadlessSpeed - realSecondsSinceStart();
     if (ahead > 0.001) std::this_thread::sleep_for(duration<double>(ahead));
+}
+
+double ClientApp::realSecondsSinceStart() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
 }
 
 bool ClientApp::openWindow() {
@@ -225,18 +229,23 @@ int ClientApp::run() {
     bool window = !options_.headless;
     engine::MainLoop loop(w, {options_.frameSeconds, options_.realtime || window});
     started_ = std::chrono::steady_clock::now();
+    w.setWallClock([this] { return realSecondsSinceStart(); });
     if (window)
         loop.setBetweenFrames([this] { betweenWindowFrames(); });
-    else if (!options_.realtime)
+    else if (!options_.realtime && !options_.uncapped)
         loop.setBetweenFrames([this, &loop] { holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds); });
     const std::string& until = options_.until;
     const std::vector<std::string> untilAny = untilEvents(until);
+    // Uncapped, game time flies while the run waits on the network: its limit is real seconds.
+    bool outOfTime = false;
     // With a screenshot asked for, --until waits for it too.
     auto done = [&] {
+        if (options_.uncapped && realSecondsSinceStart() > options_.maxSeconds) return outOfTime = true;
         bool any = std::any_of(untilAny.begin(), untilAny.end(), [&](auto& e) { return milestones.reached(e); });
         return any && (options_.screenshot.empty() || screenshotTaken_);
     };
-    bool reached = loop.runUntil(done, options_.maxSeconds);
+    double gameLimit = options_.uncapped ? std::numeric_limits<double>::infinity() : options_.maxSeconds;
+    bool reached = loop.runUntil(done, gameLimit) && !outOfTime;
     bool quit = w.app().quitRequested();  // before w.quit(), which asks for it too
     w.quit();
     finishBackendCalls();

@@ -28,6 +28,7 @@ private:
     bool fetchEndpoints();
     bool loadData();
     void holdHeadlessSpeed(double gameSeconds);
+    double realSecondsSinceStart() const;
     void finishBackendCalls();
     bool openWindow();
     void betweenWindowFrames();

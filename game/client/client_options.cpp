@@ -41,12 +41,15 @@ const char* clientUsage() {
     static const std::string text = [] {
         std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
-           "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]]\n"
+           "                [--max-seconds S] [--realtime | --uncapped] [--screenshot FILE.png --at EVENT[+S]]\n"
            "                [--bot-countdown S] [--errand NAME[:ARG]]... [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
            "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
-           "         podium-full (the third finisher placed), ad-closed, tutorial-end or store-open; A>B is the first B\n"
+           "         podium-full (the third finisher placed), disconnect (the race scene's disconnect screen), ad-closed,\n"
+           "         tutorial-end or store-open; A>B is the first B\n"
            "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
+           "  --realtime paces headless frames to real time; --uncapped runs them as fast as they go (else at\n"
+           "         most 20x real time); with --uncapped, --max-seconds counts real seconds\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n"
            "  --errand NAME[:ARG] (repeatable, with --autopilot): done in the menu, in order, before play;\n"
@@ -83,6 +86,7 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
         if (a == "--headless") o.headless = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--realtime") o.realtime = true;
+        else if (a == "--uncapped") o.uncapped = true;
         else if (a == "--version") o.showVersion = true;
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--server") { if (!value(o.server)) return std::nullopt; }
@@ -140,6 +144,14 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
     }
     if (!o.screenshot.empty() && o.headless) {
         error = "--screenshot needs the window (not --headless)";
+        return std::nullopt;
+    }
+    if (o.realtime && o.uncapped) {
+        error = "--realtime and --uncapped exclude each other";
+        return std::nullopt;
+    }
+    if (o.uncapped && !o.headless) {
+        error = "--uncapped needs --headless";
         return std::nullopt;
     }
     if (!o.errands.empty() && !o.autopilot) {

@@ -19,9 +19,10 @@ struct ClientOptions {
     std::optional<float> botCountdown;               // the race scene's wait for players (s)
     bool autopilot = false;
     std::vector<std::string> errands;                // --errand: menu errands of the autopilot, in order
-    double maxSeconds = 900;                         // give up after this much game time
+    double maxSeconds = 900;                         // give up after this much game time (real time with --uncapped)
     double frameSeconds = 1.0 / 60.0;
     bool realtime = false;                           // pace headless frames to real time
+    bool uncapped = false;                           // headless frames as fast as they run (no 20x cap)
     int windowWidth = 1280, windowHeight = 720;      // the window's size in pixels
     std::string screenshot;                          // write a PNG of the window ...
     std::string screenshotAt;                        // ... when this event happens
