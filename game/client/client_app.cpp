@@ -20,6 +20,7 @@
 #include "game/client/menu_pilot.h"
 #include "game/client/opening_pilot.h"
 #include "game/client/race_pilot.h"
+#include "game/client/results_pilot.h"
 #include "game/client/scene_bootstrap.h"
 #include "game/client/tutorial_pilot.h"
 #include "game/containers/game_texts.h"
@@ -211,8 +212,9 @@ int ClientApp::run() {
         addOpeningScenePilot(autopilot, seed_);
         addTutorialPilot(autopilot);
         addRacePilot(autopilot, kRaceScene);
+        addResultsPilot(autopilot, kRaceScene);
         bool race = runWantsRace(untilEvents(options_.until));
-        if (race || !options_.errands.empty()) addMenuPilot(autopilot, options_.errands, race);
+        if (race || !options_.errands.empty()) addMenuPilot(autopilot, options_.errands, race, options_.races);
     }
 
     std::string first = options_.scene.empty() ? kOpeningScene : options_.scene;

@@ -42,12 +42,14 @@ const char* clientUsage() {
         std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
            "                [--max-seconds S] [--realtime | --uncapped] [--screenshot FILE.png --at EVENT[+S]]\n"
-           "                [--bot-countdown S] [--errand NAME[:ARG]]... [--version]\n"
+           "                [--bot-countdown S] [--errand NAME[:ARG]]... [--races N] [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
            "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
            "         podium-full (the third finisher placed), disconnect (the race scene's disconnect screen), ad-closed,\n"
            "         tutorial-end or store-open; A>B is the first B\n"
            "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
+           "  --races N (with --autopilot): plays N races, back to the menu after each, then announces\n"
+           "         races-done in the menu\n"
            "  --realtime paces headless frames to real time; --uncapped runs them as fast as they go (else at\n"
            "         most 20x real time); with --uncapped, --max-seconds counts real seconds\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
@@ -128,6 +130,11 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.errands.push_back(v);
+        } else if (a == "--races") {
+            if (!value(v) || !readNumber(v, o.races) || o.races < 1 || o.races > 10000) {
+                error = "--races needs a number of races from 1 to 10000";
+                return std::nullopt;
+            }
         } else if (a == "--max-seconds") {
             if (!value(v) || !readNumber(v, o.maxSeconds) || o.maxSeconds <= 0) {
                 error = "--max-seconds needs a positive number";

@@ -33,6 +33,8 @@ struct MenuPilot {
     };
     std::deque<Pending> errands;
     bool pressPlay = true;
+    int races = 1;                       // plays to press, one per visit of the menu
+    int played = 0;
     bool stopped = false;                // an errand failed: nothing more is done
     engine::Ref<MainSceneUI> pressedIn;  // the menu visit whose play was pressed
 
@@ -43,9 +45,17 @@ struct MenuPilot {
         auto* cover = ui->fadeObj.get();
         if (cover && cover->alpha() > 0) return;
         if (!errands.empty() && !runErrand(w)) return;
+        if (!pressPlay) return;
+        if (played >= races) {
+            w.log().info("autopilot", "{} races played", played);
+            w.system<engine::Milestones>().announce("races-done");
+            pressedIn = menu;
+            return;
+        }
         auto* play = w.find("PlayButton");
-        if (!pressPlay || !play || !pilot::reachable(w, *play)) return;
-        w.log().info("autopilot", "pressing play in the menu");
+        if (!play || !pilot::reachable(w, *play)) return;
+        ++played;
+        w.log().info("autopilot", "pressing play in the menu (race {} of {})", played, races);
         pilot::tap(w, *play);
         pressedIn = menu;
     }
@@ -78,9 +88,10 @@ bool runWantsRace(const std::vector<std::string>& untilEvents) {
                                               [](const auto& e) { return !beforeTheRace(e); });
 }
 
-void addMenuPilot(Autopilot& autopilot, const std::vector<std::string>& errands, bool pressPlay) {
+void addMenuPilot(Autopilot& autopilot, const std::vector<std::string>& errands, bool pressPlay, int races) {
     auto pilot = std::make_shared<MenuPilot>();
     pilot->pressPlay = pressPlay;
+    pilot->races = races;
     for (const auto& spec : errands) {
         std::string error;
         if (auto errand = makeErrand(spec, error)) pilot->errands.push_back({spec, std::move(*errand)});

@@ -1,7 +1,7 @@
 #pragma once
 // The autopilot's part in the main menu: once the menu has faded in it does the run's errands
 // (errands.h) in order, then, when the run asks for a race, presses play - a tap on the play
-// button's rectangle - once per visit of the menu. A run that stops at the menu (`--until Menu`,
+// button's rectangle - once per visit of the menu, as many times as the run wants races. A run that stops at the menu (`--until Menu`,
 // or only events up to it) is left standing there once its errands are done.
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ class Autopilot;
 bool runWantsRace(const std::vector<std::string>& untilEvents);
 
 // `errands`: --errand texts, already checked by the options. Announces "errands-done" after the
-// last one, or "errand-failed" (and quits) when one fails.
-void addMenuPilot(Autopilot& autopilot, const std::vector<std::string>& errands, bool pressPlay);
+// last one, or "errand-failed" (and quits) when one fails. With `pressPlay` it presses play on
+// `races` visits of the menu and announces "races-done" on the next one.
+void addMenuPilot(Autopilot& autopilot, const std::vector<std::string>& errands, bool pressPlay, int races = 1);
 
 }  // namespace dv::game

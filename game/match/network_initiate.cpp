@@ -91,7 +91,10 @@ void NetworkInitiate::Connect() {
             JoinRandomRoom();
         return;
     }
-    if (n.isConnected() || connecting_) return;  // on its way
+    if (connecting_) return;
+    // On its way - unless it is the menu's or the last race's connection still closing, which
+    // would otherwise leave the search waiting for ever.
+    if (n.isConnected() && n.state() != net::ClientState::Disconnecting) return;
     startRoutine(ConnectWithStoredSettings());
 }
 
@@ -101,6 +104,7 @@ void NetworkInitiate::Connect() {
 // retries the disconnect screen tells why and offers the way back to the menu.
 dv::engine::Routine NetworkInitiate::ConnectWithStoredSettings() {
     connecting_ = true;
+    co_await dv::engine::until([this] { return !network().isConnected(); });
     co_await dv::game::FetchRelayTicket(world(), "match");
     connecting_ = false;
     auto& n = network();

@@ -1,6 +1,7 @@
-// The race scene when it cannot reach the relay at all: no ticket from the backend (after the
-// bounded retries) or no relay address. Mended fault: it stayed on "Looking for Potential Games"
-// for ever with one log line; now the disconnect screen says why and leads back to the menu.
+// The race scene's connection when things are not ready: no ticket from the backend (after the
+// bounded retries) or no relay address - mended fault: it stayed on "Looking for Potential
+// Games" for ever with one log line; now the disconnect screen says why and leads back to the
+// menu - and the menu's connection still closing when the search starts.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -64,6 +65,20 @@ TEST(ConnectionFailure, TheDisconnectScreenTellsWhyAndLeadsBackToTheMenu) {
         EXPECT_TRUE(back->getComponent<engine::Button>()->click()) << k.what;
         EXPECT_TRUE(cluster.runUntil([&] { return c.world->scenes().activeScene() == "LoadingScene"; }, 10)) << k.what;
     }
+}
+
+// Mended fault: a connection still closing counted as one on its way, so the search never began
+// (a slow link, or a headless run far ahead of real time).
+TEST(ConnectionFailure, AConnectionStillClosingIsWaitedForAndTheSearchGoesOn) {
+    MatchCluster cluster(1, {.latency = 2.0});  // the close takes seconds to be acknowledged
+    auto& c = cluster.add({.nickname = "Hasty"}, "");
+    ASSERT_TRUE(c.net->connectUsingSettings());
+    ASSERT_TRUE(cluster.runUntil([&] { return c.net->isConnectedAndReady(); }, 30));
+    c.net->disconnect();
+    c.world->scenes().load("SampleScene1");
+    cluster.run(1.5);  // the scene asks to connect while the old connection still closes
+    ASSERT_EQ(c.net->state(), net::ClientState::Disconnecting);
+    EXPECT_TRUE(cluster.untilInRoom(c, 60));
 }
 
 }  // namespace
