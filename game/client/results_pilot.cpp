@@ -10,8 +10,13 @@
 namespace dv::game {
 
 namespace {
+// A player watches the podium fill before going back, for a while at most.
+constexpr double kWatchPodiumSeconds = 20.0;
+
 struct ResultsPilot {
     engine::Ref<EndManager> leftFrom;  // the race scene whose way back was pressed
+    engine::Ref<EndManager> watching;  // the results screen being watched, since watchedFrom
+    double watchedFrom = 0;
 
     void operator()(engine::World& w) {
         auto* end = EndManager::Shared(w);
@@ -20,12 +25,22 @@ struct ResultsPilot {
             w.log().info("autopilot", "closing the level-up popup");
             return;
         }
-        for (const char* way : {"MenuButton", "DisconnectReturnButton"}) {
-            if (!pilot::tapIfReachable(w, w.find(way))) continue;
-            w.log().info("autopilot", "pressing {} to go back to the menu", way);
+        if (pilot::tapIfReachable(w, w.find("DisconnectReturnButton"))) {
+            w.log().info("autopilot", "pressing DisconnectReturnButton to go back to the menu");
             leftFrom = end;
             return;
         }
+        auto* menu = w.find("MenuButton");
+        if (!menu || !menu->activeInHierarchy() || !pilot::reachable(w, *menu)) return;
+        if (watching.get() != end) {
+            watching = end;
+            watchedFrom = w.clock().gameTime();
+        }
+        if (end->placedCount() < EndManager::kPlaces && w.clock().gameTime() < watchedFrom + kWatchPodiumSeconds)
+            return;
+        w.log().info("autopilot", "pressing MenuButton to go back to the menu");
+        pilot::tap(w, *menu);
+        leftFrom = end;
     }
 };
 }  // namespace

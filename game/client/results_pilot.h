@@ -1,7 +1,7 @@
 #pragma once
 // The autopilot's part once a race is over for it: on the results screen it closes the level-up
-// popup if one shows and presses "Back to Menu"; on the disconnect screen it presses its way back
-// to the menu. Once per visit of the race scene. The menu pilot then decides whether to play
+// popup if one shows, watches the podium fill (20 game seconds at most) and presses "Back to
+// Menu"; on the disconnect screen it presses its way back to the menu. Once per visit of the race scene. The menu pilot then decides whether to play
 // again (--races).
 #include <string>
 
