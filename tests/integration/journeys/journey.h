@@ -42,6 +42,13 @@ inline bool waitUntil(const std::function<bool()>& done, std::chrono::millisecon
     return done();
 }
 
+// Whether `later` was logged after `first` (the race's start after the menu, not the tutorial's).
+inline bool loggedAfter(const ClientProcess& client, const std::string& first, const std::string& later) {
+    auto text = client.log();
+    auto at = text.find(first);
+    return at != std::string::npos && text.find(later, at) != std::string::npos;
+}
+
 // One race's summary line of a client's log.
 struct RaceSummary {
     int place = 0, score = 0, experience = 0, coins = 0;
