@@ -9,11 +9,11 @@ namespace {
 
 TEST_F(Journey, AClientKilledMidRaceLeavesTheOthersToFinishAndTheRoomIsFreed) {
     ASSERT_TRUE(startServer());
-    const std::vector<std::string> race = {"--until", "races-done", "--races", "1", "--bot-countdown", "600"};
-    auto& first = startClient(0, 41, race);
-    ASSERT_TRUE(waitUntil([&] { return first.logged("match: Joined room"); }, 120s));
-    auto& second = startClient(1, 42, race);
-    auto& doomed = startClient(2, 43, race);
+    auto all = threeInOneRoom(41);
+    ASSERT_EQ(all.size(), 3u);
+    auto& first = *all[0];
+    auto& second = *all[1];
+    auto& doomed = *all[2];
     ASSERT_TRUE(waitUntil([&] { return loggedAfter(doomed, "menu: race search started", "client: event race-start"); },
                           120s));
     std::this_thread::sleep_for(1s);  // well into the race

@@ -10,14 +10,11 @@ namespace {
 
 TEST_F(Journey, ThreeHumansRaceInOneRoomSeeOnePodiumAndEachKeepsItsOwnPlace) {
     ASSERT_TRUE(startServer());
-    // Each signs up, plays the tutorial, searches from the menu, watches the podium fill and goes
-    // back to the menu, where its race is saved. The first makes the room and waits for the others.
-    const std::vector<std::string> race = {"--until", "races-done", "--races", "1", "--bot-countdown", "600"};
-    auto& first = startClient(0, 31, race);
-    ASSERT_TRUE(waitUntil([&] { return first.logged("match: Joined room"); }, 120s));
-    auto& second = startClient(1, 32, race);
-    auto& third = startClient(2, 33, race);
-    std::vector<ClientProcess*> all = {&first, &second, &third};
+    auto all = threeInOneRoom(31);
+    ASSERT_EQ(all.size(), 3u);
+    auto& first = *all[0];
+    auto& second = *all[1];
+    auto& third = *all[2];
     for (auto* c : all) ASSERT_EQ(c->wait(300s), 0);
 
     std::set<std::string> nicknames;
