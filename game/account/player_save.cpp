@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "game/account/account_services.h"
+#include "game/account/login_again.h"
 #include "game/containers/player_container.h"
 #include "game/containers/preference_keys.h"
 
@@ -57,7 +58,8 @@ dv::engine::Routine PlayerSave::SaveRoutine(dv::contract::PlayerSaveData data) {
     --underWay_;
     if (!answer.ok) {
         log().error("save", "Save failed: {}", dv::game::describeFailure(answer));
-        keepUnsent();
+        KeepUnsent();
+        dv::game::LoginAgainIfForgotten(world(), answer);
         co_return;
     }
     auto record = dv::contract::playerDataFromJson(answer.result);
@@ -100,7 +102,7 @@ void applySaveData(dv::contract::PlayerProfile& p, const dv::contract::PlayerSav
 }  // namespace
 
 // Written to the file at once: the process may end before the tick does.
-void PlayerSave::keepUnsent() {
+void PlayerSave::KeepUnsent() {
     auto* container = PlayerContainer::Shared(world());
     if (!container || !isPlayerChanged) return;
     PrefKeys::set(world().prefs(), PrefKeys::unsentSave,
@@ -150,6 +152,6 @@ void PlayerSave::onFocus(bool focused) {
 // The game does not wait for the quit's save: the progress stays on file until a save of it
 // answers Ok.
 void PlayerSave::onQuit() {
-    keepUnsent();
+    KeepUnsent();
     saveOnTrigger("quit");
 }

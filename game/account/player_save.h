@@ -33,6 +33,8 @@ class PlayerSave : public dv::engine::Component {
     // After a login put the server's copy of the player in PlayerContainer: progress an earlier
     // run could not store (for this same player) goes back into it and is sent at once.
     void ResumeUnsent();
+    // Puts the changes not yet stored on file (PrefKeys::unsentSave) at once.
+    void KeepUnsent();
 
     void onPause(bool paused) override;
     void onFocus(bool focused) override;
@@ -43,7 +45,6 @@ class PlayerSave : public dv::engine::Component {
   private:
     dv::engine::Routine SaveRoutine(dv::contract::PlayerSaveData data);
     void saveOnTrigger(const char* what);
-    void keepUnsent();
     void forgetUnsent();
     int underWay_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/account/relay_ticket.h"
 
 #include "game/account/account_services.h"
+#include "game/account/login_again.h"
 #include "game/containers/player_container.h"
 #include "services/net/network.h"
 
@@ -20,7 +21,7 @@ engine::Routine FetchRelayTicket(engine::World& world, std::string tag) {
             }
             world.log().error(tag, "no relay ticket (attempt {} of {}): {}", attempt, kTicketAttempts,
                               describeFailure(answer));
-            if (attempt == kTicketAttempts) co_return;
+            if (attempt == kTicketAttempts || LoginAgainIfForgotten(world, answer)) co_return;
             const double retryAt = world.clock().wallTime() + kTicketRetrySeconds;
             co_await engine::until([&world, retryAt] { return world.clock().wallTime() >= retryAt; });
         }

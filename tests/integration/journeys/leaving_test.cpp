@@ -1,5 +1,6 @@
 // Journey 5: leaving and losing. A client process killed mid-race: the others finish and the
-// relay frees the room.
+// relay frees the room. The server restarting between two races: the client finds itself
+// forgotten, goes through the login again and races on, and no progress is lost.
 #include <set>
 
 #include "integration/journeys/journey.h"
@@ -38,6 +39,35 @@ TEST_F(Journey, AClientKilledMidRaceLeavesTheOthersToFinishAndTheRoomIsFreed) {
     EXPECT_TRUE(waitUntil([&] { return server->stderrText().find("room " + room + " closed") != std::string::npos; },
                           60s))
         << "the relay frees room " << room;
+}
+
+TEST_F(Journey, AServerRestartBetweenRacesIsRecoveredThroughTheLoginAndLosesNothing) {
+    ASSERT_TRUE(startServer());
+    auto& player = startClient(0, 51, {"--until", "races-done", "--races", "3", "--bot-countdown", "3"});
+    ASSERT_TRUE(waitUntil([&] { return !raceSummaries(player).empty(); }, 120s));
+    // The same addresses again: the client keeps the endpoints it fetched at its start.
+    auto endpoints = player.captures(R"(client: backend http://(127\.0\.0\.1:\d+ relay 127\.0\.0\.1:\d+ chat 127\.0\.0\.1:\d+))");
+    ASSERT_EQ(endpoints.size(), 1u);
+    char http[64], relay[64], chat[64];
+    ASSERT_EQ(std::sscanf(endpoints[0].c_str(), "%63s relay %63s chat %63s", http, relay, chat), 3);
+    serverLogs.push_back(server->stderrText());
+    server->stop();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(startServer({"--http", http, "--relay", relay, "--chat", chat}));
+    ASSERT_EQ(server->address(), http);
+
+    ASSERT_EQ(player.wait(300s), 0);
+    EXPECT_TRUE(loggedAfter(player, "results: race over", "login: The backend no longer knows the player: logging in again"));
+    EXPECT_TRUE(loggedAfter(player, "logging in again", "login: Logged in as a known player"));
+    auto races = raceSummaries(player);
+    EXPECT_GE(races.size(), 2u) << "it raced again after the restart";
+    auto expected = progressFromLog(player);
+    auto profile = stored(0);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->playerExperience, expected.experience);
+    EXPECT_EQ(profile->playerRank, expected.rank);
+    EXPECT_EQ(profile->inGameMoney, expected.coins);
+    EXPECT_EQ(counter(*profile, "total_wins"), expected.wins);
 }
 
 }  // namespace

@@ -225,6 +225,25 @@ TEST_F(PlayerSaveTest, ProgressUnsentAtQuitIsSentByTheNextStartOfThatPlayer) {
     }
 }
 
+// Mended fault: a backend that restarted has forgotten the session, and every later call failed.
+// The save's progress goes on file, the login runs again, and the progress follows it.
+TEST_F(PlayerSaveTest, ASaveTheBackendNoLongerKnowsTheSenderOfLogsInAgainAndKeepsTheProgress) {
+    c.w().scenes().load("Menu");
+    c.run(1.0 / 60);
+    finishRace();
+    c.backend->sessionPlayer.reset();  // the backend's memory of the session is gone
+    std::vector<std::string> scenes;
+    c.w().scenes().onActivated([&](const std::string& name) { scenes.push_back(name); });
+    save->SaveOnCustomizationStart();
+    EXPECT_FALSE(PrefKeys::text(c.w().prefs(), PrefKeys::unsentSave).empty()) << "on file at once";
+    ASSERT_TRUE(c.runUntil([&] { return !scenes.empty() && scenes.back() == "Menu"; }, 30));
+    EXPECT_EQ(scenes.front(), "OpeningScene");
+    EXPECT_EQ(store->byId(c.signIn->id)->playerExperience, 40) << "sent again once logged in";
+    EXPECT_EQ(store->byId(c.signIn->id)->inGameMoney, 25);
+    EXPECT_FALSE(save->isPlayerChanged);
+    EXPECT_EQ(PrefKeys::text(c.w().prefs(), PrefKeys::unsentSave), "");
+}
+
 TEST_F(PlayerSaveTest, TwoSavesUnderWayLandInTheOrderTheyAnswer) {
     finishRace();
     c.backend->hold(true);
