@@ -17,6 +17,7 @@
 #include "game/account/platform_account_services.h"
 #include "game/client/autopilot.h"
 #include "base/data_paths.h"
+#include "game/client/leave_pilot.h"
 #include "game/client/menu_pilot.h"
 #include "game/client/opening_pilot.h"
 #include "game/client/race_pilot.h"
@@ -213,6 +214,7 @@ int ClientApp::run() {
         addTutorialPilot(autopilot);
         addRacePilot(autopilot, kRaceScene);
         addResultsPilot(autopilot, kRaceScene);
+        if (options_.leaveRaceAt) addLeavePilot(autopilot, kRaceScene, *options_.leaveRaceAt);
         bool race = runWantsRace(untilEvents(options_.until));
         if (race || !options_.errands.empty()) addMenuPilot(autopilot, options_.errands, race, options_.races);
     }

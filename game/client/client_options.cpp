@@ -42,7 +42,8 @@ const char* clientUsage() {
         std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
            "                [--max-seconds S] [--realtime | --uncapped] [--screenshot FILE.png --at EVENT[+S]]\n"
-           "                [--bot-countdown S] [--errand NAME[:ARG]]... [--races N] [--version]\n"
+           "                [--bot-countdown S] [--errand NAME[:ARG]]... [--races N]\n"
+           "                [--leave-race-at S] [--version]\n"
            "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
            "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
            "         podium-full (the third finisher placed), disconnect (the race scene's disconnect screen), ad-closed,\n"
@@ -50,6 +51,8 @@ const char* clientUsage() {
            "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
            "  --races N (with --autopilot): plays N races, back to the menu after each, then announces\n"
            "         races-done in the menu\n"
+           "  --leave-race-at S (with --autopilot): leaves each race through the pause menu S game seconds\n"
+           "         after its runner spawned\n"
            "  --realtime paces headless frames to real time; --uncapped runs them as fast as they go (else at\n"
            "         most 20x real time); with --uncapped, --max-seconds counts real seconds\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
@@ -130,6 +133,13 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.errands.push_back(v);
+        } else if (a == "--leave-race-at") {
+            double seconds = 0;
+            if (!value(v) || !readNumber(v, seconds) || seconds < 0) {
+                error = "--leave-race-at needs a number of seconds";
+                return std::nullopt;
+            }
+            o.leaveRaceAt = seconds;
         } else if (a == "--races") {
             if (!value(v) || !readNumber(v, o.races) || o.races < 1 || o.races > 10000) {
                 error = "--races needs a number of races from 1 to 10000";

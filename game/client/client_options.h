@@ -19,6 +19,7 @@ struct ClientOptions {
     std::optional<float> botCountdown;               // the race scene's wait for players (s)
     bool autopilot = false;
     std::vector<std::string> errands;                // --errand: menu errands of the autopilot, in order
+    std::optional<double> leaveRaceAt;               // the autopilot leaves each race this long after its start
     int races = 1;                                   // races the autopilot plays, back to the menu after each
     double maxSeconds = 900;                         // give up after this much game time (real time with --uncapped)
     double frameSeconds = 1.0 / 60.0;

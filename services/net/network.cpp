@@ -446,6 +446,7 @@ void Network::onDestroy(std::int32_t viewId) {
     auto it = objects_.find(viewId);
     if (it == objects_.end()) return;
     engine::Ref<engine::SceneObject> root = it->second.root;
+    log().info("net", "view {} of actor {} destroyed by its owner", viewId, it->second.owner);
     objects_.erase(it);
     if (root) world().destroy(*root);
 }

@@ -150,12 +150,14 @@ class Journey : public ::testing::Test {
     // each, back to the menu afterwards (where it is saved); the first makes the room and waits
     // for the other two (profiles 0, 1, 2; seeds firstSeed and the next two). Empty when the
     // first found no room in time.
-    std::vector<ClientProcess*> threeInOneRoom(std::uint64_t firstSeed) {
+    // `thirdExtra`: more settings of the third.
+    std::vector<ClientProcess*> threeInOneRoom(std::uint64_t firstSeed, std::vector<std::string> thirdExtra = {}) {
         const std::vector<std::string> race = {"--until", "races-done", "--races", "1", "--bot-countdown", "600"};
         auto& first = startClient(0, firstSeed, race);
         if (!waitUntil([&] { return first.logged("match: Joined room"); }, 120s)) return {};
         auto& second = startClient(1, firstSeed + 1, race);
-        auto& third = startClient(2, firstSeed + 2, race);
+        thirdExtra.insert(thirdExtra.begin(), race.begin(), race.end());
+        auto& third = startClient(2, firstSeed + 2, thirdExtra);
         return {&first, &second, &third};
     }
 

@@ -1,12 +1,37 @@
-// Journey 5: leaving and losing. A client process killed mid-race: the others finish and the
-// relay frees the room. The server restarting between two races: the client finds itself
+// Journey 5: leaving and losing. A player who leaves from the pause menu: the others race on and
+// its runner vanishes from their screens at once. A client process killed mid-race: the others
+// finish and the relay frees the room. The server restarting between two races: the client finds itself
 // forgotten, goes through the login again and races on, and no progress is lost.
+#include <algorithm>
 #include <set>
 
 #include "integration/journeys/journey.h"
 
 namespace dv::testing {
 namespace {
+
+TEST_F(Journey, APlayerLeavingFromThePauseMenuVanishesAtOnceAndTheOthersRaceOn) {
+    ASSERT_TRUE(startServer());
+    auto all = threeInOneRoom(71, {"--leave-race-at", "5"});
+    ASSERT_EQ(all.size(), 3u);
+    auto& leaver = *all[2];
+    for (auto* c : all) ASSERT_EQ(c->wait(300s), 0);
+    EXPECT_TRUE(leaver.logged("pause: leaving the race for the menu"));
+    EXPECT_TRUE(raceSummaries(leaver).empty()) << "it never finished";
+    const auto leaverName = leaver.captures(R"(autopilot: nickname (\S+) accepted)");
+    ASSERT_EQ(leaverName.size(), 1u);
+    for (auto* c : {all[0], all[1]}) {
+        // Its runner goes before the relay tells that its player left: the leave destroys it first.
+        auto gone = c->captures(R"(net: view \d+ of actor (\d+) destroyed by its owner)");
+        auto left = c->captures(R"(match: Player (\d+) left the room)");
+        ASSERT_FALSE(left.empty());  // the leaver first; later the other one, back to its menu
+        EXPECT_NE(std::find(gone.begin(), gone.end(), left[0]), gone.end()) << "the runner of actor " << left[0];
+        EXPECT_TRUE(loggedAfter(*c, "destroyed by its owner", "match: Player " + left[0] + " left the room"));
+        EXPECT_TRUE(loggedAfter(*c, "left the room", "client: event finish")) << "it raced on";
+        ASSERT_EQ(raceSummaries(*c).size(), 1u);
+        EXPECT_FALSE(c->logged(leaverName[0] + " (eva) takes place"));
+    }
+}
 
 TEST_F(Journey, AClientKilledMidRaceLeavesTheOthersToFinishAndTheRoomIsFreed) {
     ASSERT_TRUE(startServer());
