@@ -21,6 +21,7 @@ TEST(MenuPilot, OnlyARunThatWantsARacePressesPlay) {
         {{"results"}, true},
         {{"Menu", "race-start"}, true},
         {{"SampleScene1"}, true},
+        {{"races-done"}, true},  // --races N: N plays, back in the menu after the last
     };
     for (const auto& k : cases) {
         std::string events;
@@ -51,6 +52,27 @@ TEST(MenuPilot, ErrandsOnTheCommandLineAreCheckedAsTheyAreRead) {
             ASSERT_TRUE(options);
             EXPECT_EQ(options->errands.size(), 2u);
         }
+    }
+}
+
+// Settings that cannot work together stop the run when it is read, not minutes into it.
+TEST(MenuPilot, SpeedAndRaceSettingsThatCannotWorkAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--headless", "--uncapped", "--races", "20"}, ""},
+        {{"--headless", "--uncapped", "--realtime"}, "--realtime and --uncapped exclude each other"},
+        {{"--uncapped"}, "--uncapped needs --headless"},  // the window keeps real time
+        {{"--races", "0"}, "--races needs a number of races from 1 to 10000"},
+        {{"--leave-race-at", "-1"}, "--leave-race-at needs a number of seconds"},
+    };
+    for (const auto& k : cases) {
+        std::string error;
+        auto options = game::parseClientOptions(k.args, error);
+        EXPECT_EQ(error, k.error) << k.args.back();
+        EXPECT_EQ(options.has_value(), k.error.empty()) << k.args.back();
     }
 }
 
