@@ -85,7 +85,8 @@ dv::engine::Routine PlayerSave::SaveRoutine(dv::contract::PlayerSaveData data) {
 }
 
 namespace {
-dv::contract::Json unsentRecord(const dv::contract::PlayerProfile& player, const dv::contract::PlayerSaveData& data) {
+dv::contract::Json unsentRecord(const dv::contract::PlayerProfile& player,
+                                const dv::contract::PlayerSaveData& data) {
     return dv::contract::Json{{"id", player.id}, {"playerSaveData", dv::contract::toJson(data)}};
 }
 

@@ -17,7 +17,7 @@ struct LeavePilot {
     int step = 0;  // buttons pressed so far: the pause menu, leave, the confirmation
 
     void operator()(engine::World& w) {
-        auto* match = NetworkInitiate::Shared(w);  // gone once the leave is confirmed
+        auto* match = NetworkInitiate::Shared(w);                      // gone once the leave is confirmed
         if (!match || !NetworkInitiate::localPlayer(w).get()) return;  // its runner not spawned yet
         if (race.get() != match) {
             race = match;

@@ -36,7 +36,8 @@ struct ResultsPilot {
             watching = end;
             watchedFrom = w.clock().gameTime();
         }
-        if (end->placedCount() < EndManager::kPlaces && w.clock().gameTime() < watchedFrom + kWatchPodiumSeconds)
+        if (end->placedCount() < EndManager::kPlaces &&
+            w.clock().gameTime() < watchedFrom + kWatchPodiumSeconds)
             return;
         w.log().info("autopilot", "pressing MenuButton to go back to the menu");
         pilot::tap(w, *menu);

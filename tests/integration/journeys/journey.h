@@ -29,7 +29,8 @@ inline std::string lastLines(const std::string& text, std::size_t count) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::string out;
-    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+        out += lines[i] + "\n";
     return out;
 }
 
@@ -56,10 +57,11 @@ struct RaceSummary {
 
 inline std::vector<RaceSummary> raceSummaries(const ClientProcess& client) {
     std::vector<RaceSummary> out;
-    for (auto& s : client.captures(R"(results: race over: (place \d, score \d+, experience \+\d+, coins \+\d+))")) {
+    for (auto& s :
+         client.captures(R"(results: race over: (place \d, score \d+, experience \+\d+, coins \+\d+))")) {
         RaceSummary r;
-        if (std::sscanf(s.c_str(), "place %d, score %d, experience +%d, coins +%d", &r.place, &r.score, &r.experience,
-                        &r.coins) == 4)
+        if (std::sscanf(s.c_str(), "place %d, score %d, experience +%d, coins +%d", &r.place, &r.score,
+                        &r.experience, &r.coins) == 4)
             out.push_back(r);
     }
     return out;
@@ -125,20 +127,24 @@ class Journey : public ::testing::Test {
     // The server with its relay and chat; `extra` adds or overrides settings (a later --http
     // wins over the fixture's port 0).
     bool startServer(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--relay", "127.0.0.1:0",
-                                         "--chat", "127.0.0.1:0"};
+        std::vector<std::string> args = {
+            "--data-dir", (dir / "data").string(), "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0"};
         args.insert(args.end(), extra.begin(), extra.end());
         server = ServerProcess::start(args, dir);
         return server != nullptr;
     }
 
-    std::filesystem::path profileOf(std::size_t index) const { return dir / ("profile-" + std::to_string(index)); }
+    std::filesystem::path profileOf(std::size_t index) const {
+        return dir / ("profile-" + std::to_string(index));
+    }
 
     // A headless autopilot client on profile `profile` (a number: the same number, the same
     // device) against the server; its log is the journey's.
     ClientProcess& startClient(int profile, std::uint64_t seed, const std::vector<std::string>& args) {
-        std::vector<std::string> full = {"--headless", "--autopilot", "--server", "http://" + server->address(),
-                                         "--profile", profileOf(profile).string(), "--seed", std::to_string(seed),
+        std::vector<std::string> full = {"--headless",    "--autopilot",
+                                         "--server",      "http://" + server->address(),
+                                         "--profile",     profileOf(profile).string(),
+                                         "--seed",        std::to_string(seed),
                                          "--max-seconds", "3000"};
         full.insert(full.end(), args.begin(), args.end());
         clients.push_back(std::make_unique<ClientProcess>(
@@ -151,8 +157,10 @@ class Journey : public ::testing::Test {
     // for the other two (profiles 0, 1, 2; seeds firstSeed and the next two). Empty when the
     // first found no room in time.
     // `thirdExtra`: more settings of the third.
-    std::vector<ClientProcess*> threeInOneRoom(std::uint64_t firstSeed, std::vector<std::string> thirdExtra = {}) {
-        const std::vector<std::string> race = {"--until", "races-done", "--races", "1", "--bot-countdown", "600"};
+    std::vector<ClientProcess*> threeInOneRoom(std::uint64_t firstSeed,
+                                               std::vector<std::string> thirdExtra = {}) {
+        const std::vector<std::string> race = {"--until", "races-done",      "--races",
+                                               "1",       "--bot-countdown", "600"};
         auto& first = startClient(0, firstSeed, race);
         if (!waitUntil([&] { return first.logged("match: Joined room"); }, 120s)) return {};
         auto& second = startClient(1, firstSeed + 1, race);

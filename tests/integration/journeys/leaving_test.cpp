@@ -25,7 +25,8 @@ TEST_F(Journey, APlayerLeavingFromThePauseMenuVanishesAtOnceAndTheOthersRaceOn) 
         auto gone = c->captures(R"(net: view \d+ of actor (\d+) destroyed by its owner)");
         auto left = c->captures(R"(match: Player (\d+) left the room)");
         ASSERT_FALSE(left.empty());  // the leaver first; later the other one, back to its menu
-        EXPECT_NE(std::find(gone.begin(), gone.end(), left[0]), gone.end()) << "the runner of actor " << left[0];
+        EXPECT_NE(std::find(gone.begin(), gone.end(), left[0]), gone.end())
+            << "the runner of actor " << left[0];
         EXPECT_TRUE(loggedAfter(*c, "destroyed by its owner", "match: Player " + left[0] + " left the room"));
         EXPECT_TRUE(loggedAfter(*c, "left the room", "client: event finish")) << "it raced on";
         ASSERT_EQ(raceSummaries(*c).size(), 1u);
@@ -40,8 +41,8 @@ TEST_F(Journey, AClientKilledMidRaceLeavesTheOthersToFinishAndTheRoomIsFreed) {
     auto& first = *all[0];
     auto& second = *all[1];
     auto& doomed = *all[2];
-    ASSERT_TRUE(waitUntil([&] { return loggedAfter(doomed, "menu: race search started", "client: event race-start"); },
-                          120s));
+    ASSERT_TRUE(waitUntil(
+        [&] { return loggedAfter(doomed, "menu: race search started", "client: event race-start"); }, 120s));
     std::this_thread::sleep_for(1s);  // well into the race
     doomed.kill();
     const auto doomedName = doomed.captures(R"(autopilot: nickname (\S+) accepted)");
@@ -61,8 +62,8 @@ TEST_F(Journey, AClientKilledMidRaceLeavesTheOthersToFinishAndTheRoomIsFreed) {
     std::regex joined(doomedName[0] + R"( joined room (\S+) as actor)");
     ASSERT_TRUE(std::regex_search(serverLog, m, joined)) << "the killed client's room";
     const std::string room = m[1];
-    EXPECT_TRUE(waitUntil([&] { return server->stderrText().find("room " + room + " closed") != std::string::npos; },
-                          60s))
+    EXPECT_TRUE(waitUntil(
+        [&] { return server->stderrText().find("room " + room + " closed") != std::string::npos; }, 60s))
         << "the relay frees room " << room;
 }
 
@@ -71,7 +72,8 @@ TEST_F(Journey, AServerRestartBetweenRacesIsRecoveredThroughTheLoginAndLosesNoth
     auto& player = startClient(0, 51, {"--until", "races-done", "--races", "3", "--bot-countdown", "3"});
     ASSERT_TRUE(waitUntil([&] { return !raceSummaries(player).empty(); }, 120s));
     // The same addresses again: the client keeps the endpoints it fetched at its start.
-    auto endpoints = player.captures(R"(client: backend http://(127\.0\.0\.1:\d+ relay 127\.0\.0\.1:\d+ chat 127\.0\.0\.1:\d+))");
+    auto endpoints = player.captures(
+        R"(client: backend http://(127\.0\.0\.1:\d+ relay 127\.0\.0\.1:\d+ chat 127\.0\.0\.1:\d+))");
     ASSERT_EQ(endpoints.size(), 1u);
     char http[64], relay[64], chat[64];
     ASSERT_EQ(std::sscanf(endpoints[0].c_str(), "%63s relay %63s chat %63s", http, relay, chat), 3);
@@ -82,7 +84,8 @@ TEST_F(Journey, AServerRestartBetweenRacesIsRecoveredThroughTheLoginAndLosesNoth
     ASSERT_EQ(server->address(), http);
 
     ASSERT_EQ(player.wait(300s), 0);
-    EXPECT_TRUE(loggedAfter(player, "results: race over", "login: The backend no longer knows the player: logging in again"));
+    EXPECT_TRUE(loggedAfter(player, "results: race over",
+                            "login: The backend no longer knows the player: logging in again"));
     EXPECT_TRUE(loggedAfter(player, "logging in again", "login: Logged in as a known player"));
     auto races = raceSummaries(player);
     EXPECT_GE(races.size(), 2u) << "it raced again after the restart";

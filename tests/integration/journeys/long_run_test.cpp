@@ -27,7 +27,8 @@ std::vector<std::string> errorLines(const std::string& log) {
 TEST_F(Journey, TwentyRacesInARowKeepMemoryFlatAndEveryRaceIsCounted) {
     constexpr int kRaces = 20;
     ASSERT_TRUE(startServer());
-    auto& runner = startClient(0, 777, {"--until", "races-done", "--races", std::to_string(kRaces), "--bot-countdown", "3"});
+    auto& runner = startClient(
+        0, 777, {"--until", "races-done", "--races", std::to_string(kRaces), "--bot-countdown", "3"});
     long afterSecond = 0, afterLast = 0;
     auto deadline = std::chrono::steady_clock::now() + 15min;
     while (!runner.wait(50ms) && std::chrono::steady_clock::now() < deadline) {
@@ -38,7 +39,8 @@ TEST_F(Journey, TwentyRacesInARowKeepMemoryFlatAndEveryRaceIsCounted) {
     ASSERT_EQ(runner.wait(1s), 0);
     ASSERT_GT(afterSecond, 0);
     ASSERT_GT(afterLast, 0);
-    std::printf("peak RSS after race 2: %ld kB; after race %d: %ld kB (%+.1f %%)\n", afterSecond, kRaces, afterLast,
+    std::printf("peak RSS after race 2: %ld kB; after race %d: %ld kB (%+.1f %%)\n", afterSecond, kRaces,
+                afterLast,
                 100.0 * static_cast<double>(afterLast - afterSecond) / static_cast<double>(afterSecond));
     RecordProperty("peak_rss_kb_after_race_2", std::to_string(afterSecond));
     RecordProperty("peak_rss_kb_after_race_20", std::to_string(afterLast));

@@ -31,7 +31,8 @@ TEST_F(Journey, ThreeHumansRaceInOneRoomSeeOnePodiumAndEachKeepsItsOwnPlace) {
     const std::string podiumLine = R"(results: (\S+ \(\S+\) takes place \d))";
     auto podium = first.captures(podiumLine);
     ASSERT_EQ(podium.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_NE(podium[i].find("takes place " + std::to_string(i + 1)), std::string::npos);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(podium[i].find("takes place " + std::to_string(i + 1)), std::string::npos);
     EXPECT_EQ(second.captures(podiumLine), podium);
     EXPECT_EQ(third.captures(podiumLine), podium);
 
@@ -42,7 +43,8 @@ TEST_F(Journey, ThreeHumansRaceInOneRoomSeeOnePodiumAndEachKeepsItsOwnPlace) {
         ASSERT_EQ(races.size(), 1u);
         places.insert(races[0].place);
         auto own = all[i]->captures(R"(autopilot: nickname (\S+) accepted)")[0];
-        EXPECT_NE(podium[races[0].place - 1].find(own + " ("), std::string::npos) << own << " in " << podium[races[0].place - 1];
+        EXPECT_NE(podium[races[0].place - 1].find(own + " ("), std::string::npos)
+            << own << " in " << podium[races[0].place - 1];
         auto expected = progressFromLog(*all[i]);
         auto profile = stored(static_cast<int>(i));
         ASSERT_TRUE(profile);

@@ -18,7 +18,8 @@ TEST(SignInDeadline, CountsTheMachinesSecondsNotGameSeconds) {
         if (l.level == log::Level::Error) errors.push_back(l.text);
     });
     std::string error;
-    ASSERT_TRUE(w.system<game::StoreData>().load(std::filesystem::path(DV_DATA_DIR), error)) << error;  // the menu's
+    ASSERT_TRUE(w.system<game::StoreData>().load(std::filesystem::path(DV_DATA_DIR), error))
+        << error;  // the menu's
     double wall = 0;
     w.setWallClock([&wall] { return wall; });
     client.signIn->completeAtOnce = false;  // the sign-in's answer is still on its way

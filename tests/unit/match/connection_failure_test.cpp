@@ -49,9 +49,11 @@ TEST(ConnectionFailure, TheDisconnectScreenTellsWhyAndLeadsBackToTheMenu) {
                 c.net->settings().address.clear();
         };
         auto& c = cluster.add({.nickname = "Lonely"});
-        ASSERT_TRUE(runWithRealAnswers(cluster, [&] { return c.saw("match: Connection lost: " + std::string(k.what)); }))
+        ASSERT_TRUE(runWithRealAnswers(cluster, [&] {
+            return c.saw("match: Connection lost: " + std::string(k.what));
+        })) << k.what;
+        EXPECT_EQ(c.linesWith("no relay ticket (attempt").size(), static_cast<size_t>(k.ticketAttempts))
             << k.what;
-        EXPECT_EQ(c.linesWith("no relay ticket (attempt").size(), static_cast<size_t>(k.ticketAttempts)) << k.what;
         cluster.run(1.5);
         auto& match = c.match();
         ASSERT_TRUE(match.disconnectOverlay.get() && match.disconnectReason.get()) << k.what;
@@ -63,7 +65,8 @@ TEST(ConnectionFailure, TheDisconnectScreenTellsWhyAndLeadsBackToTheMenu) {
         auto* back = c.world->find("DisconnectReturnButton");
         ASSERT_TRUE(back) << k.what;
         EXPECT_TRUE(back->getComponent<engine::Button>()->click()) << k.what;
-        EXPECT_TRUE(cluster.runUntil([&] { return c.world->scenes().activeScene() == "LoadingScene"; }, 10)) << k.what;
+        EXPECT_TRUE(cluster.runUntil([&] { return c.world->scenes().activeScene() == "LoadingScene"; }, 10))
+            << k.what;
     }
 }
 
