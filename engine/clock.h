@@ -10,6 +10,10 @@ class Clock {
 public:
     double gameTime() const { return gameTime_; }
     double realTime() const { return realTime_; }
+    // Seconds of the machine's clock since the world began, as the program reports them at each
+    // tick (World::setWallClock); without a report it follows realTime. Deadlines on network
+    // answers run on it: a headless run far ahead of real time still gives a server real seconds.
+    double wallTime() const { return wallTime_; }
     // Length of the current frame, or of the physics step while one runs.
     float deltaTime() const { return inPhysicsStep_ ? physicsStep_ : frameDelta_; }
     float unscaledDeltaTime() const { return realDelta_; }
@@ -25,6 +29,7 @@ private:
     friend class World;
     double gameTime_ = 0;
     double realTime_ = 0;
+    double wallTime_ = 0;
     double physicsAccumulator_ = 0;
     float frameDelta_ = 0;
     float realDelta_ = 0;

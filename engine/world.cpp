@@ -310,6 +310,7 @@ void World::tick(double realSeconds) {
     clock_.realDelta_ = static_cast<float>(realSeconds);
     clock_.frameDelta_ = static_cast<float>(realSeconds * clock_.timeScale_);
     clock_.realTime_ += realSeconds;
+    clock_.wallTime_ = wallClock_ ? wallClock_() : clock_.wallTime_ + realSeconds;
     ++clock_.frameCount_;
     app_.beginFrame();
 

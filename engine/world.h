@@ -119,6 +119,8 @@ public:
     // One frame of `realSeconds`: posted tasks, input, pending starts, fixed physics steps,
     // onFrame, scheduled calls, routines, end-of-frame systems, destruction, scene activation.
     void tick(double realSeconds);
+    // The machine's seconds since the program began, read at each tick into Clock::wallTime.
+    void setWallClock(std::function<double()> secondsSinceStart) { wallClock_ = std::move(secondsSinceStart); }
     bool inTick() const { return inTick_; }
     // Runs fn on the main thread at the start of the next tick; callable from any thread.
     void post(std::function<void()> fn);
@@ -165,6 +167,7 @@ private:
 
     WorldConfig config_;
     Clock clock_;
+    std::function<double()> wallClock_;
     Random random_;
     log::Log log_;
     Application app_;

@@ -110,6 +110,7 @@ dv::engine::Routine LoginManager::LoginPlayer() {
         case R::EmailTaken:
             log().info("login", "Logged in as a known player");
             if (container) container->playerProfile = std::move(*info->playerInfo);
+            if (auto* save = PlayerSave::Shared(world())) save->ResumeUnsent();
             GetPlayer(false);
             SwitchToDefaults();
             UpdateStatusText("suc-data");

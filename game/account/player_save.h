@@ -5,8 +5,12 @@
 // application is paused, loses focus or quits. It also carries the scene the loading scene loads
 // next. Lives on an object kept across scenes; published as Shared when created.
 //
-// The changed flag is cleared only by a save that answers Ok: a failed save leaves it set, so
-// the next trigger sends the progress again instead of losing it.
+// The changed flag is cleared only by a save that answers Ok for exactly the progress the
+// player has now: a failed save leaves it set, so the next trigger sends the progress again, and
+// an answer to a request older than the latest progress (a race finished while it was on its
+// way) leaves the player and the flag as they are. Progress not yet stored when a save fails or
+// the game quits is kept in the preferences (PrefKeys::unsentSave) and sent again by
+// ResumeUnsent once the next start has logged the same player in.
 #include <string>
 
 #include "contract/records.h"
@@ -26,6 +30,11 @@ class PlayerSave : public dv::engine::Component {
     void SavePlayer();
     // The customization menu's start: saves when the player has changed.
     void SaveOnCustomizationStart();
+    // After a login put the server's copy of the player in PlayerContainer: progress an earlier
+    // run could not store (for this same player) goes back into it and is sent at once.
+    void ResumeUnsent();
+    // Puts the changes not yet stored on file (PrefKeys::unsentSave) at once.
+    void KeepUnsent();
 
     void onPause(bool paused) override;
     void onFocus(bool focused) override;
@@ -36,5 +45,6 @@ class PlayerSave : public dv::engine::Component {
   private:
     dv::engine::Routine SaveRoutine(dv::contract::PlayerSaveData data);
     void saveOnTrigger(const char* what);
+    void forgetUnsent();
     int underWay_ = 0;
 };

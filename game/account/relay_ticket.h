@@ -10,7 +10,12 @@
 
 namespace dv::game {
 
-// Fills world.system<Network>().settings(); afterwards its ticket is empty when none came (a
+// A failed ticket call is tried again, kTicketAttempts calls in all, kTicketRetrySeconds of the
+// machine's clock apart (a busy or restarting backend gets real time, whatever the game's speed).
+inline constexpr int kTicketAttempts = 3;
+inline constexpr double kTicketRetrySeconds = 1.0;
+
+// Fills world.system<Network>().settings(); afterwards its ticket is empty when none came (each
 // failed call logs a line under `tag`). Without a backend client the stored settings stay.
 engine::Routine FetchRelayTicket(engine::World& world, std::string tag);
 

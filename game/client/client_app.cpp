@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -16,10 +17,11 @@
 #include "game/account/platform_account_services.h"
 #include "game/client/autopilot.h"
 #include "base/data_paths.h"
+#include "game/client/leave_pilot.h"
 #include "game/client/menu_pilot.h"
-#include "game/client/results_pilot.h"
 #include "game/client/opening_pilot.h"
 #include "game/client/race_pilot.h"
+#include "game/client/results_pilot.h"
 #include "game/client/scene_bootstrap.h"
 #include "game/client/tutorial_pilot.h"
 #include "game/client/until_watch.h"
@@ -157,9 +159,12 @@ void ClientApp::finishBackendCalls() {
 void ClientApp::holdHeadlessSpeed(double gameSeconds) {
     using namespace std::chrono;
     static constexpr double kHeadlessSpeed = 20.0;
-    double realSeconds = duration<double>(steady_clock::now() - started_).count();
-    double ahead = gameSeconds / kHeadlessSpeed - realSeconds;
+    double ahead = gameSeconds / kHeadlessSpeed - realSecondsSinceStart();
     if (ahead > 0.001) std::this_thread::sleep_for(duration<double>(ahead));
+}
+
+double ClientApp::realSecondsSinceStart() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
 }
 
 bool ClientApp::openWindow() {
@@ -245,8 +250,10 @@ int ClientApp::run() {
         addOpeningScenePilot(autopilot, seed_);
         addTutorialPilot(autopilot);
         addRacePilot(autopilot, kRaceScene);
+        if (options_.leaveRaceAt) addLeavePilot(autopilot, kRaceScene, *options_.leaveRaceAt);
         bool race = runWantsRace(untilEvents(options_.until));
-        if (race || !options_.errands.empty()) addMenuPilot(autopilot, options_.errands, race);
+        if (race || !options_.errands.empty()) addMenuPilot(autopilot, options_.errands, race, options_.races);
+        // The results screen is left only by a run that goes on in the menu after its race.
         if (runWantsMenuAfterRace(untilEvents(options_.until))) addResultsPilot(autopilot, kRaceScene);
     }
 
@@ -264,18 +271,23 @@ int ClientApp::run() {
     bool window = !options_.headless;
     engine::MainLoop loop(w, {options_.frameSeconds, options_.realtime || (window && options_.fastUntil.empty())});
     started_ = std::chrono::steady_clock::now();
+    w.setWallClock([this] { return realSecondsSinceStart(); });
     if (window)
         loop.setBetweenFrames([this, &loop] { betweenWindowFrames(loop); });
-    else if (!options_.realtime)
+    else if (!options_.realtime && !options_.uncapped)
         loop.setBetweenFrames([this, &loop] { holdHeadlessSpeed(static_cast<double>(loop.frames()) * options_.frameSeconds); });
     const std::string& until = options_.until;
     UntilWatch untilWatch(until);
+    // Uncapped, game time flies while the run waits on the network: its limit is real seconds.
+    bool outOfTime = false;
     // With a screenshot asked for, --until waits for it too.
     auto done = [&] {
+        if (options_.uncapped && realSecondsSinceStart() > options_.maxSeconds) return outOfTime = true;
         bool any = untilWatch.reached(milestones, w.clock().gameTime());
         return any && (options_.screenshot.empty() || screenshotTaken_);
     };
-    bool reached = loop.runUntil(done, options_.maxSeconds);
+    double gameLimit = options_.uncapped ? std::numeric_limits<double>::infinity() : options_.maxSeconds;
+    bool reached = loop.runUntil(done, gameLimit) && !outOfTime;
     bool quit = w.app().quitRequested();  // before w.quit(), which asks for it too
     w.quit();
     finishBackendCalls();

@@ -34,6 +34,7 @@ private:
     bool loadData();
     void fetchPrices();
     void holdHeadlessSpeed(double gameSeconds);
+    double realSecondsSinceStart() const;
     void finishBackendCalls();
     bool openWindow();
     void betweenWindowFrames(engine::MainLoop& loop);

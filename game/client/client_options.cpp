@@ -41,14 +41,38 @@ const char* clientUsage() {
     static const std::string text = [] {
         std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
-           "                [--max-seconds S] [--realtime] [--screenshot FILE.png --at EVENT[+S]] [--fast-until EVENT]\n"
-           "                [--bot-countdown S] [--ads player|complete|skip] [--errand NAME[:ARG]]... [--version]\n"
-           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
-           "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
-           "         podium-full (the third finisher placed), ad-closed, tutorial-end, store-open or party-regathered\n"
-           "         (back from a race, everyone who raced is in the party room again); A>B is the first B\n"
-           "         after A; EVENT+S is S game seconds after it; --until A,B stops at whichever comes first\n"
-           "  --fast-until EVENT: a window's frames run undrawn and unpaced (as headless ones) until EVENT\n"
+           "                [--max-seconds S] [--realtime | --uncapped] [--screenshot FILE.png --at EVENT[+S]]
+"
+           "                [--fast-until EVENT] [--bot-countdown S] [--ads player|complete|skip]
+"
+           "                [--errand NAME[:ARG]]... [--races N] [--leave-race-at S] [--version]
+"
+           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,
+"
+           "         boss, action-message, skill-message (a combat message's banner opens), finish, results,
+"
+           "         podium-full (the third finisher placed), disconnect (the race scene's disconnect screen),
+"
+           "         ad-closed, tutorial-end, store-open, races-done or party-regathered (back from a race,
+"
+           "         everyone who raced is in the party room again); A>B is the first B after A; EVENT+S is
+"
+           "         S game seconds after it; --until A,B stops at whichever comes first
+"
+           "  --fast-until EVENT: a window's frames run undrawn and unpaced (as headless ones) until EVENT
+"
+           "  --races N (with --autopilot): plays N races, back to the menu after each, then announces
+"
+           "         races-done in the menu
+"
+           "  --leave-race-at S (with --autopilot): leaves each race through the pause menu S game seconds
+"
+           "         after its runner spawned
+"
+           "  --realtime paces headless frames to real time; --uncapped runs them as fast as they go (else at
+"
+           "         most 20x real time); with --uncapped, --max-seconds counts real seconds
+"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n"
            "  --ads: how each advertisement the game shows ends (the stand-in of the ad service): player waits\n"
@@ -88,6 +112,7 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
         if (a == "--headless") o.headless = true;
         else if (a == "--autopilot") o.autopilot = true;
         else if (a == "--realtime") o.realtime = true;
+        else if (a == "--uncapped") o.uncapped = true;
         else if (a == "--version") o.showVersion = true;
         else if (a == "--help" || a == "-h") o.showHelp = true;
         else if (a == "--server") { if (!value(o.server)) return std::nullopt; }
@@ -145,6 +170,18 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             o.errands.push_back(v);
+        } else if (a == "--leave-race-at") {
+            double seconds = 0;
+            if (!value(v) || !readNumber(v, seconds) || seconds < 0) {
+                error = "--leave-race-at needs a number of seconds";
+                return std::nullopt;
+            }
+            o.leaveRaceAt = seconds;
+        } else if (a == "--races") {
+            if (!value(v) || !readNumber(v, o.races) || o.races < 1 || o.races > 10000) {
+                error = "--races needs a number of races from 1 to 10000";
+                return std::nullopt;
+            }
         } else if (a == "--max-seconds") {
             if (!value(v) || !readNumber(v, o.maxSeconds) || o.maxSeconds <= 0) {
                 error = "--max-seconds needs a positive number";
@@ -161,6 +198,14 @@ std::optional<ClientOptions> parseClientOptions(const std::vector<std::string>& 
     }
     if (!o.screenshot.empty() && o.headless) {
         error = "--screenshot needs the window (not --headless)";
+        return std::nullopt;
+    }
+    if (o.realtime && o.uncapped) {
+        error = "--realtime and --uncapped exclude each other";
+        return std::nullopt;
+    }
+    if (o.uncapped && !o.headless) {
+        error = "--uncapped needs --headless";
         return std::nullopt;
     }
     if (!o.errands.empty() && !o.autopilot) {

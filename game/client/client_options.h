@@ -22,9 +22,12 @@ struct ClientOptions {
     bool autopilot = false;
     std::vector<std::string> errands;                // --errand: menu errands of the autopilot, in order
     std::optional<services::AdOutcome> adOutcome;    // --ads; unset: the player in a window, complete headless
-    double maxSeconds = 900;                         // give up after this much game time
+    std::optional<double> leaveRaceAt;               // the autopilot leaves each race this long after its start
+    int races = 1;                                   // races the autopilot plays, back to the menu after each
+    double maxSeconds = 900;                         // give up after this much game time (real time with --uncapped)
     double frameSeconds = 1.0 / 60.0;
     bool realtime = false;                           // pace headless frames to real time
+    bool uncapped = false;                           // headless frames as fast as they run (no 20x cap)
     int windowWidth = 1280, windowHeight = 720;      // the window's size in pixels
     std::string screenshot;                          // write a PNG of the window ...
     std::string screenshotAt;                        // ... when this event happens

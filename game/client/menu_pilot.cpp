@@ -34,21 +34,31 @@ struct MenuPilot {
     };
     std::deque<Pending> errands;
     bool pressPlay = true;
-    bool stopped = false;  // an errand failed: nothing more is done
-    bool pressed = false;  // play was pressed: a run races once
+    int races = 1;                       // plays to press, one per visit of the menu
+    int played = 0;
+    bool stopped = false;                // an errand failed: nothing more is done
+    engine::Ref<MainSceneUI> pressedIn;  // the menu visit whose play was pressed
 
     void operator()(engine::World& w) {
         auto* menu = w.findComponent<MainSceneUI>();
         auto* ui = MainMenuUIContainer::Shared(w);
-        if (stopped || !menu || !ui || menu->isStartedLooking) return;
+        if (stopped || !menu || !ui || pressedIn.get() == menu || menu->isStartedLooking) return;
         auto* cover = ui->fadeObj.get();
         if (cover && cover->alpha() > 0) return;
         if (!errands.empty() && !runErrand(w)) return;
+        if (!pressPlay) return;
+        if (played >= races) {
+            w.log().info("autopilot", "{} races played", played);
+            w.system<engine::Milestones>().announce("races-done");
+            pressedIn = menu;
+            return;
+        }
         auto* play = w.find("PlayButton");
-        if (pressed || !pressPlay || followsLeader(w) || !play || !pilot::reachable(w, *play)) return;
-        w.log().info("autopilot", "pressing play in the menu");
+        if (followsLeader(w) || !play || !pilot::reachable(w, *play)) return;
+        ++played;
+        w.log().info("autopilot", "pressing play in the menu (race {} of {})", played, races);
         pilot::tap(w, *play);
-        pressed = true;
+        pressedIn = menu;
     }
 
     // A party member's search starts with its leader's; its own press would race it alone.
@@ -83,7 +93,7 @@ struct MenuPilot {
 bool runWantsMenuAfterRace(const std::vector<std::string>& untilEvents) {
     return std::any_of(untilEvents.begin(), untilEvents.end(), [](std::string_view e) {
         e = e.substr(0, e.find('+'));
-        if (e == "party-regathered") return true;
+        if (e == "party-regathered" || e == "races-done") return true;
         auto after = e.find('>');
         return after != std::string_view::npos && !beforeTheRace(e.substr(0, after)) &&
                beforeTheRace(e.substr(after + 1));
@@ -95,9 +105,10 @@ bool runWantsRace(const std::vector<std::string>& untilEvents) {
                                               [](const auto& e) { return !beforeTheRace(e); });
 }
 
-void addMenuPilot(Autopilot& autopilot, const std::vector<std::string>& errands, bool pressPlay) {
+void addMenuPilot(Autopilot& autopilot, const std::vector<std::string>& errands, bool pressPlay, int races) {
     auto pilot = std::make_shared<MenuPilot>();
     pilot->pressPlay = pressPlay;
+    pilot->races = races;
     for (const auto& spec : errands) {
         std::string error;
         if (auto errand = makeErrand(spec, error)) pilot->errands.push_back({spec, std::move(*errand)});

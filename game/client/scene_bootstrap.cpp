@@ -48,9 +48,9 @@ engine::Routine SceneBootstrap::SignInThenLoad() {
         fail("the game-services sign-in could not start");
         co_return;
     }
-    const double deadline = clock().gameTime() + kSignInTimeout;
+    const double deadline = clock().wallTime() + kSignInTimeout;
     co_await engine::until(
-        [&] { return signIn->isAuthenticated() || signIn->hasFailed() || clock().gameTime() > deadline; });
+        [&] { return signIn->isAuthenticated() || signIn->hasFailed() || clock().wallTime() > deadline; });
     if (!signIn->isAuthenticated()) {
         fail("the game-services sign-in failed");
         co_return;
@@ -85,6 +85,7 @@ engine::Routine SceneBootstrap::SignInThenLoad() {
     }
     bool isNew = info->loginResponse == RegisterResponse::Ok;
     if (auto* player = PlayerContainer::Shared(world())) player->playerProfile = std::move(*info->playerInfo);
+    if (auto* save = PlayerSave::Shared(world()); save && !isNew) save->ResumeUnsent();
     PrefKeys::fillInEmpty(world().prefs(), world().app().deviceLanguage);
     auto* player = PlayerContainer::Shared(world());
     log().info("client", "{} as {}; loading {}", isNew ? "Registered" : "Logged in",

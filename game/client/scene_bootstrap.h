@@ -13,7 +13,7 @@ namespace dv::game {
 
 class SceneBootstrap : public engine::Component {
   public:
-    static constexpr float kSignInTimeout = 30.0f;  // game seconds
+    static constexpr float kSignInTimeout = 30.0f;  // the machine's seconds: a network answer's deadline
 
     std::string scene;
 

@@ -43,8 +43,12 @@ inline constexpr Key task{"task{0}", Type::Integer, ""};
 inline constexpr Key taskCount{"task{0}_c", Type::Integer, ""};
 inline constexpr Key taskTaken{"task{0}_t", Type::Integer, ""};
 
+// Progress the backend has not stored yet (PlayerSave): the player's id and its save record as
+// JSON, written when a save fails or the game quits with changes, sent again at the next start.
+inline constexpr Key unsentSave{"unsentSave", Type::Text, ""};
+
 inline constexpr Key kAll[] = {Language, Music, Sound, Vibration, CharacterName, SkinNumber, DogtagNumber,
-                               PlayerName, currentDailyRewardIndex, dailyRewardCollected, lastDailyRewardClaimDay,
+                               PlayerName, unsentSave, currentDailyRewardIndex, dailyRewardCollected, lastDailyRewardClaimDay,
                                lastDailyRewardClaimMonth, lastDailyRewardClaimYear, timer, date, lastRewardDate,
                                reward, lastTaskDate, task, taskCount, taskTaken};
 

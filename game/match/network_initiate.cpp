@@ -56,10 +56,14 @@ void NetworkInitiate::onStart() {
 }
 
 std::string NetworkInitiate::statusText(std::string_view key, std::string_view language) const {
+    return tableText(kStatusTable, key, language);
+}
+
+std::string NetworkInitiate::tableText(std::string_view table, std::string_view key, std::string_view language) const {
     auto* texts = world().findSystem<dv::game::GameTexts>();
     if (!texts) return "";
-    if (auto t = texts->text(kStatusTable, key, language)) return std::string(*t);
-    return std::string(texts->text(kStatusTable, key, "ENG").value_or(""));
+    if (auto t = texts->text(table, key, language)) return std::string(*t);
+    return std::string(texts->text(table, key, "ENG").value_or(""));
 }
 
 void NetworkInitiate::setStatus(std::string_view key) {
@@ -88,20 +92,31 @@ void NetworkInitiate::Connect() {
             JoinRandomRoom();
         return;
     }
-    if (n.isConnected() || connecting_) return;  // on its way
+    if (connecting_) return;
+    // On its way - unless it is the menu's or the last race's connection still closing, which
+    // would otherwise leave the search waiting for ever.
+    if (n.isConnected() && n.state() != net::ClientState::Disconnecting) return;
     startRoutine(ConnectWithStoredSettings());
 }
 
 // The stored settings name the relay; the ticket that admits this player is fetched fresh from
 // the backend when the client runs against one (tickets are short-lived).
+// Without a ticket or a relay address the search could never start: after the ticket's bounded
+// retries the disconnect screen tells why and offers the way back to the menu.
 dv::engine::Routine NetworkInitiate::ConnectWithStoredSettings() {
     connecting_ = true;
+    co_await dv::engine::until([this] { return !network().isConnected(); });
     co_await dv::game::FetchRelayTicket(world(), "match");
     connecting_ = false;
     auto& n = network();
     if (n.settings().ticket.empty()) {
         if (!world().system<dv::game::AccountServices>().client)
             log().error("match", "no relay ticket: the player is not logged in");
+        ShowConnectionFailure("no relay ticket", "disconnectNoTicket");
+        co_return;
+    }
+    if (n.relayAddress().empty()) {
+        ShowConnectionFailure("no relay address", "disconnectNoRelay");
         co_return;
     }
     n.connectUsingSettings();

@@ -62,6 +62,7 @@ class NetworkInitiate : public dv::game::MatchRoom,
     // The scene's disconnect screen (its return control belongs to the pause menu).
     dv::engine::Ref<dv::engine::SceneObject> disconnectCamera;
     dv::engine::Ref<dv::engine::FadeGroup> disconnectOverlay;
+    dv::engine::Ref<dv::engine::Text> disconnectReason;  // the screen's body: why
 
     NetworkInitiate() = default;
     // The tutorial's match room: set before creation, as the start threshold depends on it.
@@ -106,11 +107,14 @@ class NetworkInitiate : public dv::game::MatchRoom,
     void onLeftRoom() override;
     void onDisconnected(dv::services::net::DisconnectCause cause) override;
     void DisconnectPlayer(dv::services::net::DisconnectCause cause);
+    // The disconnect screen for `cause` (logged) with the text `reasonKey` of the "Match" table.
+    void ShowConnectionFailure(std::string_view cause, std::string_view reasonKey);
     void DestroyAudioManager();
 
     // The status text of a situation ("searchingRace", "startingTutorial", "creatingRoom",
     // "roomJoined") in a language; a code outside the seven gets the ENG text.
     std::string statusText(std::string_view key, std::string_view language) const;
+    std::string tableText(std::string_view table, std::string_view key, std::string_view language) const;
     // The room name CreateNewRoom uses for a drawn number (its shortest decimal text).
     static std::string roomNameOf(float number);
     // The start sequence has run on this client (a second StartSpawnProcess is ignored).

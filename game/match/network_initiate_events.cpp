@@ -2,6 +2,7 @@
 #include "engine/audio/music_manager.h"
 #include "engine/milestones.h"
 #include "engine/world.h"
+#include "game/containers/preference_keys.h"
 #include "game/containers/ui_sound.h"
 #include "game/enemy/boss_controller.h"
 #include "game/match/network_initiate.h"
@@ -53,7 +54,16 @@ void NetworkInitiate::onDisconnected(net::DisconnectCause cause) {
 // The end of a match disconnects on purpose; anything else is a lost connection.
 void NetworkInitiate::DisconnectPlayer(net::DisconnectCause cause) {
     if (cause == net::DisconnectCause::ClientRequest) return;
-    log().info("match", "Connection lost: {}", net::causeName(cause));
+    ShowConnectionFailure(net::causeName(cause), "disconnectBody");
+}
+
+// The disconnect screen with the reason's text (a key of the "Match" table) in the player's
+// language; the log line names the cause.
+void NetworkInitiate::ShowConnectionFailure(std::string_view cause, std::string_view reasonKey) {
+    log().info("match", "Connection lost: {}", cause);
+    world().system<dv::engine::Milestones>().announce("disconnect");
+    if (auto* reason = disconnectReason.get())
+        reason->text = tableText("Match", reasonKey, PrefKeys::text(world().prefs(), PrefKeys::Language));
     if (auto* camera = disconnectCamera.get()) camera->setActive(true);
     if (auto* overlay = disconnectOverlay.get()) {
         overlay->setFlags(true);

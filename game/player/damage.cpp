@@ -241,16 +241,18 @@ void Player_Controller::TakePlace(int place) {
     if (auto* save = PlayerSave::Shared(world())) save->isPlayerChanged = true;
     placeKnown_ = true;
     finishPlace_ = place;
+    creditedScore_ = playerScore;
     announceResultsWhenReady();
 }
 
 // The race ends for the local player with the results screen up and its place known: one line
-// says how it went (place 0: the podium was full), then the "results" milestone.
+// says how it went (place 0: the podium was full), then the "results" milestone. It tells what
+// the place credited: points that land after it (a hit still on its way) earn nothing.
 void Player_Controller::announceResultsWhenReady() {
     if (!resultsShown_ || !placeKnown_ || !isLocalRunner()) return;
     resultsShown_ = false;  // once
-    log().info("results", "race over: place {}, score {}, experience +{}, coins +{}", finishPlace_, playerScore,
-               playerScore, playerScore / 2);
+    log().info("results", "race over: place {}, score {}, experience +{}, coins +{}", finishPlace_, creditedScore_,
+               creditedScore_, creditedScore_ / 2);
     world().system<dv::engine::Milestones>().announce("results");
 }
 

@@ -247,6 +247,7 @@ private:
     bool resultsShown_ = false;
     bool placeKnown_ = false;
     int finishPlace_ = 0;
+    int creditedScore_ = 0;  // the score the place turned into experience and coins
     void announceResultsWhenReady();
     bool silenced_ = false;
     void applyState(std::string_view state, bool crossFade);

@@ -323,6 +323,11 @@ void buildMatchScene(engine::World& world, const MatchSceneSettings& settings) {
     match.Boss = &mage;
     match.disconnectCamera = &disconnectCamera;
     match.disconnectOverlay = ui["DisconnectOverlay"].getComponent<engine::FadeGroup>();
+    match.disconnectReason = ui["DisconnectBody"].getComponent<engine::Text>();
+    // The disconnect screen's way back is the pause menu's leave.
+    ui["DisconnectReturnButton"].getComponent<engine::Button>()->onClick.add([&world] {
+        if (auto* menu = PauseMenu::Shared(world)) menu->ButtonPressed("leave");
+    });
     ui["DebugButton"].setActive(settings.showStartNow);
     engine::Ref<NetworkInitiate> room(&match);
     ui["DebugButton"].getComponent<engine::Button>()->onClick.add([room] {

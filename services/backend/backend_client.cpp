@@ -131,6 +131,7 @@ engine::Async<CallResult> BackendClient::ticket() {
     return enqueue([this](Exchange& http) {
         if (CallResult s = ensureSession(http); !s.ok) return s;
         CallResult r = post(http, "/v1/tickets", Json::object(), true);
+        if (r.status == 401) forgetSession();  // as for operations: the next call starts anew
         if (r.ok) {
             if (!r.result.contains("ticket") || !r.result["ticket"].is_string())
                 return failure(r.status, "unreadable", "the answer has no ticket");

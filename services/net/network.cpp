@@ -277,6 +277,11 @@ void Network::sendRpc(NetworkView& view, std::string_view method, RpcTarget targ
 
 void Network::onRpc(const wire::RpcEvent& event) {
     NetworkView* view = findView(event.viewId);
+    if (!view && goneViews_.count(event.viewId)) {
+        // Sent before the sender heard that the object went (the boss leaving the course): normal.
+        log().info("net", "call {} for view {} dropped: the view is gone here", event.method, event.viewId);
+        return;
+    }
     if (!view) {
         log().error("net", "call {} for view {} dropped: no such view here", event.method, event.viewId);
         return;
@@ -288,12 +293,14 @@ void Network::onRpc(const wire::RpcEvent& event) {
 }
 
 void Network::registerView(NetworkView& view) {
+    goneViews_.erase(view.viewId);
     for (auto& r : views_)
         if (r.get() == &view) return;
     views_.emplace_back(&view);
 }
 
 void Network::unregisterView(NetworkView& view) {
+    if (view.viewId > 0) goneViews_.insert(view.viewId);
     std::erase_if(views_, [&](const engine::Ref<NetworkView>& r) { return !r || r.get() == &view; });
 }
 
@@ -446,6 +453,7 @@ void Network::onDestroy(std::int32_t viewId) {
     auto it = objects_.find(viewId);
     if (it == objects_.end()) return;
     engine::Ref<engine::SceneObject> root = it->second.root;
+    log().info("net", "view {} of actor {} destroyed by its owner", viewId, it->second.owner);
     objects_.erase(it);
     if (root) world().destroy(*root);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,7 @@ class Network final : public engine::WorldSystem, private RelayClient::Listener 
     std::map<std::string, TemplateBuilder> templates_;
     std::map<int, NetObject> objects_;  // by first view id
     std::vector<engine::Ref<NetworkView>> views_;
+    std::set<int> goneViews_;  // ids of views destroyed here: late calls to them are no fault
     int nextViewNumber_ = 1;
     engine::Ref<engine::SceneObject> staging_;
     std::map<std::pair<int, int>, std::uint32_t> lastStreamSeq_;  // (view, sender) → newest seq

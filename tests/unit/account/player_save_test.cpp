@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/containers/player_container.h"
+#include "game/containers/preference_keys.h"
 #include "unit/account/account_fixture.h"
 
 namespace dv::testing {
@@ -150,6 +151,97 @@ TEST_F(PlayerSaveTest, AnAnswerOtherThanOkOrUnreadableChangesNothing) {
         EXPECT_EQ(contract::toJson(player->playerProfile), before) << a.dump();
         EXPECT_TRUE(save->isPlayerChanged) << a.dump();
     }
+}
+
+// Mended fault: the customization page's save answered after the next race had finished; its
+// older copy replaced the player and cleared the flag, so that race was never sent.
+TEST_F(PlayerSaveTest, AnAnswerToAnOlderRequestKeepsTheNewerProgressAndTheFlag) {
+    finishRace();
+    c.backend->hold(true);
+    save->SaveOnCustomizationStart();
+    finishRace();  // the next race finishes while the first save is on its way
+    c.backend->hold(false);
+    c.backend->release();
+    c.run(1.0 / 60);
+    EXPECT_EQ(player->playerProfile.playerExperience, 80);
+    EXPECT_EQ(player->playerProfile.inGameMoney, 50);
+    EXPECT_EQ(player->playerProfile.playerData.at("total_wins"), 2);
+    EXPECT_TRUE(save->isPlayerChanged);
+    EXPECT_EQ(store->byId(c.signIn->id)->playerExperience, 40) << "the first request's progress";
+    c.w().focus(false);  // the next trigger sends the second race too
+    EXPECT_EQ(store->byId(c.signIn->id)->playerExperience, 80);
+    EXPECT_EQ(store->byId(c.signIn->id)->inGameMoney, 50);
+    EXPECT_FALSE(save->isPlayerChanged);
+}
+
+// Mended fault: a quit right after a failed save lost the race; the progress now waits in the
+// preferences for the next start of the same player, and only that player.
+TEST_F(PlayerSaveTest, ProgressUnsentAtQuitIsSentByTheNextStartOfThatPlayer) {
+    struct Case {
+        const char* what;
+        bool failBefore;        // a save failed before the quit
+        std::string playerId;   // who the next start logs in ("" = the same player)
+        int storedExperience;   // what the server holds after ResumeUnsent
+    };
+    const Case cases[] = {
+        {"failed save, then quit", true, "", 40},
+        {"quit with no save answered", false, "", 40},
+        {"another player starts next", true, "dv-device-other", 0},
+    };
+    for (const auto& k : cases) {
+        auto store2 = newStore();
+        ClientWorld run1(store2);
+        run1.signIn->authenticated = true;
+        auto reg = run1.backend->call("LoginFacet", "Register",
+                                      Json{{"id", run1.signIn->id}, {"nickname", "SaverTwo"}, {"gameVer", run1.w().app().version}},
+                                      "proof:" + run1.signIn->id);
+        auto serverCopy = *contract::gameInfoFromJson(reg.value().result)->playerInfo;
+        auto& p1 = run1.w().createObject("Player").addComponent<PlayerContainer>();
+        p1.playerProfile = serverCopy;
+        auto& s1 = run1.w().createObject("PlayerSave").addComponent<PlayerSave>();
+        run1.run(1.0 / 60);
+        p1.playerProfile.playerExperience += 40;
+        s1.isPlayerChanged = true;
+        if (k.failBefore) {
+            run1.backend->failNext("SavePlayerFacet/SavePlayer");
+            s1.SaveOnCustomizationStart();
+        }
+        run1.backend->failNext("SavePlayerFacet/SavePlayer");  // the quit's save never lands
+        run1.w().quit();
+        ASSERT_EQ(store2->byId(run1.signIn->id)->playerExperience, 0) << k.what;
+
+        // The next start: the same preferences, the server's copy as the login leaves it.
+        auto& p2 = run1.w().createObject("Player2").addComponent<PlayerContainer>();
+        run1.w().shared<PlayerContainer>() = &p2;
+        p2.playerProfile = serverCopy;
+        if (!k.playerId.empty()) p2.playerProfile.id = k.playerId;
+        s1.isPlayerChanged = false;
+        s1.ResumeUnsent();
+        EXPECT_EQ(store2->byId(run1.signIn->id)->playerExperience, k.storedExperience) << k.what;
+        EXPECT_EQ(PrefKeys::text(run1.w().prefs(), PrefKeys::unsentSave), "") << k.what << ": kept no longer";
+        s1.ResumeUnsent();
+        EXPECT_EQ(run1.backend->calls("SavePlayerFacet/SavePlayer"), (k.failBefore ? 2 : 1) + (k.storedExperience ? 1 : 0))
+            << k.what << ": sent once";
+    }
+}
+
+// Mended fault: a backend that restarted has forgotten the session, and every later call failed.
+// The save's progress goes on file, the login runs again, and the progress follows it.
+TEST_F(PlayerSaveTest, ASaveTheBackendNoLongerKnowsTheSenderOfLogsInAgainAndKeepsTheProgress) {
+    c.w().scenes().load("Menu");
+    c.run(1.0 / 60);
+    finishRace();
+    c.backend->sessionPlayer.reset();  // the backend's memory of the session is gone
+    std::vector<std::string> scenes;
+    c.w().scenes().onActivated([&](const std::string& name) { scenes.push_back(name); });
+    save->SaveOnCustomizationStart();
+    EXPECT_FALSE(PrefKeys::text(c.w().prefs(), PrefKeys::unsentSave).empty()) << "on file at once";
+    ASSERT_TRUE(c.runUntil([&] { return !scenes.empty() && scenes.back() == "Menu"; }, 30));
+    EXPECT_EQ(scenes.front(), "OpeningScene");
+    EXPECT_EQ(store->byId(c.signIn->id)->playerExperience, 40) << "sent again once logged in";
+    EXPECT_EQ(store->byId(c.signIn->id)->inGameMoney, 25);
+    EXPECT_FALSE(save->isPlayerChanged);
+    EXPECT_EQ(PrefKeys::text(c.w().prefs(), PrefKeys::unsentSave), "");
 }
 
 TEST_F(PlayerSaveTest, TwoSavesUnderWayLandInTheOrderTheyAnswer) {

@@ -24,6 +24,7 @@ TEST(MenuPilot, OnlyARunThatWantsARacePressesPlay) {
         {{"SampleScene1"}, true},
         {{"party-regathered"}, true},
         {{"results>Menu"}, true},
+        {{"races-done"}, true},  // --races N: N plays, back in the menu after the last
     };
     for (const auto& k : cases) {
         std::string events;
@@ -48,6 +49,7 @@ TEST(MenuPilot, OnlyARunThatGoesOnInTheMenuAfterItsRaceLeavesTheResults) {
         {{"results>Menu"}, true},
         {{"finish>Menu+2"}, true},
         {{"race-start", "party-regathered"}, true},
+        {{"races-done"}, true},
     };
     for (const auto& k : cases) {
         std::string events;
@@ -92,6 +94,27 @@ TEST(MenuPilot, ErrandsOnTheCommandLineAreCheckedAsTheyAreRead) {
             ASSERT_TRUE(options);
             EXPECT_EQ(options->errands.size(), 2u);
         }
+    }
+}
+
+// Settings that cannot work together stop the run when it is read, not minutes into it.
+TEST(MenuPilot, SpeedAndRaceSettingsThatCannotWorkAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--headless", "--uncapped", "--races", "20"}, ""},
+        {{"--headless", "--uncapped", "--realtime"}, "--realtime and --uncapped exclude each other"},
+        {{"--uncapped"}, "--uncapped needs --headless"},  // the window keeps real time
+        {{"--races", "0"}, "--races needs a number of races from 1 to 10000"},
+        {{"--leave-race-at", "-1"}, "--leave-race-at needs a number of seconds"},
+    };
+    for (const auto& k : cases) {
+        std::string error;
+        auto options = game::parseClientOptions(k.args, error);
+        EXPECT_EQ(error, k.error) << k.args.back();
+        EXPECT_EQ(options.has_value(), k.error.empty()) << k.args.back();
     }
 }
 

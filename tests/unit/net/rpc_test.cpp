@@ -145,6 +145,8 @@ TEST(RemoteCalls, DispatchNeedsTheNameAndTheExactArgumentList) {
     auto& boss = sceneViewWith<BossLike>(b, 8, "Boss");
     sceneViewWith<RunnerLike>(a, 7, "Runner");
     auto& aBoss = sceneViewWith<BossLike>(a, 8, "Boss");
+    auto& goneOnBo = sceneViewWith<BossLike>(b, 10, "GoneBoss");
+    auto& goneOnAna = sceneViewWith<BossLike>(a, 10, "GoneBoss");
     auto& only = a.world->createObject("OnlyOnAna");
     only.addComponent<net::NetworkView>().viewId = 9;
     cl.gather({&a, &b}, "r");
@@ -167,6 +169,12 @@ TEST(RemoteCalls, DispatchNeedsTheNameAndTheExactArgumentList) {
         {"view missing here",
          [&] { only.getComponent<net::NetworkView>()->RPC("Say", RpcTarget::Others, "x"); }, "",
          "no such view here"},
+        {"view destroyed here a moment ago",  // the call was under way when bo's object went
+         [&] {
+             b.world->destroy(goneOnBo.gameObject());
+             goneOnAna.gameObject().getComponent<net::NetworkView>()->RPC("TakeDamage", RpcTarget::Others, true);
+         },
+         "", ""},
     };
     for (const auto& k : cases) {
         b.errors.clear();

@@ -180,6 +180,26 @@ TEST(Finish, TheResultsScreenReplacesTheRace2point1SecondsAfterTheLine) {
     EXPECT_EQ(podium(c).placedCount(), 1) << "a runner finishes once";
 }
 
+// Mended fault: a hit landing between the place and the results screen raised the score the
+// race's summary line told, though the place had credited the experience and coins already.
+TEST(Finish, TheSummaryTellsWhatThePlaceCreditedNotPointsThatLandAfterIt) {
+    Combat game({"eva"});
+    auto& c = game.client(0);
+    auto& ui = *GameplayInterfaceContainer::Shared(*c.world);
+    auto& finish = c.world->createObject("finishCanvas");
+    ui.finishCanvas = &finish;
+    auto& profile = profileOf(c);
+    auto& ada = game.runner(0);
+    ada.playerScore = 200;
+    ada.FinishGame();
+    ASSERT_TRUE(game.runUntil([&] { return !ada.awaitsPlace(); }, 1));
+    ada.AddToScore(100);  // a stun still on its way when the runner crossed
+    game.run(2.5);        // the results screen
+    EXPECT_EQ(ada.playerScore, 1300);
+    EXPECT_EQ(profile.inGameMoney, 600);
+    EXPECT_TRUE(c.saw("results: race over: place 1, score 1200, experience +1200, coins +600"));
+}
+
 TEST(Finish, TheTutorialsEndLeavesForTheMenuThroughTheLoadingScene) {
     FixtureOptions o;
     o.tutorial = true;

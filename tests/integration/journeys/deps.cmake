@@ -1,0 +1,1 @@
+set(deps dv_server dv_services)
