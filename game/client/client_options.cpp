@@ -41,38 +41,22 @@ const char* clientUsage() {
     static const std::string text = [] {
         std::string t = "usage: dashvale [--headless | --window WxH] [--server URL] [--profile DIR] [--data DIR]\n"
            "                [--lang CODE] [--seed N] [--until EVENT] [--scene NAME] [--autopilot]\n"
-           "                [--max-seconds S] [--realtime | --uncapped] [--screenshot FILE.png --at EVENT[+S]]
-"
-           "                [--fast-until EVENT] [--bot-countdown S] [--ads player|complete|skip]
-"
-           "                [--errand NAME[:ARG]]... [--races N] [--leave-race-at S] [--version]
-"
-           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,
-"
-           "         boss, action-message, skill-message (a combat message's banner opens), finish, results,
-"
-           "         podium-full (the third finisher placed), disconnect (the race scene's disconnect screen),
-"
-           "         ad-closed, tutorial-end, store-open, races-done or party-regathered (back from a race,
-"
-           "         everyone who raced is in the party room again); A>B is the first B after A; EVENT+S is
-"
-           "         S game seconds after it; --until A,B stops at whichever comes first
-"
-           "  --fast-until EVENT: a window's frames run undrawn and unpaced (as headless ones) until EVENT
-"
-           "  --races N (with --autopilot): plays N races, back to the menu after each, then announces
-"
-           "         races-done in the menu
-"
-           "  --leave-race-at S (with --autopilot): leaves each race through the pause menu S game seconds
-"
-           "         after its runner spawned
-"
-           "  --realtime paces headless frames to real time; --uncapped runs them as fast as they go (else at
-"
-           "         most 20x real time); with --uncapped, --max-seconds counts real seconds
-"
+           "                [--max-seconds S] [--realtime | --uncapped] [--screenshot FILE.png --at EVENT[+S]]\n"
+           "                [--fast-until EVENT] [--bot-countdown S] [--ads player|complete|skip]\n"
+           "                [--errand NAME[:ARG]]... [--races N] [--leave-race-at S] [--version]\n"
+           "  EVENT: a scene name becoming active (Menu, Tutorial, ...), nickname-panel, intro, race-start,\n"
+           "         boss, action-message, skill-message (a combat message's banner opens), finish, results,\n"
+           "         podium-full (the third finisher placed), disconnect (the race scene's disconnect screen),\n"
+           "         ad-closed, tutorial-end, store-open, races-done or party-regathered (back from a race,\n"
+           "         everyone who raced is in the party room again); A>B is the first B after A; EVENT+S is\n"
+           "         S game seconds after it; --until A,B stops at whichever comes first\n"
+           "  --fast-until EVENT: a window's frames run undrawn and unpaced (as headless ones) until EVENT\n"
+           "  --races N (with --autopilot): plays N races, back to the menu after each, then announces\n"
+           "         races-done in the menu\n"
+           "  --leave-race-at S (with --autopilot): leaves each race through the pause menu S game seconds\n"
+           "         after its runner spawned\n"
+           "  --realtime paces headless frames to real time; --uncapped runs them as fast as they go (else at\n"
+           "         most 20x real time); with --uncapped, --max-seconds counts real seconds\n"
            "  --data DIR: the game's data folder (else DASHVALE_DATA, the installed one, the source tree's)\n"
            "  --lang (or --device-lang) sets the device language by its code (en, tr, fr, de, it, es, pt)\n"
            "  --ads: how each advertisement the game shows ends (the stand-in of the ad service): player waits\n"
