@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "server/redis/redis_endpoint.h"
+
 namespace dv::server {
 
 namespace {
@@ -25,6 +27,9 @@ const Known kKnown[] = {
     {"http-request-seconds", "10", "N  deadline for a whole HTTP request, head and body"},
     {"relay", "", "HOST:PORT  the relay service's address (its first worker's; the others take free ports)"},
     {"relay-threads", "", "N  relay workers, 1 to 8, each a thread with its own port (default: the cores, up to 8)"},
+    {"directory", "",
+     "URL  redis://HOST:PORT (or redis://:PASSWORD@HOST:PORT): the relay directory shared with other "
+     "dashvale-server processes (default: this process's own)"},
     {"chat", "", "HOST:PORT  the chat service's address"},
     {"relay-public", "", "HOST:PORT  the relay's address as clients are told it, when a proxy stands in front"},
     {"chat-public", "", "HOST:PORT  the chat service's address as clients are told it"},
@@ -148,6 +153,8 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
         if (err != std::errc() || at != n.data() + n.size() || workers < 1 || workers > 8)
             return dv::unexpected("--relay-threads wants a number from 1 to 8");
     }
+    if (std::string d = s.get("directory"); !d.empty())
+        if (auto endpoint = redis::parseRedisUrl(d); !endpoint) return dv::unexpected(endpoint.error());
     if (s.get("data-dir").empty()) return dv::unexpected("--data-dir must not be empty");
     return s;
 }

@@ -34,9 +34,9 @@ class RelayWorkers {
     std::size_t size() const { return workers_.size(); }
     RelayService& worker(std::size_t i) { return *workers_[i]; }
     std::vector<std::string> addresses() const;
-    // The worker a player is sent to: the one that holds the room, else the one its name falls
-    // to (so every ticket for a room not yet made names the same worker); with no room, the one
-    // with the fewest connections.
+    // The worker a player is sent to: the one that holds the room (in this process or another
+    // sharing the directory), else the one of ours its name falls to (so every ticket for a room
+    // not yet made names the same worker); with no room, ours with the fewest connections.
     std::string addressFor(const std::string& room) const;
     // Every worker's counters added up (CPU seconds too: each worker's own thread).
     RelayKind::Snapshot snapshot() const;
@@ -46,6 +46,7 @@ class RelayWorkers {
     RelayWorkers() = default;
     MemoryDirectory ownDirectory_;
     RelayDirectory* directory_ = nullptr;
+    WorkerId firstWorker_ = 0;  // our workers are firstWorker_ .. firstWorker_ + size() - 1
     std::vector<std::unique_ptr<RelayService>> workers_;
 };
 
