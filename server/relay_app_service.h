@@ -28,6 +28,7 @@ class RelayAppService final : public Service {
         if (settings_.service.address.empty()) settings_.service.address = relay::kDefaultServiceAddress;
         std::string threads = app.settings().get("relay-threads");
         settings_.workers = threads.empty() ? relay::defaultRelayWorkers() : std::stoul(threads);
+        settings_.publicAddress = app.settings().get("relay-public");
         if (std::string url = app.settings().get("directory"); !url.empty()) {
             auto endpoint = redis::parseRedisUrl(url);
             if (!endpoint) return dv::unexpected(endpoint.error());

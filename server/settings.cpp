@@ -31,7 +31,9 @@ const Known kKnown[] = {
      "URL  redis://HOST:PORT (or redis://:PASSWORD@HOST:PORT): the relay directory shared with other "
      "dashvale-server processes (default: this process's own)"},
     {"chat", "", "HOST:PORT  the chat service's address"},
-    {"relay-public", "", "HOST:PORT  the relay's address as clients are told it, when a proxy stands in front"},
+    {"relay-public", "",
+     "HOST:PORT  the first relay worker's address as clients are told it, when a proxy or NAT stands in front (the "
+     "others are told that host with their own ports)"},
     {"chat-public", "", "HOST:PORT  the chat service's address as clients are told it"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
     {"shortest-race-seconds", "60", "N  no race ends sooner: a save's silver is bounded by the races since the last credit"},

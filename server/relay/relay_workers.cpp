@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 #include "base/address.h"
@@ -30,6 +31,9 @@ dv::Expected<std::unique_ptr<RelayWorkers>, std::string> RelayWorkers::start(con
         return dv::unexpected("relay: workers must be 1 to " + std::to_string(kMostWorkers));
     std::unique_ptr<RelayWorkers> relay(new RelayWorkers());
     relay->directory_ = settings.directory ? settings.directory : &relay->ownDirectory_;
+    auto told = settings.publicAddress.empty() ? std::nullopt : parseHostPort(settings.publicAddress);
+    if (!settings.publicAddress.empty() && !told)
+        return dv::unexpected("relay: the public address must be host:port, got '" + settings.publicAddress + "'");
     relay->firstWorker_ = relay->directory_->reserveWorkers(settings.workers);
     for (std::size_t i = 0; i < settings.workers; ++i) {
         RelayServiceSettings s = settings.service;
@@ -38,7 +42,10 @@ dv::Expected<std::unique_ptr<RelayWorkers>, std::string> RelayWorkers::start(con
         s.core.worker = relay->firstWorker_ + static_cast<WorkerId>(i);
         auto started = startService(s);
         if (!started) return dv::unexpected(started.error());
-        relay->directory_->workerListening(s.core.worker, (*started)->address());
+        std::string address = (*started)->address();
+        if (told) address = i == 0 ? told->text() : told->host + ":" + std::to_string((*started)->port());
+        relay->directory_->workerListening(s.core.worker, address);
+        relay->told_.push_back(address);
         relay->workers_.push_back(std::move(*started));
     }
     return relay;
@@ -70,10 +77,14 @@ std::string RelayWorkers::addressFor(const std::string& room) const {
         }
     } else {
         auto on = [&](std::size_t i) { return directory_->connectionsOn(firstWorker_ + static_cast<WorkerId>(i)); };
-        for (std::size_t i = 1; i < workers_.size(); ++i)
-            if (on(i) < on(chosen)) chosen = i;
+        while (chosen < workers_.size() && on(chosen) >= kFillConnections) ++chosen;
+        if (chosen == workers_.size()) {
+            chosen = 0;
+            for (std::size_t i = 1; i < workers_.size(); ++i)
+                if (on(i) < on(chosen)) chosen = i;
+        }
     }
-    return workers_[chosen]->address();
+    return told_[chosen];
 }
 
 RelayKind::Snapshot RelayWorkers::snapshot() const {
