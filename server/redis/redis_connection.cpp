@@ -78,76 +78,87 @@ dv::Expected<std::unique_ptr<RedisConnection>, std::string> RedisConnection::ope
     auto dialled = dialRedis(endpoint);
     if (!dialled) return dv::unexpected(dialled.error());
     std::unique_ptr<RedisConnection> c(new RedisConnection(endpoint, std::move(tag)));
-    c->context_ = *dialled;
+    c->idle_.push_back(*dialled);
     return c;
 }
 
 RedisConnection::~RedisConnection() {
-    if (context_) redisFree(context_);
+    for (auto* link : idle_) redisFree(link);
 }
 
-bool RedisConnection::usableLocked() {
-    if (context_ && context_->err == 0) return true;
-    if (context_) lostLocked(context_->errstr);
-    auto now = std::chrono::steady_clock::now();
-    if (now < retryAt_) return false;
+redisContext* RedisConnection::borrow() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_.empty()) {
+            redisContext* link = idle_.back();
+            idle_.pop_back();
+            return link;
+        }
+        if (std::chrono::steady_clock::now() < retryAt_) return nullptr;
+    }
     auto dialled = dialRedis(endpoint_);
+    std::lock_guard lock(mutex_);
     if (!dialled) {
-        retryAt_ = now + std::chrono::milliseconds(kRetryMillis);
+        retryAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryMillis);
         if (!down_) dv::log::warning(tag_, "redis: {}; calls fail until it answers", dialled.error());
         down_ = true;
-        return false;
+        return nullptr;
     }
-    context_ = *dialled;
     if (down_) dv::log::info(tag_, "redis at {} answers again", endpoint_.where());
     down_ = false;
-    return true;
+    return *dialled;
 }
 
-void RedisConnection::lostLocked(const std::string& why) {
-    if (!down_) dv::log::warning(tag_, "redis connection to {} lost: {}", endpoint_.where(), why);
+void RedisConnection::giveBack(redisContext* link) {
+    std::lock_guard lock(mutex_);
+    if (link->err == 0) {
+        idle_.push_back(link);
+        return;
+    }
+    if (!down_) dv::log::warning(tag_, "redis connection to {} lost: {}", endpoint_.where(), std::string(link->errstr));
     down_ = true;
-    if (context_) redisFree(context_);
-    context_ = nullptr;
+    redisFree(link);
+    for (auto* other : idle_) redisFree(other);
+    idle_.clear();
 }
+
+namespace {
+void logError(const std::string& tag, const redisReply* r) {
+    if (r->type == REDIS_REPLY_ERROR) dv::log::warning(tag, "redis answered: {}", std::string(r->str, r->len));
+}
+}  // namespace
 
 RedisReply RedisConnection::command(const Command& args) {
     std::vector<std::size_t> lens;
     auto argv = argvOf(args, lens);
-    std::lock_guard lock(mutex_);
-    if (!usableLocked()) return {};
-    auto* r = static_cast<redisReply*>(redisCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lens.data()));
-    if (!r) {
-        lostLocked(context_->errstr);
-        return {};
-    }
-    if (r->type == REDIS_REPLY_ERROR) dv::log::warning(tag_, "redis answered: {}", std::string(r->str, r->len));
+    redisContext* link = borrow();
+    if (!link) return {};
+    auto* r = static_cast<redisReply*>(redisCommandArgv(link, static_cast<int>(argv.size()), argv.data(), lens.data()));
+    giveBack(link);
+    if (!r) return {};
+    logError(tag_, r);
     return RedisReply(r);
 }
 
 std::vector<RedisReply> RedisConnection::pipeline(const std::vector<Command>& commands) {
     std::vector<RedisReply> out(commands.size());
-    std::lock_guard lock(mutex_);
-    if (commands.empty() || !usableLocked()) return out;
+    if (commands.empty()) return out;
+    redisContext* link = borrow();
+    if (!link) return out;
     std::vector<std::size_t> lens;
+    bool sent = true;
     for (auto& args : commands) {
         auto argv = argvOf(args, lens);
-        if (redisAppendCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lens.data()) != REDIS_OK) {
-            lostLocked("out of memory");
-            return std::vector<RedisReply>(commands.size());
-        }
+        sent = sent && redisAppendCommandArgv(link, static_cast<int>(argv.size()), argv.data(), lens.data()) == REDIS_OK;
     }
-    for (auto& reply : out) {
+    for (std::size_t i = 0; sent && i < out.size(); ++i) {
         void* r = nullptr;
-        if (redisGetReply(context_, &r) != REDIS_OK) {
-            lostLocked(context_->errstr);
-            return std::vector<RedisReply>(commands.size());
-        }
-        auto* typed = static_cast<redisReply*>(r);
-        if (typed->type == REDIS_REPLY_ERROR)
-            dv::log::warning(tag_, "redis answered: {}", std::string(typed->str, typed->len));
-        reply = RedisReply(typed);
+        if (redisGetReply(link, &r) != REDIS_OK) break;
+        logError(tag_, static_cast<redisReply*>(r));
+        out[i] = RedisReply(static_cast<redisReply*>(r));
     }
+    if (link->err) out.assign(commands.size(), RedisReply());
+    giveBack(link);
     return out;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// One connection to Redis, shared by every thread of a process that calls it (each call takes
-// the connection for one round trip). Commands go as argument vectors, each argument sent apart
-// and binary-safe, so a room name or a user id from a client is only ever data.
+// A process's way to Redis, for every thread of it that calls: each call borrows a link for its
+// round trip, and a new link is made when all are busy, so threads calling at once (the relay's
+// workers) do not wait on each other (bench/redis_directory: one shared link serialises them at
+// ~16k calls a second, waits growing with each thread; separate links take ~3 times as many).
+// Commands go as argument vectors, each argument sent apart and binary-safe, so a room name or a
+// user id from a client is only ever data.
 //
-// A lost connection is made again by the next call. While Redis cannot be reached, calls fail
-// at once (an empty reply) and a new connection is tried at most every kRetryMillis, so a
-// service thread never waits out a connect timeout per call; the outage and the recovery are
-// each logged once.
+// A lost link is made again by the next call (the idle ones go with it: they met the same
+// fate). While Redis cannot be reached, calls fail at once (an empty reply) and a new link is
+// tried at most every kRetryMillis, so a service thread never waits out a connect timeout per
+// call; the outage and the recovery are each logged once.
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -62,13 +65,13 @@ class RedisConnection {
 
   private:
     RedisConnection(RedisEndpoint endpoint, std::string tag) : endpoint_(std::move(endpoint)), tag_(std::move(tag)) {}
-    bool usableLocked();
-    void lostLocked(const std::string& why);
+    redisContext* borrow();  // null while Redis cannot be reached
+    void giveBack(redisContext* link);
 
     RedisEndpoint endpoint_;
     std::string tag_;
-    std::mutex mutex_;
-    redisContext* context_ = nullptr;
+    std::mutex mutex_;  // the idle links and the outage's state
+    std::vector<redisContext*> idle_;
     bool down_ = false;  // an outage has been logged
     std::chrono::steady_clock::time_point retryAt_{};
 };

@@ -98,7 +98,7 @@ dv::Expected<std::unique_ptr<RedisDirectory>, std::string> RedisDirectory::conne
 RedisDirectory::~RedisDirectory() = default;
 
 bool RedisDirectory::claimRoom(const std::string& room, WorkerId worker) {
-    std::lock_guard lock(mutex_);
+    std::shared_lock lock(mutex_);
     auto reply = redis_->command(claimCommand(room, worker));
     if (!reply || reply.integer() != 1) return false;  // held elsewhere, or Redis away: the join fails
     ours_.claimRoom(room, worker);
@@ -106,33 +106,33 @@ bool RedisDirectory::claimRoom(const std::string& room, WorkerId worker) {
 }
 
 void RedisDirectory::releaseRoom(const std::string& room, WorkerId worker) {
-    std::lock_guard lock(mutex_);
+    std::shared_lock lock(mutex_);
     ours_.releaseRoom(room, worker);
     redis_->command({"EVAL", kRelease, "1", roomKey(room), std::to_string(worker)});
 }
 
 std::optional<WorkerId> RedisDirectory::roomWorker(const std::string& room) const {
     if (auto mine = ours_.roomWorker(room)) return mine;
-    std::lock_guard lock(mutex_);
+    std::shared_lock lock(mutex_);
     auto holder = wholeNumber(redis_->command({"EVAL", kHolder, "1", roomKey(room), kLeasePrefix}).text());
     if (!holder || *holder < 0) return std::nullopt;
     return static_cast<WorkerId>(*holder);
 }
 
 void RedisDirectory::playerArrived(const std::string& userId, WorkerId worker) {
-    std::lock_guard lock(mutex_);
+    std::shared_lock lock(mutex_);
     ours_.playerArrived(userId, worker);
     redis_->command({"HINCRBY", playerKey(userId), "c:" + std::to_string(worker), "1"});
 }
 
 void RedisDirectory::playerLeft(const std::string& userId, WorkerId worker) {
-    std::lock_guard lock(mutex_);
+    std::shared_lock lock(mutex_);
     ours_.playerLeft(userId, worker);
     redis_->command({"EVAL", kLeft, "1", playerKey(userId), std::to_string(worker)});
 }
 
 void RedisDirectory::playerInRoom(const std::string& userId, WorkerId worker, const std::string& room) {
-    std::lock_guard lock(mutex_);
+    std::shared_lock lock(mutex_);
     ours_.playerInRoom(userId, worker, room);
     redis_->command({"EVAL", kInRoom, "1", playerKey(userId), std::to_string(worker), room});
 }
@@ -182,7 +182,7 @@ std::string RedisDirectory::workerAddress(WorkerId worker) const {
 
 // Redis forgot our leases (the renewals wrote them again): our rooms and players go back too.
 void RedisDirectory::writeAgain() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     auto held = ours_.held();
     std::vector<redis::Command> writes;
     for (auto& [room, worker] : held.rooms) writes.push_back(claimCommand(room, worker));

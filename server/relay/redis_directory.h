@@ -21,7 +21,7 @@
 // cluster.
 #include <chrono>
 #include <memory>
-#include <mutex>
+#include <shared_mutex>
 
 #include "base/expected.h"
 #include "server/redis/redis_connection.h"
@@ -55,9 +55,10 @@ class RedisDirectory final : public RelayDirectory {
     void writeAgain();
 
     std::unique_ptr<redis::RedisConnection> redis_;
-    // Every write to Redis and the mirror's matching change are made under this lock, so a
-    // rewrite after Redis forgot us never brings back an entry a worker just gave up.
-    mutable std::mutex mutex_;
+    // Every write to Redis and the mirror's matching change are made under this lock, shared
+    // (workers call at once) but exclusive for a rewrite after Redis forgot us, which so never
+    // brings back an entry a worker just gave up.
+    mutable std::shared_mutex mutex_;
     MemoryDirectory ours_;
     redis::RedisLeases leases_;  // last: stops renewing before the rest goes
 };
