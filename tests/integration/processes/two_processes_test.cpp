@@ -5,7 +5,11 @@
 // is elsewhere while either backend's ticket for that room names the relay that holds it, where
 // the player then joins. Skipped without DV_TEST_PG_URL and DV_TEST_REDIS_URL (scripts/test
 // starts both).
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -200,4 +204,27 @@ TEST_F(TwoProcesses, PlayersOnEitherProcessFindEachOtherTalkAndMeetInOneRoom) {
     ASSERT_TRUE(pump([&] { return ada.net->inRoom() && bo.net->currentRoom() && bo.net->currentRoom()->players.size() == 2; }))
         << p_[1].server->stderrText();
     EXPECT_EQ(ada.net->currentRoom()->name, room);
+}
+
+// A process told to share its directory does not start without it, and says why without the
+// password of the URL.
+TEST(SharedDirectory, AProcessWhoseRedisCannotBeReachedRefusesToStart) {
+    dv::testing::ScratchDir scratch("dv-no-redis");
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    std::string where = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    ::close(s);  // nothing listens there now
+    auto r = dv::testing::runProgram({"--data-dir", (scratch.path / "data").string(), "--http", "127.0.0.1:0",
+                                      "--relay", "127.0.0.1:0", "--chat", "127.0.0.1:0", "--directory",
+                                      "redis://:s3cret-pass@" + where},
+                                     scratch.path);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot reach redis at " + where), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("s3cret-pass"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(r.out.find("listening http"), std::string::npos) << "the backend never opened";
 }
