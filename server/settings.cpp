@@ -28,8 +28,8 @@ const Known kKnown[] = {
     {"relay", "", "HOST:PORT  the relay service's address (its first worker's; the others take free ports)"},
     {"relay-threads", "", "N  relay workers, 1 to 8, each a thread with its own port (default: the cores, up to 8)"},
     {"directory", "",
-     "URL  redis://HOST:PORT (or redis://:PASSWORD@HOST:PORT): the relay directory shared with other "
-     "dashvale-server processes (default: this process's own)"},
+     "URL  redis://HOST:PORT (or redis://:PASSWORD@HOST:PORT): where the relay's rooms and players and the "
+     "chat's users are shared with other dashvale-server processes (default: this process's own)"},
     {"chat", "", "HOST:PORT  the chat service's address"},
     {"relay-public", "",
      "HOST:PORT  the first relay worker's address as clients are told it, when a proxy or NAT stands in front (the "
