@@ -253,6 +253,7 @@ class OwnRedis {
 // comes back empty, the directory notices its lost leases and writes its rooms and players again.
 TEST(RedisDirectory, OutlivesARedisThatStopsAndComesBackEmpty) {
     if (!OwnRedis::available()) GTEST_SKIP() << "redis-server is not installed";
+    ::signal(SIGPIPE, SIG_IGN);  // as dashvale-server does: a write to the stopped Redis must not end us
     OwnRedis server;
     ASSERT_TRUE(server.start());
     auto d = RedisDirectory::connect(server.endpoint(), 0.6);
