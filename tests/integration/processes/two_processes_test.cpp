@@ -11,7 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 #include "dv/version.h"
 #include "engine/world.h"
@@ -204,6 +206,31 @@ TEST_F(TwoProcesses, PlayersOnEitherProcessFindEachOtherTalkAndMeetInOneRoom) {
     ASSERT_TRUE(pump([&] { return ada.net->inRoom() && bo.net->currentRoom() && bo.net->currentRoom()->players.size() == 2; }))
         << p_[1].server->stderrText();
     EXPECT_EQ(ada.net->currentRoom()->name, room);
+}
+
+// Both backends write one player's profile at once: every credit either answered lands, none
+// is lost or counted twice (each read-change-save is one transaction with a revision check,
+// whichever process runs it).
+TEST_F(TwoProcesses, BothBackendsCreditingOnePlayerAtOnceLoseNothing) {
+    Player& ada = player("Cy Two", 0);
+    auto premium = [&] {
+        auto r = p_[1].http->call(ada.session[1], "WhoLoggedInFacet", "WhoIsLoggedIn", Json::object());
+        return r.body["result"].value("premiumMoney", -1);
+    };
+    int before = premium();
+    std::atomic<int> credited = 0;
+    std::vector<std::thread> claims;
+    for (int i = 0; i < 16; ++i)
+        claims.emplace_back([&, i] {
+            dv::testing::BackendHttp http(p_[i % 2].server->port());  // a client of its own
+            auto r = http.call(ada.session[i % 2], "RewardAddFacet", "AddReward",
+                               Json{{"rewardType", "premiumCoin"}, {"rewardCount", 30}});
+            EXPECT_TRUE(r.status == 200 || r.status == 409) << r.text;
+            if (r.status == 200) ++credited;
+        });
+    for (auto& t : claims) t.join();
+    EXPECT_GE(credited, 1);
+    EXPECT_EQ(premium(), before + 30 * credited);
 }
 
 // A process told to share its directory does not start without it, and says why without the
