@@ -19,7 +19,7 @@ namespace dv::server::chat {
 struct ChatSettings {
     protocol::PublicKey ticketKey;
     std::function<std::int64_t()> unixNow;  // empty: the system clock
-    double authTimeoutSeconds = 5;
+    double authTimeoutSeconds = 10;  // as the relay's door: room for a lossy link's resends
     double messageRate = 20;  // per peer, as the relay's flood control
     double messageBurst = 40;
     double floodKickDebt = 40;
