@@ -1,6 +1,9 @@
 #include "server/keys.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -63,6 +66,17 @@ dv::Expected<Keys, std::string> loadOrCreateKeys(const fs::path& dir) {
     fs::create_directories(dir, ec);
     if (ec) return dv::unexpected("cannot create the keys directory " + dir.string() + ": " + ec.message());
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    // Processes that share a keys directory may start together: one creates the keys while the
+    // others wait, then read them (the lock goes with the descriptor, also when a process dies).
+    int lock = ::open((dir / "keys.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        if (lock >= 0) ::close(lock);
+        return dv::unexpected("cannot lock the keys directory " + dir.string());
+    }
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock{lock};
     auto signin = loadOrCreate(dir, "signin");
     if (!signin) return dv::unexpected(signin.error());
     auto ticket = loadOrCreate(dir, "ticket");

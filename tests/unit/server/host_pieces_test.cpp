@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "server/app.h"
 #include "server/backend/sessions.h"
@@ -138,6 +140,20 @@ TEST(Keys, CreatedOwnerOnlyAndLoadedBackTheSame) {
     auto pub = loadTicketPublicKey(dir.path() / "keys");
     ASSERT_TRUE(pub.ok());
     EXPECT_EQ(protocol::toHex(*pub), protocol::toHex(keys->ticketPublicKey()));
+}
+
+// Processes sharing a keys directory may start at once: one makes the keys, all use them.
+TEST(Keys, StartsAtOnceOnOneDirectoryAllGetTheSameKeys) {
+    dv::testing::TemporaryDirectory dir;
+    std::vector<std::string> seen(6);
+    std::vector<std::thread> starts;
+    for (auto& s : seen)
+        starts.emplace_back([&] {
+            auto keys = loadOrCreateKeys(dir.path() / "keys");
+            s = keys ? protocol::toHex(keys->ticket.secretKey) : "failed: " + keys.error();
+        });
+    for (auto& t : starts) t.join();
+    for (auto& s : seen) EXPECT_EQ(s, seen[0]);
 }
 
 TEST(JsonBody, ObjectsOnlyWithBoundedNesting) {
