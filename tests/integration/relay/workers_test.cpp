@@ -76,7 +76,7 @@ TEST(RelayWorkers, TicketsSendARoomsPlayersToTheWorkerThatHoldsIt) {
 
     auto connect = [&](Player& p, const std::string& room) {
         Json t = ticketFor(p, Json{{"room", room}}).body;
-        p.net->setSettings({t.value("relay", ""), "", p.name, p.name, t.value("ticket", ""), 10});
+        p.net->setSettings({t.value("relay", ""), "", p.name, p.name, t.value("ticket", ""), 10, ""});
         p.net->connectUsingSettings();
     };
     auto pump = [&](const std::function<bool()>& done) {

@@ -158,7 +158,9 @@ TEST_P(TwoServices, AMessageReachesEveryConnectionOfTheRecipientOnEitherSide) {
             if (!u->client->canChat()) return false;
         return true;
     }));
-    if (!GetParam()) EXPECT_EQ(b.crossing->here.count(id("bo")), 1u);
+    if (!GetParam()) {
+        EXPECT_EQ(b.crossing->here.count(id("bo")), 1u);
+    }
 
     // Redis notes arrivals on its own thread: the first message may leave before cy's is noted.
     ASSERT_TRUE(runUntil([&] {

@@ -55,7 +55,7 @@ TEST(TutorialRun, ANewPlayerPlaysTheTutorialOnTheAutopilotFromTheOpeningSceneToT
         auto* player = PlayerContainer::Shared(w);
         if (name != game::kTutorialScene || !player) return;
         const std::string& nick = player->playerProfile.nickname;
-        net.setSettings({relay.address(), "", nick, nick, relay.ticketFor(nick, nick), 10});
+        net.setSettings({relay.address(), "", nick, nick, relay.ticketFor(nick, nick), 10, ""});
     });
     auto& autopilot = w.system<game::Autopilot>();
     autopilot.enable();

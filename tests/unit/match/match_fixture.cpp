@@ -105,7 +105,7 @@ MatchClient& MatchCluster::add(PlayerSetup setup, const std::string& scene) {
         return t;
     });
     c->net->setSettings({relay.address(), "", setup.nickname, setup.nickname,
-                         relay.ticketFor(setup.nickname, setup.nickname), 10});
+                         relay.ticketFor(setup.nickname, setup.nickname), 10, ""});
     game::registerScenes(w);
     if (!scene.empty()) {
         w.scenes().load(scene);

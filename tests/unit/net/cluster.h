@@ -116,7 +116,7 @@ class Cluster {
             raw->transport = t.get();
             return t;
         });
-        c->net->setSettings({relay.address(), "", user, user, relay.ticketFor(user, user), 10});
+        c->net->setSettings({relay.address(), "", user, user, relay.ticketFor(user, user), 10, ""});
         if (setup) setup(*c->world);
         auto& obj = c->world->createObject("Network");
         c->view = &obj.addComponent<net::NetworkView>();
