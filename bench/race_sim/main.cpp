@@ -3,7 +3,8 @@
 // on a simulated network, two bots filling the free places, the boss on the road. Every frame is
 // one 0.02 s physics step. Prints, over --races N races (3 by default):
 //   - the cost of one frame while the race runs (race-start to the local runner's finish):
-//     median, p99 and mean in microseconds, and the frame's scheduled calls pending;
+//     median, p99 and mean in microseconds, with and without the autopilot's own time (the
+//     pilot stands in for the player; the step is what the game costs);
 //   - the whole race from the scene's load to its results: simulated seconds / wall seconds.
 // Last line: one JSON object with the same figures. Run from anywhere (data/ as the game finds it).
 #include <algorithm>
@@ -40,6 +41,7 @@ constexpr double kFrame = 0.02;
 
 struct RaceFigures {
     std::vector<double> frameMicros;  // each frame between race-start and the local finish
+    std::vector<double> stepMicros;   // the same frames without the pilot's own time
     double simulatedSeconds = 0;      // scene load to results
     double wallSeconds = 0;
     int errors = 0;
@@ -76,11 +78,18 @@ RaceFigures runRace(const std::filesystem::path& data, const game::TextTables& t
     w.createObject("Player").addComponent<PlayerContainer>().playerProfile.nickname = "Ada";
     auto& net = w.system<services::net::Network>();
     net.setTransportFactory([&sim] { return sim.openClient(); });
-    net.setSettings({relay.address(), "", "Ada", "Ada", relay.ticketFor("Ada", "Ada"), 10});
+    net.setSettings({relay.address(), "", "Ada", "Ada", relay.ticketFor("Ada", "Ada"), 10, ""});
     game::registerScenes(w);
     auto& autopilot = w.system<game::Autopilot>();
     autopilot.enable();
+    // The pilot plays the player: its own time is timed apart from the frame it runs in.
+    Clock::time_point pilotStart;
+    double pilotMicros = 0;
+    autopilot.addDriver(game::kRaceScene, [&](engine::World&) { pilotStart = Clock::now(); });
     game::addRacePilot(autopilot, game::kRaceScene);
+    autopilot.addDriver(game::kRaceScene, [&](engine::World&) {
+        pilotMicros = std::chrono::duration<double, std::micro>(Clock::now() - pilotStart).count();
+    });
 
     auto& milestones = w.system<engine::Milestones>();
     auto start = Clock::now();
@@ -90,10 +99,15 @@ RaceFigures runRace(const std::filesystem::path& data, const game::TextTables& t
     while (simulated < kGiveUp && !milestones.reached("results")) {
         bool timed = milestones.reached("race-start") && !milestones.reached("finish");
         auto before = Clock::now();
+        pilotMicros = 0;
         sim.step(kFrame);
         w.tick(kFrame);
         simulated += kFrame;
-        if (timed) out.frameMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+        if (timed) {
+            double frame = std::chrono::duration<double, std::micro>(Clock::now() - before).count();
+            out.frameMicros.push_back(frame);
+            out.stepMicros.push_back(frame - pilotMicros);
+        }
     }
     out.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     out.simulatedSeconds = simulated;
@@ -133,11 +147,12 @@ int main(int argc, char** argv) {
     }
     log::setPrintLevel("error");
 
-    std::vector<double> frames, speedups;
+    std::vector<double> frames, steps, speedups;
     int errors = 0, unfinished = 0;
     for (int r = 0; r < races; ++r) {
         RaceFigures f = runRace(data->path, *texts, 1000 + static_cast<std::uint64_t>(r));
         frames.insert(frames.end(), f.frameMicros.begin(), f.frameMicros.end());
+        steps.insert(steps.end(), f.stepMicros.begin(), f.stepMicros.end());
         speedups.push_back(f.wallSeconds > 0 ? f.simulatedSeconds / f.wallSeconds : 0);
         errors += f.errors;
         unfinished += f.finished ? 0 : 1;
@@ -149,13 +164,17 @@ int main(int argc, char** argv) {
     for (double v : frames) mean += v;
     mean = frames.empty() ? 0 : mean / static_cast<double>(frames.size());
     double p50 = percentile(frames, 0.5), p99 = percentile(frames, 0.99);
+    double stepP50 = percentile(steps, 0.5), stepP99 = percentile(steps, 0.99);
     double speedup = percentile(speedups, 0.5);
-    fmt::print("race frame (one 0.02 s physics step, 3 runners, the boss, the full course): "
-               "median {:.1f} us, p99 {:.1f} us, mean {:.1f} us (goal <= 20 us)\n",
+    fmt::print("race step (one 0.02 s physics step, 3 runners, the boss, the full course, without the pilot): "
+               "median {:.1f} us, p99 {:.1f} us (goal <= 20 us)\n",
+               stepP50, stepP99);
+    fmt::print("race frame with the pilot deciding its moves: median {:.1f} us, p99 {:.1f} us, mean {:.1f} us\n",
                p50, p99, mean);
     fmt::print("whole race: {:.0f}x real time, median of {} (goal >= 500x)\n", speedup, races);
-    fmt::print("{{\"bench\":\"race_sim\",\"races\":{},\"frame_us_p50\":{:.2f},\"frame_us_p99\":{:.2f},"
-               "\"frame_us_mean\":{:.2f},\"race_speedup\":{:.1f},\"errors\":{},\"unfinished\":{}}}\n",
-               races, p50, p99, mean, speedup, errors, unfinished);
+    fmt::print("{{\"bench\":\"race_sim\",\"races\":{},\"step_us_p50\":{:.2f},\"step_us_p99\":{:.2f},"
+               "\"frame_us_p50\":{:.2f},\"frame_us_p99\":{:.2f},\"frame_us_mean\":{:.2f},\"race_speedup\":{:.1f},"
+               "\"errors\":{},\"unfinished\":{}}}\n",
+               races, stepP50, stepP99, p50, p99, mean, speedup, errors, unfinished);
     return unfinished == 0 ? 0 : 1;
 }
