@@ -36,9 +36,11 @@ constexpr std::size_t kMinFreeSlots = 128;
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 constexpr enet_uint32 kIdleWaitMs = 10;
 // ENet gives up on a peer when a reliable datagram to it (a ping at the least, sent after its
-// ping interval without word from the peer) stays unanswered this long.
-constexpr enet_uint32 kTimeoutMinimumMs = 5000;
-constexpr enet_uint32 kTimeoutMaximumMs = 15000;
+// ping interval without word from the peer) stays unanswered this long. ENet resends at doubling
+// intervals; at 10 % loss each way a datagram now and then needs six tries, which a 5 s minimum
+// took for a dead peer. A racing room's members are watched closer (setSilenceLimit).
+constexpr enet_uint32 kTimeoutMinimumMs = 10000;
+constexpr enet_uint32 kTimeoutMaximumMs = 20000;
 
 // The host whose thread this is: ENet's intercept has no user pointer, and each host runs on a
 // thread of its own.

@@ -43,7 +43,9 @@ class EnetClientTransport final : public protocol::ClientTransport {
         if (!host_) return false;
         peer_ = enet_host_connect(host_, &addr, protocol::kChannelCount, 0);
         if (!peer_) return false;
-        enet_peer_timeout(peer_, 0, 5000, 15000);
+        // As patient as the relay with its peers (server/relay/enet_host.cpp): on a lossy link
+        // a datagram may need six tries at doubling intervals before it is answered.
+        enet_peer_timeout(peer_, 0, 10000, 20000);
         return true;
     }
 
