@@ -59,7 +59,7 @@ BackendService::BackendService(store::Store& store, Keys keys, std::shared_ptr<c
       keys_(keys),
       clock_(clock),
       signin_(store, keys.signin, clock),
-      sessions_(store.sessions(), clock),
+      sessions_(store, clock),
       runner_(store, clock, std::move(rules)),
       http_(limits) {
     addRoutes();
@@ -167,6 +167,9 @@ void BackendService::addRoutes() {
         call.operation = req.matches[2];
         call.args = body->contains("args") ? (*body)["args"] : Json::object();
         call.playerKey = session->playerKey;
+        call.keepLogin = [this, &token](store::Transaction& tx, const std::string& playerKey) {
+            return sessions_.logIn(tx, token, playerKey);
+        };
         if (body->contains("proof")) {
             if (!(*body)["proof"].is_string()) return sendError(res, 400, "bad-request", "proof must be text");
             std::string proof = (*body)["proof"].get<std::string>();
@@ -185,11 +188,6 @@ void BackendService::addRoutes() {
                                  ? "the store failed; try again"
                                  : e.message);
         }
-        // The call has committed; a login the session cannot keep is a failed call the client
-        // makes again (Register and Login log an existing player in).
-        if (outcome.loggedInKey)
-            if (auto kept = sessions_.logIn(token, *outcome.loggedInKey); !kept)
-                return sendStorageError(res, "login not kept on the session", kept.error());
         Json out = Json::object();
         out["result"] = std::move(*outcome.result);
         sendJson(res, 200, out);

@@ -24,9 +24,10 @@ constexpr std::int64_t kTouchShare = 24;
 constexpr size_t kCountShare = 64;
 }  // namespace
 
-SessionRegistry::SessionRegistry(store::SessionTable& table, UnixClock clock,
+SessionRegistry::SessionRegistry(store::Store& store, UnixClock clock,
                                  std::int64_t idleLifetimeSeconds, size_t maxSessions)
-    : table_(table),
+    : store_(store),
+      table_(store.sessions()),
       clock_(std::move(clock)),
       idleLifetime_(idleLifetimeSeconds),
       touchAfter_(std::max<std::int64_t>(1, idleLifetimeSeconds / kTouchShare)),
@@ -83,8 +84,16 @@ store::StoreResult<std::optional<Session>> SessionRegistry::find(std::string_vie
     return std::optional<Session>(Session{std::move((*row)->playerKey), (*row)->lastUsed});
 }
 
+store::StoreResult<dv::Done> SessionRegistry::logIn(store::Transaction& tx, std::string_view token,
+                                                    const std::string& playerKey) {
+    return tx.logSessionIn(hashOf(token), playerKey, clock_());
+}
+
 store::StoreResult<dv::Done> SessionRegistry::logIn(std::string_view token, const std::string& playerKey) {
-    return table_.logIn(hashOf(token), playerKey, clock_());
+    auto tx = store_.begin(store::TxMode::Write);
+    if (!tx) return dv::unexpected(tx.error());
+    if (auto written = logIn(**tx, token, playerKey); !written) return written;
+    return (*tx)->commit();
 }
 
 }  // namespace dv::server::backend

@@ -21,27 +21,31 @@ struct Session {
 };
 
 class SessionRegistry {
-  public:
+public:
     static constexpr std::int64_t kDefaultIdleLifetime = 24 * 3600;
     static constexpr size_t kDefaultMaxSessions = 200000;
 
-    explicit SessionRegistry(store::SessionTable& table, UnixClock clock = systemClock(),
+    explicit SessionRegistry(store::Store& store, UnixClock clock = systemClock(),
                              std::int64_t idleLifetimeSeconds = kDefaultIdleLifetime,
                              size_t maxSessions = kDefaultMaxSessions);
 
     store::StoreResult<std::string> create();
     // The session of a token (and marks it used), or nullopt for an unknown or expired token.
     store::StoreResult<std::optional<Session>> find(std::string_view token);
-    // Nothing for an unknown token.
+    // Names the player on the session, inside the transaction of the call that logged it in;
+    // nothing for an unknown token.
+    store::StoreResult<dv::Done> logIn(store::Transaction& tx, std::string_view token, const std::string& playerKey);
+    // The same in a write of its own.
     store::StoreResult<dv::Done> logIn(std::string_view token, const std::string& playerKey);
     store::StoreResult<size_t> size() { return table_.count(); }
 
     // The stored form of a token.
     static std::string hashOf(std::string_view token);
 
-  private:
+private:
     store::StoreResult<dv::Done> keepUnderCap();
 
+    store::Store& store_;
     store::SessionTable& table_;
     UnixClock clock_;
     std::int64_t idleLifetime_;

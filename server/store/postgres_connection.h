@@ -25,7 +25,7 @@ struct PgResult {
 
 // Used by one thread at a time.
 class PgConnection {
-  public:
+public:
     explicit PgConnection(PGconn* c) : conn_(c) {}
     ~PgConnection() { PQfinish(conn_); }
     PgConnection(const PgConnection&) = delete;
@@ -38,7 +38,7 @@ class PgConnection {
     // Runs statements without parameters or preparation (transaction control, schema).
     StoreResult<dv::Done> simple(const std::string& sql);
 
-  private:
+private:
     StoreResult<dv::Done> check(PGresult* r, std::string_view what);
 
     PGconn* conn_;

@@ -56,10 +56,12 @@ StoreResult<dv::Done> PostgresSessionTable::touch(std::string_view tokenHash, st
                   {number(now), text(tokenHash)});
 }
 
-StoreResult<dv::Done> PostgresSessionTable::logIn(std::string_view tokenHash, std::string_view playerKey,
-                                                  std::int64_t now) {
-    return change("UPDATE client_sessions SET player_key = $1, last_used = $2 WHERE token_hash = $3",
-                  {text(playerKey), number(now), text(tokenHash)});
+StoreResult<dv::Done> PostgresSessionTable::logIn(PgConnection& connection, std::string_view tokenHash,
+                                                  std::string_view playerKey, std::int64_t now) {
+    auto r = connection.exec("UPDATE client_sessions SET player_key = $1, last_used = $2 WHERE token_hash = $3",
+                             {text(playerKey), number(now), text(tokenHash)});
+    if (!r) return dv::unexpected(r.error());
+    return dv::Done{};
 }
 
 StoreResult<dv::Done> PostgresSessionTable::remove(std::string_view tokenHash) {

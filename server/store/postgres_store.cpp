@@ -93,6 +93,12 @@ public:
         return contract::EntityMeta{expected.key, expected.revision + 1};
     }
 
+    StoreResult<dv::Done> logSessionIn(std::string_view tokenHash, std::string_view playerKey,
+                                       std::int64_t now) override {
+        if (!writable_) return storeFail(Kind::BadQuery, "a login in a read transaction");
+        return PostgresSessionTable::logIn(*conn_, tokenHash, playerKey, now);
+    }
+
     StoreResult<dv::Done> commit() override {
         auto r = conn_->simple("COMMIT");
         finished_ = true;  // a failed COMMIT has ended the transaction too

@@ -2,7 +2,8 @@
 // The backend's client sessions as rows of the database, so they outlive a restart and every
 // server process on one database sees the same ones. A row is keyed by the hash of its bearer
 // token (the token itself is never stored), with the player it logged in and when it was last
-// used. The rules (expiry, when to touch, the cap) are the backend's; this only keeps rows.
+// used. The rules (expiry, when to touch, the cap) are the backend's; this only keeps rows. A
+// login is written by the transaction of the call that made it (Transaction::logSessionIn).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +19,7 @@ struct SessionRow {
 };
 
 class SessionTable {
-  public:
+public:
     virtual ~SessionTable() = default;
 
     // A new session last used at `now`. First removes up to `sweep` sessions last used before
@@ -27,9 +28,6 @@ class SessionTable {
                                       size_t sweep) = 0;
     virtual StoreResult<std::optional<SessionRow>> find(std::string_view tokenHash) = 0;
     virtual StoreResult<dv::Done> touch(std::string_view tokenHash, std::int64_t now) = 0;
-    // Names the player and marks the session used at `now`; nothing for an unknown hash.
-    virtual StoreResult<dv::Done> logIn(std::string_view tokenHash, std::string_view playerKey,
-                                        std::int64_t now) = 0;
     virtual StoreResult<dv::Done> remove(std::string_view tokenHash) = 0;
     virtual StoreResult<size_t> count() = 0;
     // Removes the `n` sessions used least recently.

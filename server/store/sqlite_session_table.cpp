@@ -67,10 +67,12 @@ StoreResult<dv::Done> SqliteSessionTable::touch(std::string_view tokenHash, std:
                     {number(now), text(tokenHash)}}});
 }
 
-StoreResult<dv::Done> SqliteSessionTable::logIn(std::string_view tokenHash, std::string_view playerKey,
-                                                std::int64_t now) {
-    return change({{"UPDATE client_sessions SET player_key = ?1, last_used = ?2 WHERE token_hash = ?3",
-                    {text(playerKey), number(now), text(tokenHash)}}});
+StoreResult<dv::Done> SqliteSessionTable::logIn(SqliteConnection& writer, std::string_view tokenHash,
+                                                std::string_view playerKey, std::int64_t now) {
+    auto ran = runStatement(writer, "UPDATE client_sessions SET player_key = ?1, last_used = ?2 WHERE token_hash = ?3",
+                            {text(playerKey), number(now), text(tokenHash)});
+    if (!ran) return dv::unexpected(ran.error());
+    return dv::Done{};
 }
 
 StoreResult<dv::Done> SqliteSessionTable::remove(std::string_view tokenHash) {

@@ -181,6 +181,13 @@ public:
         return contract::EntityMeta{expected.key, expected.revision + 1};
     }
 
+    StoreResult<dv::Done> logSessionIn(std::string_view tokenHash, std::string_view playerKey,
+                                       std::int64_t now) override {
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
+        if (!group_) return storeFail(Kind::BadQuery, "a login in a read transaction");
+        return SqliteSessionTable::logIn(*conn_, tokenHash, playerKey, now);
+    }
+
     StoreResult<dv::Done> commit() override {
         if (group_) {
             finished_ = true;  // kept or failed, the write has left the group

@@ -59,6 +59,10 @@ public:
     virtual StoreResult<contract::EntityMeta> replace(std::string_view collection,
                                                       const contract::EntityMeta& expected,
                                                       const Json& body) = 0;
+    // Names the player on a client session (session_table.h) and marks it used at `now`, so a
+    // login is kept or lost with the call that made it. Nothing for an unknown hash.
+    virtual StoreResult<dv::Done> logSessionIn(std::string_view tokenHash, std::string_view playerKey,
+                                               std::int64_t now) = 0;
     virtual StoreResult<dv::Done> commit() = 0;
 };
 

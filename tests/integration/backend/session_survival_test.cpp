@@ -37,7 +37,7 @@ protocol::PublicKey ticketKey(const std::filesystem::path& keysDir) {
 }
 
 class SessionSurvivalTest : public ::testing::TestWithParam<Engine> {
-  protected:
+protected:
     void SetUp() override {
         store_ = std::make_unique<EngineStore>(GetParam(), dir_.path() / "data");
         if (store_->unavailable()) GTEST_SKIP() << EngineStore::kSkipReason;

@@ -85,14 +85,14 @@ const Case kCases[] = {
 };
 
 class SessionsTest : public ::testing::TestWithParam<Engine> {
-  protected:
+protected:
     void SetUp() override {
         db_ = TestStore::make(GetParam(), /*seed=*/false);
         DV_SKIP_UNLESS_ENGINE(db_);
     }
     SessionRegistry registry() {
         return SessionRegistry(
-            db_->store().sessions(), [this] { return now_; }, kLifetime, kCap);
+            db_->store(), [this] { return now_; }, kLifetime, kCap);
     }
 
     std::int64_t now_ = 1000;
@@ -162,6 +162,25 @@ TEST_P(SessionsTest, TokensAreLongAndDistinctAndMalformedOnesNameNoOne) {
         auto found = sessions.find(bad);
         ASSERT_TRUE(found.ok());
         EXPECT_FALSE(found->has_value()) << bad.size() << " bytes";
+    }
+}
+
+// A login is written by the call's own transaction: one that rolls back leaves the session
+// anonymous, one that commits names the player.
+TEST_P(SessionsTest, ALoginIsKeptOrLostWithTheCallsTransaction) {
+    SessionRegistry sessions = registry();
+    auto token = sessions.create();
+    ASSERT_TRUE(token.ok());
+    for (bool commit : {false, true}) {
+        auto tx = db_->store().begin(server::store::TxMode::Write);
+        ASSERT_TRUE(tx.ok());
+        ASSERT_TRUE(sessions.logIn(**tx, *token, "player-key").ok());
+        if (commit) ASSERT_TRUE((*tx)->commit().ok());
+        tx->reset();
+        auto found = sessions.find(*token);
+        ASSERT_TRUE(found.ok() && found->has_value());
+        EXPECT_EQ((*found)->playerKey, commit ? std::optional<std::string>("player-key") : std::nullopt)
+            << (commit ? "committed" : "rolled back");
     }
 }
 
