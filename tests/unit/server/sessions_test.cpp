@@ -152,6 +152,29 @@ TEST_P(SessionsTest, TheRulesOfExpiryTouchLoginAndCap) {
     }
 }
 
+// With a larger cap the rows are counted only now and then; between counts the table must still
+// stay under the cap, and the newest sessions are the ones kept.
+TEST_P(SessionsTest, AFloodOfNewSessionsNeverGrowsTheTablePastItsCap) {
+    constexpr size_t kFloodCap = 256;  // counted once every 4 creations
+    SessionRegistry sessions(
+        db_->store(), [this] { return now_; }, kLifetime, kFloodCap);
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 20 == 0) ++now_;  // 30 s in all, inside the lifetime: only the cap removes
+        auto token = sessions.create();
+        ASSERT_TRUE(token.ok()) << token.error().message;
+        tokens.push_back(*token);
+        auto rows = sessions.size();
+        ASSERT_TRUE(rows.ok());
+        ASSERT_LE(*rows, kFloodCap) << "after " << i + 1;
+    }
+    auto rows = sessions.size();
+    ASSERT_TRUE(rows.ok());
+    EXPECT_GE(*rows, kFloodCap - 4);
+    EXPECT_FALSE(sessions.find(tokens.front())->has_value()) << "the oldest went";
+    EXPECT_TRUE(sessions.find(tokens.back())->has_value()) << "the newest stays";
+}
+
 TEST_P(SessionsTest, TokensAreLongAndDistinctAndMalformedOnesNameNoOne) {
     SessionRegistry sessions = registry();
     auto a = sessions.create(), b = sessions.create();
