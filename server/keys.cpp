@@ -61,33 +61,22 @@ dv::Expected<protocol::KeyPair, std::string> loadOrCreate(const fs::path& dir, c
 }
 }  // namespace
 
-// Held while the keys are read or created. Servers sharing one database share one keys
-// directory; two of them starting together must not each create, and go on signing with, a key
-// of their own.
-class KeysDirLock {
-public:
-    explicit KeysDirLock(const fs::path& dir)
-        : fd_(::open((dir / "keys.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)),
-          held_(fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0) {}
-    ~KeysDirLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    KeysDirLock(const KeysDirLock&) = delete;
-    KeysDirLock& operator=(const KeysDirLock&) = delete;
-    bool held() const { return held_; }
-
-private:
-    int fd_;
-    bool held_;
-};
-
 dv::Expected<Keys, std::string> loadOrCreateKeys(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return dv::unexpected("cannot create the keys directory " + dir.string() + ": " + ec.message());
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
-    KeysDirLock lock(dir);
-    if (!lock.held()) return dv::unexpected("cannot lock the keys directory " + dir.string());
+    // Processes that share a keys directory may start together: one creates the keys while the
+    // others wait, then read them (the lock goes with the descriptor, also when a process dies).
+    int lock = ::open((dir / "keys.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        if (lock >= 0) ::close(lock);
+        return dv::unexpected("cannot lock the keys directory " + dir.string());
+    }
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock{lock};
     auto signin = loadOrCreate(dir, "signin");
     if (!signin) return dv::unexpected(signin.error());
     auto ticket = loadOrCreate(dir, "ticket");

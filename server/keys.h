@@ -1,8 +1,9 @@
 #pragma once
 // The server's signing keys: the sign-in provider's (proofs) and the backend's ticket key
 // (tickets the relay and chat services check). Kept in the keys directory (by default
-// DATA_DIR/keys) as hex files readable by the owner only; created on first start. The public
-// halves are also written beside them (*.pub) for services running in other processes.
+// DATA_DIR/keys) as hex files readable by the owner only; created on first start, under a lock
+// (processes sharing the directory may start together). The public halves are also written
+// beside them (*.pub) for services running in other processes.
 #include <filesystem>
 #include <string>
 

@@ -7,10 +7,9 @@
 #include "server/admin.h"
 #include "server/app.h"
 #include "server/backend/backend_service.h"
-#include "server/chat/chat_service.h"
+#include "server/chat_app_service.h"
 #include "server/data_dir_lock.h"
 #include "server/server_rules.h"
-#include "server/hosted_app_service.h"
 #include "server/keys.h"
 #include "server/open_store.h"
 #include "server/relay_app_service.h"
@@ -80,7 +79,7 @@ int runServerProgram(int argc, char** argv) {
     // Relay and chat bind first, so /v1/endpoints never answers before their addresses are known.
     const UnixClock clock = settings->clock();
     app.add(std::make_unique<RelayAppService>(keys->ticketPublicKey(), clock));
-    app.add(std::make_unique<HostedAppService<chat::ChatKind>>(keys->ticketPublicKey(), clock));
+    app.add(std::make_unique<ChatAppService>(keys->ticketPublicKey(), clock));
     app.add(std::make_unique<backend::BackendService>(**store, *keys, *rules, limits, clock));
     dv::log::info("server", "dashvale-server {} starting", dv::kVersion);
     return app.run();

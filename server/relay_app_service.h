@@ -2,12 +2,14 @@
 // The relay as one of dashvale-server's services: --relay-threads workers (relay_workers.h), the
 // first at the --relay address, announced as "listening relay HOST:PORT" (the first worker, which
 // /v1/endpoints hands out) and "listening relay-N HOST:PORT" for the others, and the placement
-// the backend asks when it writes a ticket (App::relayFor).
+// the backend asks when it writes a ticket (App::relayFor). With --directory redis://HOST:PORT the
+// workers share their directory with every other process given the same one.
 #include <memory>
 #include <string>
 
 #include "server/app.h"
 #include "server/clock.h"
+#include "server/relay/redis_directory.h"
 #include "server/relay/relay_workers.h"
 
 namespace dv::server {
@@ -26,6 +28,15 @@ class RelayAppService final : public Service {
         if (settings_.service.address.empty()) settings_.service.address = relay::kDefaultServiceAddress;
         std::string threads = app.settings().get("relay-threads");
         settings_.workers = threads.empty() ? relay::defaultRelayWorkers() : std::stoul(threads);
+        settings_.publicAddress = app.settings().get("relay-public");
+        if (std::string url = app.settings().get("directory"); !url.empty()) {
+            auto endpoint = redis::parseRedisUrl(url);
+            if (!endpoint) return dv::unexpected(endpoint.error());
+            auto shared = relay::RedisDirectory::connect(*endpoint);
+            if (!shared) return dv::unexpected(shared.error());
+            directory_ = std::move(*shared);
+            settings_.directory = directory_.get();
+        }
         auto started = relay::RelayWorkers::start(settings_);
         if (!started) return dv::unexpected(started.error());
         workers_ = std::move(*started);
@@ -42,10 +53,13 @@ class RelayAppService final : public Service {
         if (app_) app_->setRelayPlacement({});
         if (workers_) workers_->stop();
         workers_.reset();
+        settings_.directory = nullptr;
+        directory_.reset();  // after the workers, whose last calls give their rooms and players up
     }
 
   private:
     relay::RelayWorkersSettings settings_;
+    std::unique_ptr<relay::RedisDirectory> directory_;  // declared first: outlives the workers
     std::unique_ptr<relay::RelayWorkers> workers_;
     App* app_ = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "server/redis/redis_endpoint.h"
+
 namespace dv::server {
 
 namespace {
@@ -25,8 +27,13 @@ const Known kKnown[] = {
     {"http-request-seconds", "10", "N  deadline for a whole HTTP request, head and body"},
     {"relay", "", "HOST:PORT  the relay service's address (its first worker's; the others take free ports)"},
     {"relay-threads", "", "N  relay workers, 1 to 8, each a thread with its own port (default: the cores, up to 8)"},
+    {"directory", "",
+     "URL  redis://HOST:PORT (or redis://:PASSWORD@HOST:PORT): where the relay's rooms and players and the "
+     "chat's users are shared with other dashvale-server processes (default: this process's own)"},
     {"chat", "", "HOST:PORT  the chat service's address"},
-    {"relay-public", "", "HOST:PORT  the relay's address as clients are told it, when a proxy stands in front"},
+    {"relay-public", "",
+     "HOST:PORT  the first relay worker's address as clients are told it, when a proxy or NAT stands in front (the "
+     "others are told that host with their own ports)"},
     {"chat-public", "", "HOST:PORT  the chat service's address as clients are told it"},
     {"time-url", "", "URL  time service clients are sent to (default: this server's /time)"},
     {"shortest-race-seconds", "60", "N  no race ends sooner: a save's silver is bounded by the races since the last credit"},
@@ -148,6 +155,8 @@ dv::Expected<Settings, std::string> parseSettings(const std::vector<std::string>
         if (err != std::errc() || at != n.data() + n.size() || workers < 1 || workers > 8)
             return dv::unexpected("--relay-threads wants a number from 1 to 8");
     }
+    if (std::string d = s.get("directory"); !d.empty())
+        if (auto endpoint = redis::parseRedisUrl(d); !endpoint) return dv::unexpected(endpoint.error());
     if (s.get("data-dir").empty()) return dv::unexpected("--data-dir must not be empty");
     return s;
 }

@@ -32,6 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMaxFlows = 1024;
 constexpr auto kIdleFlow = std::chrono::seconds(60);
+constexpr int kReadsPerWake = 256;  // bounded, so one busy socket cannot starve the queue
 
 volatile std::sig_atomic_t stopping = 0;
 
@@ -78,6 +79,8 @@ class Link {
         sockaddr_in a;
         if (front_ < 0 || !toSockaddr(options_.listen, a) || !toSockaddr(options_.to, service_)) return false;
         if (::bind(front_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return false;
+        int bytes = 8 << 20;  // room for bursts while the link is away (the kernel may cap it)
+        setsockopt(front_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
         socklen_t len = sizeof a;
         getsockname(front_, reinterpret_cast<sockaddr*>(&a), &len);
         std::printf("listening %s:%u\n", options_.listen.host.c_str(), ntohs(a.sin_port));
@@ -101,7 +104,7 @@ class Link {
                         .count(),
                     0, 5));
             poll(fds.data(), fds.size(), wait);
-            if (fds[0].revents & POLLIN) fromClient(buf);
+            if (fds[0].revents & POLLIN) fromClients(buf);
             for (std::size_t i = 1; i < fds.size(); ++i)
                 if (fds[i].revents & POLLIN) fromService(keys[i], buf);
             sendDue();
@@ -112,11 +115,19 @@ class Link {
     }
 
   private:
-    void fromClient(std::vector<std::uint8_t>& buf) {
-        sockaddr_in from{};
-        socklen_t len = sizeof from;
-        ssize_t n = recvfrom(front_, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
-        if (n < 0) return;
+    // Every datagram waiting is read at once: one poll per datagram would let a busy link fall
+    // behind and the kernel drop what overflows its buffer, loss beyond the one asked for.
+    void fromClients(std::vector<std::uint8_t>& buf) {
+        for (int i = 0; i < kReadsPerWake; ++i) {
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            ssize_t n = recvfrom(front_, buf.data(), buf.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &len);
+            if (n < 0) return;
+            fromClient(from, buf.data(), static_cast<std::size_t>(n));
+        }
+    }
+
+    void fromClient(const sockaddr_in& from, const std::uint8_t* data, std::size_t n) {
         auto it = flows_.find(keyOf(from));
         if (it == flows_.end()) {
             if (flows_.size() >= kMaxFlows) return;
@@ -131,14 +142,17 @@ class Link {
             it = flows_.emplace(keyOf(from), f).first;
         }
         it->second.lastHeard = Clock::now();
-        pass(it->first, true, buf.data(), static_cast<std::size_t>(n));
+        pass(it->first, true, data, n);
     }
 
     void fromService(std::uint64_t key, std::vector<std::uint8_t>& buf) {
         auto it = flows_.find(key);
         if (it == flows_.end()) return;
-        ssize_t n = recv(it->second.upstream, buf.data(), buf.size(), 0);
-        if (n >= 0) pass(key, false, buf.data(), static_cast<std::size_t>(n));
+        for (int i = 0; i < kReadsPerWake; ++i) {
+            ssize_t n = recv(it->second.upstream, buf.data(), buf.size(), MSG_DONTWAIT);
+            if (n < 0) return;
+            pass(key, false, buf.data(), static_cast<std::size_t>(n));
+        }
     }
 
     // Dropped by chance, else queued to go after a random part of the jitter.

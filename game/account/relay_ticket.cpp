@@ -12,11 +12,13 @@ engine::Routine FetchRelayTicket(engine::World& world, std::string tag) {
     auto client = world.system<AccountServices>().client;
     if (client) {
         n.settings().ticket.clear();
+        n.settings().ticketRelay.clear();
         for (int attempt = 1;; ++attempt) {
             auto pending = client->ticket();  // named: see engine/routine.h on awaited temporaries
             auto answer = co_await pending;
-            if (answer.ok && answer.result.is_string()) {
-                n.settings().ticket = answer.result.get<std::string>();
+            if (answer.ok && answer.result.is_object()) {
+                n.settings().ticket = answer.result["ticket"].get<std::string>();
+                n.settings().ticketRelay = answer.result["relay"].get<std::string>();  // the worker it names
                 break;
             }
             world.log().error(tag, "no relay ticket (attempt {} of {}): {}", attempt, kTicketAttempts,

@@ -1,7 +1,8 @@
 #pragma once
 // The relay's (and the chat service's) admission for the current player: the user id and
 // nickname the services know the player by (the profile's nickname, unique on the server) and a
-// fresh ticket from the backend when the client runs against one (tickets are short-lived). Used
+// fresh ticket from the backend when the client runs against one (tickets are short-lived), with
+// the relay worker it names, which the connection then goes to. Used
 // by the race scene's connection and the menu's.
 #include <string>
 

@@ -119,10 +119,11 @@ dv::engine::Routine NetworkInitiate::ConnectWithStoredSettings() {
         ShowConnectionFailure("no relay address", "disconnectNoRelay");
         co_return;
     }
-    n.connectUsingSettings();
+    awaitingAdmission_ = n.connectUsingSettings();
 }
 
 void NetworkInitiate::onConnectedToMaster() {
+    awaitingAdmission_ = false;
     JoinRandomRoom();
 }
 

@@ -36,6 +36,10 @@ class NetworkInitiate : public dv::game::MatchRoom,
     static constexpr int kRoomPlaces = 3;
     static constexpr int kJoinAttempts = 3;
     static constexpr float kJoinRetrySeconds = 2.0f;
+    // A connection the relay closes before it admits the player (a hello lost and resent too
+    // late on a lossy link, a refused ticket) is tried again with a fresh ticket this many times.
+    static constexpr int kConnectAttempts = 3;
+    static constexpr float kConnectRetrySeconds = 1.0f;
     static constexpr float kRoomNameRange = 1e11f;
     // Start positions by place (y and z are the same for all).
     static constexpr std::array<float, 3> kStartX = {0.65f, 2.751999f, 4.85f};
@@ -136,6 +140,8 @@ class NetworkInitiate : public dv::game::MatchRoom,
 
     bool startSequenceRan_ = false;
     bool connecting_ = false;
+    bool awaitingAdmission_ = false;  // this scene's connection is made and not yet admitted
+    int connectAttempt_ = 0;
     bool joinedRaceRoom_ = false;  // a room was joined in this scene (see onFrame)
     std::vector<int> announcedBotPlaces_;
 };

@@ -54,6 +54,13 @@ void NetworkInitiate::onDisconnected(net::DisconnectCause cause) {
 // The end of a match disconnects on purpose; anything else is a lost connection.
 void NetworkInitiate::DisconnectPlayer(net::DisconnectCause cause) {
     if (cause == net::DisconnectCause::ClientRequest) return;
+    if (awaitingAdmission_ && ++connectAttempt_ < kConnectAttempts) {
+        awaitingAdmission_ = false;
+        log().info("match", "Connection attempt {} failed: {}; trying again", connectAttempt_, net::causeName(cause));
+        schedule<&NetworkInitiate::Connect>(kConnectRetrySeconds);
+        return;
+    }
+    awaitingAdmission_ = false;
     ShowConnectionFailure(net::causeName(cause), "disconnectBody");
 }
 

@@ -43,6 +43,7 @@ void ChatCore::onPeerDisconnected(PeerId id) {
     for (auto u = range.first; u != range.second; ++u)
         if (u->second == id) {
             byUser_.erase(u);
+            if (settings_.reach && !byUser_.count(it->second.userId)) settings_.reach->userGone(it->second.userId);
             break;
         }
     peers_.erase(it);
@@ -74,6 +75,9 @@ void ChatCore::onTick(double nowSeconds) {
 
 void ChatCore::shutdown() {
     for (auto& [id, p] : peers_) link_.disconnect(id, CloseCause::ServerShutdown);
+    if (settings_.reach)
+        for (auto u = byUser_.begin(); u != byUser_.end(); u = byUser_.equal_range(u->first).second)
+            settings_.reach->userGone(u->first);
     peers_.clear();
     byUser_.clear();
     awaitingTicket_.clear();
@@ -127,6 +131,7 @@ void ChatCore::authenticate(Peer& peer, std::span<const std::uint8_t> bytes) {
     peer.authenticated = true;
     peer.userId = ticket->userId;
     byUser_.emplace(peer.userId, peer.id);
+    if (settings_.reach && byUser_.count(peer.userId) == 1) settings_.reach->userHere(peer.userId);
     dv::log::info("chat", "{} connected", peer.userId);
     sendTo(std::span(&peer.id, 1), msg::Welcome{peer.userId});
 }
@@ -136,13 +141,31 @@ void ChatCore::sendPrivate(Peer& peer, const msg::SendPrivate& m) {
     std::vector<PeerId> to;
     auto range = byUser_.equal_range(m.recipient);
     for (auto it = range.first; it != range.second; ++it) to.push_back(it->second);
-    if (to.empty())
-        ++stats_.undeliverable;
-    else
+    if (!to.empty())
         ++stats_.delivered;
+    else if (!settings_.reach)
+        ++stats_.undeliverable;
+    msg::PrivateMessage out{peer.userId, m.recipient, m.content};
+    // The recipient may hold connections to other processes too, whether or not it has one here.
+    if (settings_.reach) {
+        ++stats_.passedOn;
+        settings_.reach->passOn(out);
+    }
     // The sender's own copy, unless it is one of the recipient's connections already.
     if (std::find(to.begin(), to.end(), peer.id) == to.end()) to.push_back(peer.id);
-    sendTo(to, msg::PrivateMessage{peer.userId, m.recipient, m.content});
+    sendTo(to, out);
+}
+
+void ChatCore::deliverFromElsewhere(const msg::PrivateMessage& m) {
+    std::vector<PeerId> to;
+    auto range = byUser_.equal_range(m.recipient);
+    for (auto it = range.first; it != range.second; ++it) to.push_back(it->second);
+    if (to.empty()) {
+        ++stats_.undeliverable;  // gone meanwhile
+        return;
+    }
+    ++stats_.delivered;
+    sendTo(to, m);
 }
 
 // Every field the chat sends it has read off the wire, so a message that does not encode is a

@@ -2,6 +2,7 @@
 // The chat service: ticket-checked user ids and private text messages between them. The
 // recipient's connections get the message; the sender gets its own copy; a message to a user
 // who is not connected is dropped without telling the sender. Transport-free like the relay.
+// With a ChatReach (chat_reach.h) a recipient's connections to other processes get it too.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "protocol/chat_messages.h"
 #include "protocol/signed_token.h"
 #include "protocol/transport.h"
+#include "server/chat/chat_reach.h"
 #include "server/relay/throttle.h"
 
 namespace dv::server::chat {
@@ -17,15 +19,17 @@ namespace dv::server::chat {
 struct ChatSettings {
     protocol::PublicKey ticketKey;
     std::function<std::int64_t()> unixNow;  // empty: the system clock
-    double authTimeoutSeconds = 5;
+    double authTimeoutSeconds = 10;  // as the relay's door: room for a lossy link's resends
     double messageRate = 20;  // per peer, as the relay's flood control
     double messageBurst = 40;
     double floodKickDebt = 40;
+    ChatReach* reach = nullptr;  // other processes' users; null: this process's alone
 };
 
 struct ChatStats {
     std::uint64_t delivered = 0;
-    std::uint64_t undeliverable = 0;  // recipient not connected
+    std::uint64_t undeliverable = 0;  // recipient not connected (here, when there is no reach)
+    std::uint64_t passedOn = 0;       // handed to the reach for other processes
     std::uint64_t dropped = 0;
     std::uint64_t refused = 0;
     std::uint64_t kicked = 0;
@@ -42,6 +46,9 @@ class ChatCore final : public protocol::PeerHandler {
     void onPeerOverrun(protocol::PeerId peer) override;
     void onTick(double nowSeconds) override;
     void shutdown();
+    // A message from another process for a user here: to each of its connections (the sender
+    // had its copy there).
+    void deliverFromElsewhere(const protocol::chat::PrivateMessage& message);
 
     const ChatStats& stats() const { return stats_; }
     std::size_t peerCount() const { return peers_.size(); }

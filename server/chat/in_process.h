@@ -11,11 +11,13 @@ namespace dv::server::chat {
 
 class InProcessChat {
   public:
-    // `key` is the ticket key (share the relay's to use one ticket for both).
-    InProcessChat(protocol::SimNetwork& net, protocol::KeyPair key, std::string address = "chat")
+    // `key` is the ticket key (share the relay's to use one ticket for both); `reach`, users of
+    // other chat services.
+    InProcessChat(protocol::SimNetwork& net, protocol::KeyPair key, std::string address = "chat",
+                  ChatReach* reach = nullptr)
         : key_(key),
           address_(std::move(address)),
-          core_(ChatSettings{key_.publicKey, {}}, net.listen(address_)) {
+          core_(settingsFor(key_, reach), net.listen(address_)) {
         net.attach(address_, core_);
     }
     explicit InProcessChat(protocol::SimNetwork& net, std::string address = "chat")
@@ -29,6 +31,11 @@ class InProcessChat {
     }
 
   private:
+    static ChatSettings settingsFor(const protocol::KeyPair& key, ChatReach* reach) {
+        ChatSettings s{key.publicKey, {}};
+        s.reach = reach;
+        return s;
+    }
     protocol::KeyPair key_;
     std::string address_;
     ChatCore core_;

@@ -42,6 +42,14 @@ class RelayDirectory {
     virtual PlayerPlace findPlayer(const std::string& userId) const = 0;
     // Connections a worker holds, for placing new players.
     virtual std::size_t connectionsOn(WorkerId worker) const = 0;
+
+    // Worker numbers are unique over every process that shares the directory: a process takes
+    // `count` new ones at start (the first is returned), then says where each listens, so a
+    // ticket for a room held by another process names that process's worker.
+    virtual WorkerId reserveWorkers(std::size_t count) = 0;
+    virtual void workerListening(WorkerId worker, const std::string& address) = 0;
+    // "" when the worker is unknown or gone.
+    virtual std::string workerAddress(WorkerId worker) const = 0;
 };
 
 }  // namespace dv::server::relay

@@ -14,6 +14,7 @@
 // The core lives and runs on the service thread only; the snapshot is what that thread last
 // copied out (every 50 ms), so any thread may read it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +62,10 @@ class HostedService {
     std::uint16_t port() const { return host_.port(); }
     // Closes every connection with the shutdown cause and stops the thread. Idempotent.
     void stop() { host_.stop(); }
+    // Runs `fn` with the core on the service thread at its next pass (from any thread).
+    void post(std::function<void(typename Kind::Core&)> fn) {
+        host_.post([this, fn = std::move(fn)] { fn(core_); });
+    }
     Snapshot snapshot() const {
         std::lock_guard lock(snapshotMutex_);
         return snapshot_;

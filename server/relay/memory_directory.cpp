@@ -63,4 +63,31 @@ std::size_t MemoryDirectory::connectionsOn(WorkerId worker) const {
     return it == connections_.end() ? 0 : it->second;
 }
 
+WorkerId MemoryDirectory::reserveWorkers(std::size_t count) {
+    std::lock_guard lock(mutex_);
+    WorkerId first = nextWorker_;
+    nextWorker_ += static_cast<WorkerId>(count);
+    return first;
+}
+
+void MemoryDirectory::workerListening(WorkerId worker, const std::string& address) {
+    std::lock_guard lock(mutex_);
+    addresses_[worker] = address;
+}
+
+std::string MemoryDirectory::workerAddress(WorkerId worker) const {
+    std::lock_guard lock(mutex_);
+    auto it = addresses_.find(worker);
+    return it == addresses_.end() ? std::string() : it->second;
+}
+
+MemoryDirectory::Held MemoryDirectory::held() const {
+    std::lock_guard lock(mutex_);
+    Held out;
+    for (auto& [room, worker] : rooms_) out.rooms.emplace_back(room, worker);
+    for (auto& [userId, workers] : players_)
+        for (auto& [worker, on] : workers) out.players.push_back({userId, worker, on.connections, on.room});
+    return out;
+}
+
 }  // namespace dv::server::relay

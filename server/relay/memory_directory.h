@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "server/relay/directory.h"
 
@@ -19,6 +20,22 @@ class MemoryDirectory final : public RelayDirectory {
     void playerInRoom(const std::string& userId, WorkerId worker, const std::string& room) override;
     PlayerPlace findPlayer(const std::string& userId) const override;
     std::size_t connectionsOn(WorkerId worker) const override;
+    WorkerId reserveWorkers(std::size_t count) override;
+    void workerListening(WorkerId worker, const std::string& address) override;
+    std::string workerAddress(WorkerId worker) const override;
+
+    // Everything held, for a shared directory that writes its own entries again.
+    struct Held {
+        std::vector<std::pair<std::string, WorkerId>> rooms;
+        struct Player {
+            std::string userId;
+            WorkerId worker = 0;
+            std::size_t connections = 0;
+            std::string room;
+        };
+        std::vector<Player> players;
+    };
+    Held held() const;
 
   private:
     struct OnWorker {
@@ -29,6 +46,8 @@ class MemoryDirectory final : public RelayDirectory {
     std::unordered_map<std::string, WorkerId> rooms_;
     std::unordered_map<std::string, std::map<WorkerId, OnWorker>> players_;
     std::unordered_map<WorkerId, std::size_t> connections_;
+    std::unordered_map<WorkerId, std::string> addresses_;
+    WorkerId nextWorker_ = 0;
 };
 
 }  // namespace dv::server::relay

@@ -255,9 +255,12 @@ void RelayCore::dispatch(Peer& peer, Channel channel, std::span<const std::uint8
 
 // ---- rooms ----
 
+// Workers sharing a directory name rooms after themselves, so a new worker does not walk
+// through the names the others hold (each a directory call) to find a free one.
 std::string RelayCore::freeRoomName() {
+    std::string prefix = settings_.directory ? "room-" + std::to_string(settings_.worker) + "-" : "room-";
     while (true) {
-        std::string name = "room-" + std::to_string(nextRoomName_++);
+        std::string name = prefix + std::to_string(nextRoomName_++);
         if (!rooms_.count(name) && !heldElsewhere(name)) return name;
     }
 }

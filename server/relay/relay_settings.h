@@ -12,7 +12,9 @@ namespace dv::server::relay {
 struct RelaySettings {
     protocol::PublicKey ticketKey;          // the backend's ticket signing key
     std::function<std::int64_t()> unixNow;  // ticket expiry clock; empty: the system clock
-    double authTimeoutSeconds = 5;          // a peer must present its ticket within this
+    // A peer must present its ticket within this. On a lossy link ENet may resend the connect and
+    // the hello a few times at doubling intervals, which can pass 5 s; 10 s rarely.
+    double authTimeoutSeconds = 10;
     // Flood control, per peer: a bucket of `messageBurst` datagrams refilled at `messageRate`
     // per second. An empty bucket drops datagrams; a debt beyond `floodKickDebt` disconnects.
     double messageRate = 200;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 #include "base/address.h"
@@ -30,13 +31,21 @@ dv::Expected<std::unique_ptr<RelayWorkers>, std::string> RelayWorkers::start(con
         return dv::unexpected("relay: workers must be 1 to " + std::to_string(kMostWorkers));
     std::unique_ptr<RelayWorkers> relay(new RelayWorkers());
     relay->directory_ = settings.directory ? settings.directory : &relay->ownDirectory_;
+    auto told = settings.publicAddress.empty() ? std::nullopt : parseHostPort(settings.publicAddress);
+    if (!settings.publicAddress.empty() && !told)
+        return dv::unexpected("relay: the public address must be host:port, got '" + settings.publicAddress + "'");
+    relay->firstWorker_ = relay->directory_->reserveWorkers(settings.workers);
     for (std::size_t i = 0; i < settings.workers; ++i) {
         RelayServiceSettings s = settings.service;
         if (i > 0) s.address = hp->host + ":0";
         s.core.directory = relay->directory_;
-        s.core.worker = static_cast<WorkerId>(i);
+        s.core.worker = relay->firstWorker_ + static_cast<WorkerId>(i);
         auto started = startService(s);
         if (!started) return dv::unexpected(started.error());
+        std::string address = (*started)->address();
+        if (told) address = i == 0 ? told->text() : told->host + ":" + std::to_string((*started)->port());
+        relay->directory_->workerListening(s.core.worker, address);
+        relay->told_.push_back(address);
         relay->workers_.push_back(std::move(*started));
     }
     return relay;
@@ -59,15 +68,23 @@ std::vector<std::string> RelayWorkers::addresses() const {
 std::string RelayWorkers::addressFor(const std::string& room) const {
     std::size_t chosen = 0;
     if (!room.empty()) {
-        auto holder = directory_->roomWorker(room);
-        chosen = holder && *holder < workers_.size() ? *holder : nameHash(room) % workers_.size();
+        chosen = nameHash(room) % workers_.size();
+        if (auto holder = directory_->roomWorker(room)) {
+            if (*holder >= firstWorker_ && *holder - firstWorker_ < workers_.size())
+                chosen = *holder - firstWorker_;
+            else if (std::string elsewhere = directory_->workerAddress(*holder); !elsewhere.empty())
+                return elsewhere;  // another process holds the room
+        }
     } else {
-        for (std::size_t i = 1; i < workers_.size(); ++i)
-            if (directory_->connectionsOn(static_cast<WorkerId>(i)) <
-                directory_->connectionsOn(static_cast<WorkerId>(chosen)))
-                chosen = i;
+        auto on = [&](std::size_t i) { return directory_->connectionsOn(firstWorker_ + static_cast<WorkerId>(i)); };
+        while (chosen < workers_.size() && on(chosen) >= kFillConnections) ++chosen;
+        if (chosen == workers_.size()) {
+            chosen = 0;
+            for (std::size_t i = 1; i < workers_.size(); ++i)
+                if (on(i) < on(chosen)) chosen = i;
+        }
     }
-    return workers_[chosen]->address();
+    return told_[chosen];
 }
 
 RelayKind::Snapshot RelayWorkers::snapshot() const {

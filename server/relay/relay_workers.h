@@ -22,7 +22,14 @@ struct RelayWorkersSettings {
     RelayServiceSettings service;  // each worker's; its address is the first worker's
     std::size_t workers = 1;
     RelayDirectory* directory = nullptr;  // shared with other processes; null: one of its own
+    // The first worker's address as clients are told it ("": as bound); the others are told
+    // its host with their own ports (a proxy or NAT in front forwards each port as it is).
+    std::string publicAddress;
 };
+
+// Players a worker takes before tickets without a room go to the next one: searchers for a
+// random room meet only on one worker, so they are pooled rather than spread.
+inline constexpr std::size_t kFillConnections = 1000;
 
 class RelayWorkers {
   public:
@@ -33,10 +40,11 @@ class RelayWorkers {
 
     std::size_t size() const { return workers_.size(); }
     RelayService& worker(std::size_t i) { return *workers_[i]; }
-    std::vector<std::string> addresses() const;
-    // The worker a player is sent to: the one that holds the room, else the one its name falls
-    // to (so every ticket for a room not yet made names the same worker); with no room, the one
-    // with the fewest connections.
+    std::vector<std::string> addresses() const;  // as bound
+    // The worker a player is sent to, as clients are told it: the one that holds the room (in
+    // this process or another sharing the directory), else the one of ours its name falls to
+    // (so every ticket for a room not yet made names the same worker); with no room, the first
+    // of ours below kFillConnections, else ours with the fewest connections.
     std::string addressFor(const std::string& room) const;
     // Every worker's counters added up (CPU seconds too: each worker's own thread).
     RelayKind::Snapshot snapshot() const;
@@ -46,7 +54,9 @@ class RelayWorkers {
     RelayWorkers() = default;
     MemoryDirectory ownDirectory_;
     RelayDirectory* directory_ = nullptr;
+    WorkerId firstWorker_ = 0;  // our workers are firstWorker_ .. firstWorker_ + size() - 1
     std::vector<std::unique_ptr<RelayService>> workers_;
+    std::vector<std::string> told_;  // each worker's address as clients are told it
 };
 
 }  // namespace dv::server::relay

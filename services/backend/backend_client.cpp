@@ -135,7 +135,8 @@ engine::Async<CallResult> BackendClient::ticket() {
         if (r.ok) {
             if (!r.result.contains("ticket") || !r.result["ticket"].is_string())
                 return failure(r.status, "unreadable", "the answer has no ticket");
-            r.result = Json(r.result["ticket"]);
+            const Json& relay = r.result.contains("relay") ? r.result["relay"] : Json();
+            r.result = Json{{"ticket", r.result["ticket"]}, {"relay", relay.is_string() ? relay : Json("")}};
         }
         return r;
     });

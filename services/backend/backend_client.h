@@ -44,7 +44,8 @@ public:
     engine::Async<CallResult> callWithProof(std::string set, std::string operation, Json args, std::string proof);
     // A new session, replacing the kept one.
     engine::Async<CallResult> createSession();
-    // POST /v1/tickets: result = the ticket text (needs a logged-in player).
+    // POST /v1/tickets: result = {"ticket": the ticket text, "relay": the relay worker it names
+    // ("" when the answer names none)} (needs a logged-in player).
     engine::Async<CallResult> ticket();
     // GET /v1/endpoints: result = {"relay", "chat", "time"}.
     engine::Async<CallResult> endpoints();

@@ -22,6 +22,7 @@ dv::log::Log& Network::log() const {
 
 std::string Network::relayAddress() const {
     if (!settings_.address.empty()) return settings_.address;
+    if (!settings_.ticketRelay.empty()) return settings_.ticketRelay;
     auto* endpoints = world().findSystem<services::ServiceEndpoints>();
     return endpoints ? endpoints->relayAddress : std::string();
 }

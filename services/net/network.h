@@ -30,6 +30,7 @@ struct NetSettings {
     std::string nickname;
     std::string ticket;   // the backend's ticket for userId
     float sendRate = 10;  // stream datagrams per second
+    std::string ticketRelay;  // the relay worker the ticket names ("": none; used when address is empty)
 };
 
 // Builds a template's object under `root` (root's name is the template name). Views are numbered
@@ -53,7 +54,8 @@ class Network final : public engine::WorldSystem, private RelayClient::Listener 
     // Transports come from here (ENet by default; tests give the in-process network's).
     void setTransportFactory(TransportFactory factory) { factory_ = std::move(factory); }
     bool connectUsingSettings();
-    // The relay's and the chat service's addresses: the settings', else the backend's endpoints.
+    // The relay's address: the settings', else the one the ticket names, else the backend's
+    // endpoints'; the chat service's: the settings', else the endpoints'.
     std::string relayAddress() const;
     std::string chatAddress() const;
     void disconnect();

@@ -56,6 +56,13 @@ bool NetworkView::deliver(std::string_view method, const std::vector<RpcArg>& ar
         called = called || outcome == RpcHandlerTable::Outcome::Called;
         named = named || outcome != RpcHandlerTable::Outcome::NoSuchName;
     }
+    if (!called && !gameObject().activeInHierarchy()) {
+        // An object not yet in play here (the boss before it enters this client's course) has
+        // no receivers awake: a call from a player further on is dropped, as the object's own
+        // state reaches this client with its streams.
+        log().info("net", "call {} on view {} ({}) dropped: not in play here", method, viewId, gameObject().name());
+        return false;
+    }
     if (!called)
         log().error("net", "call {}{} on view {} ({}) dropped: {}", method, describeArgs(args), viewId,
                     gameObject().name(),

@@ -99,7 +99,9 @@ TEST_F(BackendClientTest, ARoutineSignsInRegistersAndBuysWithoutBlockingFrames) 
     EXPECT_EQ(login.registered.result["playerInfo"]["nickname"], "Device Player");
     ASSERT_TRUE(login.bought.ok);
     EXPECT_EQ(login.bought.result["player"]["premiumMoney"], 0);
-    EXPECT_TRUE(login.ticket.ok && login.ticket.result.is_string());
+    ASSERT_TRUE(login.ticket.ok);
+    EXPECT_TRUE(login.ticket.result["ticket"].is_string());
+    EXPECT_EQ(login.ticket.result["relay"].get<std::string>().rfind("127.0.0.1:", 0), 0u) << "the worker it names";
     EXPECT_EQ(login.time.result.get<std::string>().size(), 19u);
 
     // The account is kept owner-only in the profile directory and reused by the next run.

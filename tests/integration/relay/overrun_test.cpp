@@ -133,7 +133,7 @@ TEST_F(Overrun, SixteenPeersSendingSixteenMebibytesAreClosedAndCostTheRelayLittl
     resetPeak();
     long before = statusKiB("VmRSS:");
 
-    // Sooner than the door's 5 s for a hello: they are closed for the packet.
+    // Sooner than the door's 10 s for a hello: they are closed for the packet.
     bool allClosed = pumpUntil(
         [&] {
             for (auto& p : peers)
@@ -202,7 +202,7 @@ TEST_F(Overrun, TheChatRefusesALongPacketBeforeItsHello) {
     std::vector<std::uint8_t> longer(protocol::chat::kMaxDatagram + 1, 0x01);
     send(p, protocol::Channel::Reliable,
          enet_packet_create(longer.data(), longer.size(), ENET_PACKET_FLAG_RELIABLE));
-    ASSERT_TRUE(pumpUntil([&] { return p.closedWith.has_value(); }, 2)) << "sooner than the door's 5 s";
+    ASSERT_TRUE(pumpUntil([&] { return p.closedWith.has_value(); }, 2)) << "sooner than the door's 10 s";
     EXPECT_EQ(*p.closedWith, static_cast<std::uint32_t>(CloseCause::InvalidTicket));
     EXPECT_TRUE(pumpUntil([&] { return chat->snapshot().refused == 1; }, 1));
 }

@@ -11,6 +11,7 @@
 #include "integration/backend/http_client.h"
 #include "integration/backend/server_process.h"
 #include "integration/relay/local_relay.h"
+#include "server/relay/relay_workers.h"
 #include "services/net/network.h"
 #include "unit/facets/store_fixture.h"
 
@@ -101,4 +102,26 @@ TEST(RelayWorkers, TicketsSendARoomsPlayersToTheWorkerThatHoldsIt) {
     EXPECT_EQ(ticketFor(bo, Json{{"room", 5}}).status, 400);
     EXPECT_EQ(ticketFor(bo, Json{{"room", std::string(65, 'r')}}).status, 400);
     EXPECT_EQ(server->stop(), 0);
+}
+
+// Tickets name workers as clients are told them, and a ticket without a room fills one worker
+// before the next, so players searching for a random room meet.
+TEST(RelayWorkers, TicketsWithoutARoomFillOneWorkerBeforeTheNext) {
+    server::relay::MemoryDirectory directory;
+    server::relay::RelayWorkersSettings settings;
+    settings.workers = 2;
+    settings.directory = &directory;
+    settings.publicAddress = "relay.example:7000";
+    auto workers = server::relay::RelayWorkers::start(settings);
+    ASSERT_TRUE(workers) << workers.error();
+    std::string second = "relay.example:" + std::to_string((*workers)->worker(1).port());
+    EXPECT_EQ((*workers)->addressFor(""), "relay.example:7000");
+    for (std::size_t i = 0; i < server::relay::kFillConnections - 1; ++i) directory.playerArrived("p" + std::to_string(i), 0);
+    EXPECT_EQ((*workers)->addressFor(""), "relay.example:7000") << "not full yet";
+    directory.playerArrived("last", 0);
+    EXPECT_EQ((*workers)->addressFor(""), second);
+    EXPECT_EQ(directory.workerAddress(1), second) << "other processes are told the same";
+    for (std::size_t i = 0; i < server::relay::kFillConnections + 1; ++i) directory.playerArrived("q" + std::to_string(i), 1);
+    EXPECT_EQ((*workers)->addressFor(""), "relay.example:7000") << "all full: the least loaded";
+    (*workers)->stop();
 }

@@ -1,1 +1,1 @@
-set(deps dv_services dv_chat dv_relay dv_engine)
+set(deps dv_services dv_chat dv_relay dv_redis dv_engine)

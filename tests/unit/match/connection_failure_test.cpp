@@ -70,6 +70,45 @@ TEST(ConnectionFailure, TheDisconnectScreenTellsWhyAndLeadsBackToTheMenu) {
     }
 }
 
+// A connection the relay closes before admitting the player (on a lossy link a hello resent
+// past the relay's door time is refused like a bad ticket) is tried again with a fresh ticket,
+// a bounded number of times; then the disconnect screen says why.
+TEST(ConnectionFailure, AConnectionClosedBeforeAdmissionIsTriedAgainABoundedNumberOfTimes) {
+    struct Case {
+        const char* what;
+        int refusals;  // connections the relay refuses before the ticket is good again
+        bool races;
+    };
+    const Case cases[] = {
+        {"refused once", 1, true},
+        {"refused every time", ::NetworkInitiate::kConnectAttempts, false},
+    };
+    for (const auto& k : cases) {
+        MatchCluster cluster;
+        std::string good;
+        cluster.beforeStart = [&](MatchClient& c) {
+            good = c.net->settings().ticket;
+            c.net->settings().ticket = "not-a-ticket";
+        };
+        auto& c = cluster.add({.nickname = "Unlucky"});
+        auto failed = [&] { return c.linesWith("match: Connection attempt").size(); };
+        ASSERT_TRUE(cluster.runUntil([&] { return failed() >= 1 || c.saw("match: Connection lost"); }, 30)) << k.what;
+        if (k.refusals == 1) c.net->settings().ticket = good;
+        if (k.races) {
+            EXPECT_TRUE(cluster.untilInRoom(c, 60)) << k.what;
+            EXPECT_EQ(failed(), 1u) << k.what;
+            EXPECT_FALSE(c.saw("match: Connection lost")) << k.what;
+        } else {
+            ASSERT_TRUE(cluster.runUntil([&] { return c.saw("match: Connection lost: ticket refused"); }, 60))
+                << k.what;
+            EXPECT_EQ(failed(), static_cast<size_t>(k.refusals - 1)) << k.what;
+            EXPECT_FALSE(c.inRoom()) << k.what;
+            cluster.run(1.5);
+            EXPECT_TRUE(c.match().disconnectOverlay->isOpen()) << k.what;
+        }
+    }
+}
+
 // Mended fault: a connection still closing counted as one on its way, so the search never began
 // (a slow link, or a headless run far ahead of real time).
 TEST(ConnectionFailure, AConnectionStillClosingIsWaitedForAndTheSearchGoesOn) {

@@ -147,6 +147,12 @@ TEST(RemoteCalls, DispatchNeedsTheNameAndTheExactArgumentList) {
     auto& aBoss = sceneViewWith<BossLike>(a, 8, "Boss");
     auto& goneOnBo = sceneViewWith<BossLike>(b, 10, "GoneBoss");
     auto& goneOnAna = sceneViewWith<BossLike>(a, 10, "GoneBoss");
+    // On bo the boss has not entered yet: its object is inactive and its receivers not awake.
+    auto& waiting = b.world->createObject("WaitingBoss");
+    waiting.setActive(false);
+    waiting.addComponent<net::NetworkView>().viewId = 11;
+    waiting.addComponent<BossLike>();
+    auto& waitingOnAna = sceneViewWith<BossLike>(a, 11, "WaitingBoss");
     auto& only = a.world->createObject("OnlyOnAna");
     only.addComponent<net::NetworkView>().viewId = 9;
     cl.gather({&a, &b}, "r");
@@ -174,6 +180,9 @@ TEST(RemoteCalls, DispatchNeedsTheNameAndTheExactArgumentList) {
              b.world->destroy(goneOnBo.gameObject());
              goneOnAna.gameObject().getComponent<net::NetworkView>()->RPC("TakeDamage", RpcTarget::Others, true);
          },
+         "", ""},
+        {"object not in play here yet",
+         [&] { waitingOnAna.gameObject().getComponent<net::NetworkView>()->RPC("TakeDamage", RpcTarget::Others, true); },
          "", ""},
     };
     for (const auto& k : cases) {

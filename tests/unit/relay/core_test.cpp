@@ -107,9 +107,10 @@ TEST(RelayDoor, AcceptsTheTicketAndClosesSilentPeers) {
     EXPECT_EQ(welcome[0].userId, "ana");
 
     f.core.onPeerConnected(2);  // never says anything
-    f.core.onTick(4.0);
+    const double door = RelaySettings{}.authTimeoutSeconds;
+    f.core.onTick(door - 1);
     EXPECT_TRUE(f.link.closed.empty());
-    f.core.onTick(6.0);
+    f.core.onTick(door + 1);
     ASSERT_EQ(f.link.closed.size(), 1u);
     EXPECT_EQ(f.link.closed[0], std::make_pair(PeerId{2}, CloseCause::InvalidTicket));
     EXPECT_EQ(f.core.peerCount(), 1u);

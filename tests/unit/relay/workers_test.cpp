@@ -138,21 +138,3 @@ TEST_F(TwoWorkers, AShutDownWorkerLeavesNothingInTheDirectory) {
     EXPECT_FALSE(directory.findPlayer("ana").online);
     EXPECT_EQ(directory.connectionsOn(0), 0u);
 }
-
-TEST(MemoryDirectory, APlayerWithTwoConnectionsStaysOnlineUntilBothGo) {
-    MemoryDirectory d;
-    d.playerArrived("ana", 0);
-    d.playerArrived("ana", 1);
-    d.playerInRoom("ana", 1, "alpha");
-    EXPECT_EQ(d.findPlayer("ana").room, "alpha");
-    d.playerLeft("ana", 1);
-    EXPECT_TRUE(d.findPlayer("ana").online);
-    EXPECT_EQ(d.findPlayer("ana").room, "");
-    d.playerLeft("ana", 0);
-    d.playerLeft("ana", 0);  // a second leave is no underflow
-    EXPECT_FALSE(d.findPlayer("ana").online);
-    EXPECT_EQ(d.connectionsOn(0), 0u);
-    EXPECT_FALSE(d.claimRoom("beta", 1) && d.claimRoom("beta", 2));
-    d.releaseRoom("beta", 2);  // not its holder's: no effect
-    EXPECT_EQ(d.roomWorker("beta"), WorkerId{1});
-}

@@ -1,0 +1,2 @@
+set(deps dv_relay)
+set(DV_OWN_MAIN ON)

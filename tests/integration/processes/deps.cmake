@@ -1,0 +1,1 @@
+set(deps dv_server dv_services dv_relay dv_chat dv_engine)
