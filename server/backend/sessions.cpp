@@ -18,9 +18,9 @@ constexpr size_t kSweepBatch = 16;
 // lifetime (an hour of the default day): a busy client costs a write an hour, not one a request,
 // and a session may lapse up to that much before a full lifetime has passed since its last use.
 constexpr std::int64_t kTouchShare = 24;
-// Counting the rows reads the whole table, so it happens once in this share of the cap's
-// creations; the rows are then cut to leave room for that many more, which keeps one
-// process's table under the cap. Processes sharing a database can overrun it by that much each.
+// Counting the rows reads the whole table, so it happens once every 1/64 of the cap in new
+// sessions, and each count cuts the rows to leave room for that many more: one process's table
+// stays under the cap, and processes sharing a database may each overrun it by that much.
 constexpr size_t kCountShare = 64;
 }  // namespace
 
