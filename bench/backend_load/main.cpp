@@ -121,8 +121,10 @@ void clientLoop(const std::string& host, int port, int n, Clock::time_point star
                                                           {"playerInfo", {{"totalWins", 1}, {"totalFainted", 0}, {"totalSpecial", 2}}}}}}}};
                 break;
             case 1:
+                // The first ad reward of data/daily.json: paid once a date, refused (409) after
+                // that, each time through the whole claim check against the player's claims.
                 path = "/v1/call/RewardAddFacet/AddReward";
-                body = Json{{"args", {{"rewardType", "silverCoin"}, {"rewardCount", 3000}}}};
+                body = Json{{"args", {{"rewardType", "silverCoin"}, {"rewardCount", 100}}}};
                 break;
             default: {
                 const auto& item = kItems[(i / 3) % (sizeof kItems / sizeof kItems[0])];

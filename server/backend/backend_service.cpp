@@ -31,6 +31,12 @@ struct ErrorStatus {
     const char* code;
 };
 
+// A store failure: logged here, and the client told to try again.
+void sendStorageError(http::Response& res, std::string_view what, const store::StoreError& e) {
+    dv::log::error("backend", "{}: {}", what, e.message);
+    sendError(res, 503, "storage", "the store failed; try again");
+}
+
 ErrorStatus statusOf(contract::BackendError::Kind kind) {
     using K = contract::BackendError::Kind;
     switch (kind) {
@@ -53,7 +59,7 @@ BackendService::BackendService(store::Store& store, Keys keys, std::shared_ptr<c
       keys_(keys),
       clock_(clock),
       signin_(store, keys.signin, clock),
-      sessions_(clock),
+      sessions_(store, clock),
       runner_(store, clock, std::move(rules)),
       http_(limits) {
     addRoutes();
@@ -141,14 +147,18 @@ void BackendService::addRoutes() {
     });
 
     r.post("/v1/sessions", [this](const http::Request&, http::Response& res) {
+        auto token = sessions_.create();
+        if (!token) return sendStorageError(res, "session not stored", token.error());
         Json out = Json::object();
-        out["session"] = sessions_.create();
+        out["session"] = std::move(*token);
         sendJson(res, 201, out);
     });
 
     r.post(R"(/v1/call/([A-Za-z_]{1,64})/([A-Za-z_]{1,64}))", [this](const http::Request& req, http::Response& res) {
         std::string token = bearerToken(req);
-        auto session = sessions_.find(token);
+        auto found = sessions_.find(token);
+        if (!found) return sendStorageError(res, "session lookup", found.error());
+        const auto& session = *found;
         if (!session) return sendError(res, 401, "no-session", "send Authorization: Bearer <session from POST /v1/sessions>");
         auto body = http::parseJsonObject(req.body);
         if (!body) return sendError(res, 400, "bad-request", "the body must be a JSON object {\"args\": {...}}");
@@ -157,6 +167,9 @@ void BackendService::addRoutes() {
         call.operation = req.matches[2];
         call.args = body->contains("args") ? (*body)["args"] : Json::object();
         call.playerKey = session->playerKey;
+        call.keepLogin = [this, &token](store::Transaction& tx, const std::string& playerKey) {
+            return sessions_.logIn(tx, token, playerKey);
+        };
         if (body->contains("proof")) {
             if (!(*body)["proof"].is_string()) return sendError(res, 400, "bad-request", "proof must be text");
             std::string proof = (*body)["proof"].get<std::string>();
@@ -175,7 +188,6 @@ void BackendService::addRoutes() {
                                  ? "the store failed; try again"
                                  : e.message);
         }
-        if (outcome.loggedInKey) sessions_.logIn(token, *outcome.loggedInKey);
         Json out = Json::object();
         out["result"] = std::move(*outcome.result);
         sendJson(res, 200, out);
@@ -183,7 +195,9 @@ void BackendService::addRoutes() {
 
     r.post("/v1/tickets", [this](const http::Request& req, http::Response& res) {
         std::string token = bearerToken(req);
-        auto session = sessions_.find(token);
+        auto found = sessions_.find(token);
+        if (!found) return sendStorageError(res, "session lookup", found.error());
+        const auto& session = *found;
         if (!session) return sendError(res, 401, "no-session", "send Authorization: Bearer <session>");
         if (!session->playerKey) return sendError(res, 403, "not-logged-in", "log in with LoginFacet/Register first");
         // The room the player means to join, if any, picks the relay worker the ticket sends it to.

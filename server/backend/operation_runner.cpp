@@ -46,13 +46,17 @@ CallOutcome OperationRunner::call(const CallRequest& request) {
             out.result = std::move(result);
             return out;  // the transaction rolls back: a failed call changes nothing
         }
-        if (auto committed = (*tx)->commit(); !committed) {
-            if (committed.error().kind == store::StoreError::Kind::Conflict) {
+        // A login is kept in the same transaction, so it stands or falls with the call.
+        store::StoreResult<dv::Done> finished = dv::Done{};
+        if (platform.loggedInKey() && request.keepLogin) finished = request.keepLogin(**tx, *platform.loggedInKey());
+        if (finished) finished = (*tx)->commit();
+        if (!finished) {
+            if (finished.error().kind == store::StoreError::Kind::Conflict) {
                 tx->reset();
                 backoff(attempt);
                 continue;
             }
-            out.result = dv::unexpected(toBackendError(committed.error()));
+            out.result = dv::unexpected(toBackendError(finished.error()));
             return out;
         }
         out.result = std::move(result);

@@ -13,12 +13,16 @@
 
 namespace dv::server::backend {
 
+// Keeps a login the call made, inside the call's transaction (the session names the player).
+using LoginKeeper = std::function<store::StoreResult<dv::Done>(store::Transaction& tx, const std::string& playerKey)>;
+
 struct CallRequest {
     std::string set;
     std::string operation;
     contract::Json args;
     std::optional<std::string> playerKey;  // the session's logged-in profile
     ProofCheck proofCheck;                 // checks the call's sign-in proof, if it carried one
+    LoginKeeper keepLogin;                 // run before the commit when the call logged a player in
 };
 
 struct CallOutcome {

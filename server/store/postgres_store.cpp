@@ -6,6 +6,8 @@
 #include <map>
 
 #include "server/query/sql.h"
+#include "server/store/postgres_connection.h"
+#include "server/store/postgres_session_table.h"
 
 namespace dv::server::store {
 
@@ -19,85 +21,6 @@ std::int64_t unixNow() {
 
 void ignoreNotice(void*, const char*) {}
 
-// A result that clears itself.
-struct Result {
-    PGresult* r = nullptr;
-    ~Result() {
-        if (r) PQclear(r);
-    }
-    Result(PGresult* p) : r(p) {}
-    Result(const Result&) = delete;
-    Result(Result&& o) noexcept : r(o.r) { o.r = nullptr; }
-};
-
-std::string textParam(const query::SqlValue& v) {
-    return std::visit(
-        [](const auto& x) -> std::string {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::nullptr_t>) return {};
-            else if constexpr (std::is_same_v<T, std::int64_t>) return std::to_string(x);
-            else if constexpr (std::is_same_v<T, double>) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.17g", x);
-                return buf;
-            } else return x;
-        },
-        v.value);
-}
-}  // namespace
-
-class PgConnection {
-public:
-    explicit PgConnection(PGconn* c) : conn_(c) {}
-    ~PgConnection() { PQfinish(conn_); }
-    PGconn* raw() const { return conn_; }
-    bool broken() const { return PQstatus(conn_) != CONNECTION_OK; }
-
-    // Runs one statement (prepared once per connection) with text parameters.
-    StoreResult<Result> exec(const std::string& sql, const std::vector<query::SqlValue>& params) {
-        auto it = prepared_.find(sql);
-        if (it == prepared_.end()) {
-            std::string name = "dv" + std::to_string(prepared_.size() + 1);
-            Result prep(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr));
-            if (auto e = check(prep.r, "prepare"); !e) return dv::unexpected(e.error());
-            it = prepared_.emplace(sql, name).first;
-        }
-        std::vector<std::string> texts;
-        std::vector<const char*> values;
-        texts.reserve(params.size());
-        for (const auto& p : params) texts.push_back(textParam(p));
-        for (size_t i = 0; i < params.size(); ++i)
-            values.push_back(std::holds_alternative<std::nullptr_t>(params[i].value) ? nullptr : texts[i].c_str());
-        Result r(PQexecPrepared(conn_, it->second.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
-                                nullptr, 0));
-        if (auto e = check(r.r, "statement"); !e) return dv::unexpected(e.error());
-        return r;
-    }
-
-    StoreResult<dv::Done> simple(const std::string& sql) {
-        Result r(PQexec(conn_, sql.c_str()));
-        if (auto e = check(r.r, "statement"); !e) return dv::unexpected(e.error());
-        return dv::Done{};
-    }
-
-private:
-    StoreResult<dv::Done> check(PGresult* r, std::string_view what) {
-        ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-        if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) return dv::Done{};
-        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        std::string code = state ? state : "";
-        std::string message = std::string(what) + ": " + (r ? PQresultErrorMessage(r) : PQerrorMessage(conn_));
-        while (!message.empty() && message.back() == '\n') message.pop_back();
-        if (code == "23505" || code == "40001" || code == "40P01") return storeFail(Kind::Conflict, message);
-        if (code == "26000") prepared_.clear();  // the server forgot our statements
-        return storeFail(Kind::Unavailable, message);
-    }
-
-    PGconn* conn_;
-    std::map<std::string, std::string> prepared_;
-};
-
-namespace {
 class PgTransaction : public Transaction {
 public:
     PgTransaction(PostgresStore& store, std::unique_ptr<PgConnection> conn, bool writable)
@@ -170,6 +93,12 @@ public:
         return contract::EntityMeta{expected.key, expected.revision + 1};
     }
 
+    StoreResult<dv::Done> logSessionIn(std::string_view tokenHash, std::string_view playerKey,
+                                       std::int64_t now) override {
+        if (!writable_) return storeFail(Kind::BadQuery, "a login in a read transaction");
+        return PostgresSessionTable::logIn(*conn_, tokenHash, playerKey, now);
+    }
+
     StoreResult<dv::Done> commit() override {
         auto r = conn_->simple("COMMIT");
         finished_ = true;  // a failed COMMIT has ended the transaction too
@@ -203,6 +132,7 @@ StoreResult<std::unique_ptr<PostgresStore>> PostgresStore::open(const std::strin
     if (!isValidSchemaName(schema)) return storeFail(Kind::BadQuery, "the schema name must match [a-z_][a-z0-9_]*");
     std::unique_ptr<PostgresStore> store(new PostgresStore(url, schema));
     if (auto s = store->createSchema(); !s) return dv::unexpected(s.error());
+    store->sessions_ = std::make_unique<PostgresSessionTable>(*store);
     return store;
 }
 
@@ -306,6 +236,7 @@ StoreResult<dv::Done> PostgresStore::createSchema() {
     ddl.push_back("CREATE TABLE IF NOT EXISTS " + s +
                   ".signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL, credential_hash TEXT NOT NULL,"
                   " created_at BIGINT NOT NULL)");
+    for (const auto& statement : PostgresSessionTable::schema(s)) ddl.push_back(statement);
     ddl.push_back("COMMIT");
     for (const auto& statement : ddl)
         if (auto r = c.simple(statement); !r) {
@@ -326,27 +257,29 @@ StoreResult<dv::Done> PostgresStore::dropSchema() {
     return r;
 }
 
-StoreResult<dv::Done> PostgresStore::insertAccount(const SigninAccount& a) {
+StoreResult<PgResult> PostgresStore::run(const std::string& sql, const std::vector<query::SqlValue>& params) {
     auto conn = acquire();
     if (!conn) return dv::unexpected(conn.error());
-    auto r = (*conn)->exec("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES ($1, $2, $3, $4)",
-                           {query::SqlValue{a.id}, query::SqlValue{a.name}, query::SqlValue{a.credentialHash},
-                            query::SqlValue{a.createdAt}});
+    auto r = (*conn)->exec(sql, params);
     release(std::move(*conn));
+    return r;
+}
+
+StoreResult<dv::Done> PostgresStore::insertAccount(const SigninAccount& a) {
+    auto r = run("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES ($1, $2, $3, $4)",
+                 {{a.id}, {a.name}, {a.credentialHash}, {a.createdAt}});
     if (!r) return dv::unexpected(r.error());
     return dv::Done{};
 }
 
 StoreResult<std::optional<SigninAccount>> PostgresStore::findAccount(std::string_view id) {
-    auto conn = acquire();
-    if (!conn) return dv::unexpected(conn.error());
-    auto r = (*conn)->exec("SELECT name, credential_hash, created_at FROM signin_accounts WHERE id = $1",
-                           {query::SqlValue{std::string(id)}});
-    release(std::move(*conn));
+    auto r = run("SELECT name, credential_hash, created_at FROM signin_accounts WHERE id = $1", {{std::string(id)}});
     if (!r) return dv::unexpected(r.error());
     if (PQntuples(r->r) == 0) return std::optional<SigninAccount>{};
     return std::optional<SigninAccount>(SigninAccount{std::string(id), PQgetvalue(r->r, 0, 0), PQgetvalue(r->r, 0, 1),
                                                       std::stoll(PQgetvalue(r->r, 0, 2))});
 }
+
+SessionTable& PostgresStore::sessions() { return *sessions_; }
 
 }  // namespace dv::server::store

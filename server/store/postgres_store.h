@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "server/query/sql.h"
 #include "server/store/store.h"
 
 namespace dv::server::store {
 
 class PgConnection;
+class PostgresSessionTable;
+struct PgResult;
 
 class PostgresStore : public Store {
 public:
@@ -26,6 +29,7 @@ public:
     StoreResult<std::unique_ptr<Transaction>> begin(TxMode mode) override;
     StoreResult<dv::Done> insertAccount(const SigninAccount& account) override;
     StoreResult<std::optional<SigninAccount>> findAccount(std::string_view id) override;
+    SessionTable& sessions() override;
 
     // "HOST:PORT/DB schema NAME" — never the password.
     std::string describe() const { return description_; }
@@ -34,6 +38,8 @@ public:
 
     StoreResult<std::unique_ptr<PgConnection>> acquire();
     void release(std::unique_ptr<PgConnection> connection);
+    // One statement on a pooled connection, outside a transaction.
+    StoreResult<PgResult> run(const std::string& sql, const std::vector<query::SqlValue>& params);
 
 private:
     PostgresStore(std::string url, std::string schema);
@@ -47,6 +53,7 @@ private:
     std::condition_variable available_;
     std::vector<std::unique_ptr<PgConnection>> idle_;
     size_t open_ = 0;
+    std::unique_ptr<PostgresSessionTable> sessions_;
 };
 
 bool isValidSchemaName(std::string_view name);

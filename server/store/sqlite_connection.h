@@ -5,7 +5,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "server/query/sql.h"
 #include "server/store/store.h"
 
 namespace dv::server::store {
@@ -50,5 +52,21 @@ private:
 // The store's error for a failed SQLite call: a taken unique key is a Conflict, the rest
 // Unavailable.
 StoreError errorOf(sqlite3* db, int rc, std::string_view what);
+
+// Binds ?1, ?2, ... of a statement to `params`, in order.
+void bindAll(sqlite3_stmt* stmt, const std::vector<query::SqlValue>& params);
+std::string columnText(sqlite3_stmt* stmt, int col);
+
+// Leaves a cached statement reset when a function returns, so it holds no read snapshot.
+struct ResetOnExit {
+    sqlite3_stmt* stmt;
+    ~ResetOnExit() {
+        if (stmt) sqlite3_reset(stmt);
+    }
+};
+
+// Runs one statement that returns no rows, with its parameters; the number of rows it changed.
+StoreResult<int> runStatement(SqliteConnection& connection, const std::string& sql,
+                              const std::vector<query::SqlValue>& params);
 
 }  // namespace dv::server::store

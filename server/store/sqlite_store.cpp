@@ -7,6 +7,7 @@
 
 #include "server/query/sql.h"
 #include "server/store/sqlite_connection.h"
+#include "server/store/sqlite_session_table.h"
 #include "server/store/sqlite_write_group.h"
 
 namespace dv::server::store {
@@ -31,17 +32,17 @@ StoreError errorOf(sqlite3* db, int rc, std::string_view what) {
     return {Kind::Unavailable, std::string(what) + ": " + sqlite3_errmsg(db)};
 }
 
-namespace {
-void bindValue(sqlite3_stmt* stmt, int index, const query::SqlValue& v) {
-    std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::nullptr_t>) sqlite3_bind_null(stmt, index);
-            else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(stmt, index, x);
-            else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(stmt, index, x);
-            else sqlite3_bind_text(stmt, index, x.data(), static_cast<int>(x.size()), SQLITE_TRANSIENT);
-        },
-        v.value);
+void bindAll(sqlite3_stmt* stmt, const std::vector<query::SqlValue>& params) {
+    for (size_t i = 0; i < params.size(); ++i)
+        std::visit(
+            [&, index = static_cast<int>(i + 1)](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::nullptr_t>) sqlite3_bind_null(stmt, index);
+                else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(stmt, index, x);
+                else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(stmt, index, x);
+                else sqlite3_bind_text(stmt, index, x.data(), static_cast<int>(x.size()), SQLITE_TRANSIENT);
+            },
+            params[i].value);
 }
 
 std::string columnText(sqlite3_stmt* stmt, int col) {
@@ -49,14 +50,18 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
     return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
 }
 
-// Leaves a cached statement reset when a function returns, so it holds no read snapshot.
-struct ResetOnExit {
-    sqlite3_stmt* stmt;
-    ~ResetOnExit() {
-        if (stmt) sqlite3_reset(stmt);
-    }
-};
+StoreResult<int> runStatement(SqliteConnection& connection, const std::string& sql,
+                              const std::vector<query::SqlValue>& params) {
+    sqlite3_stmt* stmt = connection.prepare(sql);
+    if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(connection.db()));
+    ResetOnExit reset{stmt};
+    bindAll(stmt, params);
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) return dv::unexpected(errorOf(connection.db(), rc, "statement"));
+    return sqlite3_changes(connection.db());
+}
 
+namespace {
 std::optional<Json> parseDoc(const std::string& text) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) return std::nullopt;
@@ -100,7 +105,7 @@ public:
         sqlite3_stmt* stmt = conn_->prepare(sql->text);
         if (!stmt) return storeFail(Kind::Unavailable, std::string("query: ") + sqlite3_errmsg(conn_->db()));
         ResetOnExit reset{stmt};
-        for (size_t i = 0; i < sql->params.size(); ++i) bindValue(stmt, static_cast<int>(i + 1), sql->params[i]);
+        bindAll(stmt, sql->params);
         std::vector<Json> rows;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -176,6 +181,13 @@ public:
         return contract::EntityMeta{expected.key, expected.revision + 1};
     }
 
+    StoreResult<dv::Done> logSessionIn(std::string_view tokenHash, std::string_view playerKey,
+                                       std::int64_t now) override {
+        if (finished_) return storeFail(Kind::BadQuery, "the transaction has ended");  // its connection may be another's
+        if (!group_) return storeFail(Kind::BadQuery, "a login in a read transaction");
+        return SqliteSessionTable::logIn(*conn_, tokenHash, playerKey, now);
+    }
+
     StoreResult<dv::Done> commit() override {
         if (group_) {
             finished_ = true;  // kept or failed, the write has left the group
@@ -209,6 +221,7 @@ StoreResult<std::unique_ptr<SqliteStore>> SqliteStore::open(const std::filesyste
         return storeFail(Kind::Unavailable, std::string("cannot use write-ahead logging: ") + sqlite3_errmsg(conn->db()));
     store->writes_ = std::make_unique<SqliteWriteGroup>(std::move(conn));
     if (auto schema = store->createSchema(); !schema) return dv::unexpected(schema.error());
+    store->sessions_ = std::make_unique<SqliteSessionTable>(*store);
     return store;
 }
 
@@ -291,52 +304,57 @@ StoreResult<dv::Done> SqliteStore::createSchema() {
                   query::filterExpression(SqlDialect::Sqlite, {"player"}, "doc") + ")");
     ddl.push_back("CREATE TABLE IF NOT EXISTS signin_accounts (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
                   " credential_hash TEXT NOT NULL, created_at INTEGER NOT NULL)");
+    for (const auto& statement : SqliteSessionTable::schema()) ddl.push_back(statement);
     for (const auto& statement : ddl)
         if (int rc = conn.exec(statement.c_str()); rc != SQLITE_OK) return dv::unexpected(errorOf(conn.db(), rc, "schema"));
     return (*tx)->commit();
 }
 
-StoreResult<dv::Done> SqliteStore::insertAccount(const SigninAccount& a) {
+StoreResult<dv::Done> SqliteStore::write(const std::function<StoreResult<dv::Done>(SqliteConnection&)>& change) {
     auto tx = begin(TxMode::Write);
     if (!tx) return dv::unexpected(tx.error());
-    auto& conn = static_cast<SqliteTransaction&>(**tx).connection();
-    // The statement is reset before commit(): once the write has left the group, the writer
-    // connection is another write's.
-    {
-        sqlite3_stmt* stmt =
-            conn.prepare("INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES (?1, ?2, ?3, ?4)");
-        if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn.db()));
-        ResetOnExit reset{stmt};
-        sqlite3_bind_text(stmt, 1, a.id.data(), static_cast<int>(a.id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, a.name.data(), static_cast<int>(a.name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 3, a.credentialHash.data(), static_cast<int>(a.credentialHash.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(stmt, 4, a.createdAt);
-        int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE) return dv::unexpected(errorOf(conn.db(), rc, "account"));
-    }
+    // `change` resets its statements before commit(): once the write has left the group, the
+    // writer connection is another write's.
+    if (auto changed = change(static_cast<SqliteTransaction&>(**tx).connection()); !changed) return changed;
     return (*tx)->commit();
 }
 
-StoreResult<std::optional<SigninAccount>> SqliteStore::findAccount(std::string_view id) {
+StoreResult<dv::Done> SqliteStore::read(const std::function<StoreResult<dv::Done>(SqliteConnection&)>& look) {
     auto conn = acquire();
     if (!conn) return storeFail(Kind::Unavailable, "cannot open the database file");
-    sqlite3_stmt* stmt = conn->prepare("SELECT name, credential_hash, created_at FROM signin_accounts WHERE id = ?1");
-    if (!stmt) {
-        release(std::move(conn));
-        return storeFail(Kind::Unavailable, "account lookup");
-    }
-    sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(stmt);
-    StoreResult<std::optional<SigninAccount>> out = std::optional<SigninAccount>{};
-    if (rc == SQLITE_ROW)
-        out = std::optional<SigninAccount>(
-            SigninAccount{std::string(id), columnText(stmt, 0), columnText(stmt, 1), sqlite3_column_int64(stmt, 2)});
-    else if (rc != SQLITE_DONE)
-        out = dv::unexpected(errorOf(conn->db(), rc, "account lookup"));
-    sqlite3_reset(stmt);
+    auto looked = look(*conn);
     release(std::move(conn));
-    return out;
+    return looked;
 }
+
+StoreResult<dv::Done> SqliteStore::insertAccount(const SigninAccount& a) {
+    return write([&](SqliteConnection& conn) -> StoreResult<dv::Done> {
+        auto inserted = runStatement(conn, "INSERT INTO signin_accounts (id, name, credential_hash, created_at) VALUES (?1, ?2, ?3, ?4)",
+                                     {{a.id}, {a.name}, {a.credentialHash}, {a.createdAt}});
+        if (!inserted) return dv::unexpected(inserted.error());
+        return dv::Done{};
+    });
+}
+
+StoreResult<std::optional<SigninAccount>> SqliteStore::findAccount(std::string_view id) {
+    std::optional<SigninAccount> found;
+    auto looked = read([&](SqliteConnection& conn) -> StoreResult<dv::Done> {
+        sqlite3_stmt* stmt = conn.prepare("SELECT name, credential_hash, created_at FROM signin_accounts WHERE id = ?1");
+        if (!stmt) return storeFail(Kind::Unavailable, "account lookup");
+        ResetOnExit reset{stmt};
+        sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            found = SigninAccount{std::string(id), columnText(stmt, 0), columnText(stmt, 1), sqlite3_column_int64(stmt, 2)};
+        else if (rc != SQLITE_DONE)
+            return dv::unexpected(errorOf(conn.db(), rc, "account lookup"));
+        return dv::Done{};
+    });
+    if (!looked) return dv::unexpected(looked.error());
+    return found;
+}
+
+SessionTable& SqliteStore::sessions() { return *sessions_; }
 
 std::vector<std::string> SqliteStore::explain(const std::string& sql) {
     std::vector<std::string> out;

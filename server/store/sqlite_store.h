@@ -4,6 +4,7 @@
 // connection and share transactions and syncs (sqlite_write_group.h); across processes SQLite's
 // own lock serialises them. Reads run beside them on pooled connections.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,6 +16,7 @@ struct sqlite3;
 namespace dv::server::store {
 
 class SqliteConnection;
+class SqliteSessionTable;
 class SqliteWriteGroup;
 
 class SqliteStore : public Store {
@@ -27,6 +29,12 @@ public:
     StoreResult<std::unique_ptr<Transaction>> begin(TxMode mode) override;
     StoreResult<dv::Done> insertAccount(const SigninAccount& account) override;
     StoreResult<std::optional<SigninAccount>> findAccount(std::string_view id) override;
+    SessionTable& sessions() override;
+
+    // One write of the write group on the writer connection, kept when `change` succeeds.
+    StoreResult<dv::Done> write(const std::function<StoreResult<dv::Done>(SqliteConnection&)>& change);
+    // `look` on a pooled connection outside a transaction: each statement reads on its own.
+    StoreResult<dv::Done> read(const std::function<StoreResult<dv::Done>(SqliteConnection&)>& look);
 
     // The query plan SQLite would use for a statement (tests check index use).
     std::vector<std::string> explain(const std::string& sql);
@@ -42,6 +50,7 @@ private:
     std::mutex poolMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idle_;
     std::unique_ptr<SqliteWriteGroup> writes_;
+    std::unique_ptr<SqliteSessionTable> sessions_;
 };
 
 }  // namespace dv::server::store

@@ -1,7 +1,8 @@
 #pragma once
 // The document store behind the backend: collections of JSON documents with a key and a
-// revision, queried through the query layer, changed inside transactions. Two engines implement
-// it, SQLite (sqlite_store) and PostgreSQL (postgres_store).
+// revision, queried through the query layer, changed inside transactions; beside them the
+// sign-in provider's accounts and the backend's client sessions (session_table.h). Two engines
+// implement it, SQLite (sqlite_store) and PostgreSQL (postgres_store).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -58,6 +59,10 @@ public:
     virtual StoreResult<contract::EntityMeta> replace(std::string_view collection,
                                                       const contract::EntityMeta& expected,
                                                       const Json& body) = 0;
+    // Names the player on a client session (session_table.h) and marks it used at `now`, so a
+    // login is kept or lost with the call that made it. Nothing for an unknown hash.
+    virtual StoreResult<dv::Done> logSessionIn(std::string_view tokenHash, std::string_view playerKey,
+                                               std::int64_t now) = 0;
     virtual StoreResult<dv::Done> commit() = 0;
 };
 
@@ -69,6 +74,8 @@ struct SigninAccount {
     std::int64_t createdAt = 0;
 };
 
+class SessionTable;
+
 class Store {
 public:
     virtual ~Store() = default;
@@ -76,6 +83,7 @@ public:
     virtual StoreResult<std::unique_ptr<Transaction>> begin(TxMode mode) = 0;
     virtual StoreResult<dv::Done> insertAccount(const SigninAccount& account) = 0;
     virtual StoreResult<std::optional<SigninAccount>> findAccount(std::string_view id) = 0;
+    virtual SessionTable& sessions() = 0;
 };
 
 // Parses the query text and runs it in `tx`: the path every query of the operations takes.

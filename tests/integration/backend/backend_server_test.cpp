@@ -214,7 +214,9 @@ TEST_P(BackendServerTest, OperatorEditsWhileRunningAndARestartKeepsProfiles) {
     EXPECT_EQ(back.body["result"]["loginResponse"], 3);
     EXPECT_EQ(back.body["result"]["playerInfo"]["premiumMoney"], 5);
     EXPECT_EQ(back.body["result"]["playerInfo"]["obtainedPlayerCards"]["comet"], 1);
-    EXPECT_EQ(http().call(s, "WhoLoggedInFacet", "WhoIsLoggedIn", Json::object()).status, 401) << "sessions end with the process";
+    Reply who = http().call(s, "WhoLoggedInFacet", "WhoIsLoggedIn", Json::object());
+    EXPECT_EQ(who.status, 200) << "sessions live in the store, not the process";
+    EXPECT_EQ(who.body["result"]["id"], a.id);
 }
 
 TEST_P(BackendServerTest, TwoConcurrentBuysTheBalanceCoversOnceGiveOneOk) {

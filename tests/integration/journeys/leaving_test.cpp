@@ -1,7 +1,10 @@
 // Journey 5: leaving and losing. A player who leaves from the pause menu: the others race on and
 // its runner vanishes from their screens at once. A client process killed mid-race: the others
-// finish and the relay frees the room. The server restarting between two races: the client finds itself
-// forgotten, goes through the login again and races on, and no progress is lost.
+// finish and the relay frees the room. The server restarting between two races: the client races
+// on, signed in still; had its session been lost meanwhile, it goes through the login again. No
+// progress is lost.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <set>
 
@@ -67,7 +70,16 @@ TEST_F(Journey, AClientKilledMidRaceLeavesTheOthersToFinishAndTheRoomIsFreed) {
         << "the relay frees room " << room;
 }
 
-TEST_F(Journey, AServerRestartBetweenRacesIsRecoveredThroughTheLoginAndLosesNothing) {
+// The server stops after the client's first race and starts again on the same data and
+// addresses; `sessionsLost` also empties the sessions table meanwhile, as if the client's
+// session had lapsed. The client races on either way and no progress is lost; only a lost
+// session sends it through the login again.
+class RestartJourney : public Journey {
+protected:
+    void restartBetweenRaces(bool sessionsLost);
+};
+
+void RestartJourney::restartBetweenRaces(bool sessionsLost) {
     ASSERT_TRUE(startServer());
     auto& player = startClient(0, 51, {"--until", "races-done", "--races", "3", "--bot-countdown", "3"});
     ASSERT_TRUE(waitUntil([&] { return !raceSummaries(player).empty(); }, 120s));
@@ -79,14 +91,24 @@ TEST_F(Journey, AServerRestartBetweenRacesIsRecoveredThroughTheLoginAndLosesNoth
     ASSERT_EQ(std::sscanf(endpoints[0].c_str(), "%63s relay %63s chat %63s", http, relay, chat), 3);
     serverLogs.push_back(server->stderrText());
     server->stop();
+    if (sessionsLost) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "data" / "dashvale.db").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DELETE FROM client_sessions", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(startServer({"--http", http, "--relay", relay, "--chat", chat}));
     ASSERT_EQ(server->address(), http);
 
     ASSERT_EQ(player.wait(300s), 0);
-    EXPECT_TRUE(loggedAfter(player, "results: race over",
-                            "login: The backend no longer knows the player: logging in again"));
-    EXPECT_TRUE(loggedAfter(player, "logging in again", "login: Logged in as a known player"));
+    if (sessionsLost) {
+        EXPECT_TRUE(loggedAfter(player, "results: race over",
+                                "login: The backend no longer knows the player: logging in again"));
+        EXPECT_TRUE(loggedAfter(player, "logging in again", "login: Logged in as a known player"));
+    } else {
+        EXPECT_FALSE(player.logged("The backend no longer knows the player")) << "its session outlived the restart";
+    }
     auto races = raceSummaries(player);
     EXPECT_GE(races.size(), 2u) << "it raced again after the restart";
     auto expected = progressFromLog(player);
@@ -97,6 +119,10 @@ TEST_F(Journey, AServerRestartBetweenRacesIsRecoveredThroughTheLoginAndLosesNoth
     EXPECT_EQ(profile->inGameMoney, expected.coins);
     EXPECT_EQ(counter(*profile, "total_wins"), expected.wins);
 }
+
+TEST_F(RestartJourney, AServerRestartBetweenRacesKeepsThePlayerSignedInAndLosesNothing) { restartBetweenRaces(false); }
+
+TEST_F(RestartJourney, ASessionLostInARestartIsRecoveredThroughTheLoginAndLosesNothing) { restartBetweenRaces(true); }
 
 }  // namespace
 }  // namespace dv::testing

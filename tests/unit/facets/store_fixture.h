@@ -95,6 +95,9 @@ public:
     }
     server::store::Store& store() { return *store_; }
     server::store::SqliteStore* sqlite() { return sqlite_; }
+    server::store::PostgresStore* postgres() { return postgres_; }
+    // The SQLite database file (empty for PostgreSQL).
+    std::filesystem::path sqliteFile() const { return dir_ ? dir_->path() / "dashvale.db" : std::filesystem::path(); }
 
 private:
     TestStore() = default;

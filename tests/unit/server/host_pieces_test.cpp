@@ -1,4 +1,4 @@
-// The smaller parts of the host: sessions, the time line, settings, the data-dir lock, key files
+// The smaller parts of the host: the time line, settings, the data-dir lock, key files
 // and request bodies.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "server/app.h"
-#include "server/backend/sessions.h"
 #include "server/backend/time_line.h"
 #include "server/data_dir_lock.h"
 #include "server/http/json_body.h"
@@ -18,35 +17,6 @@
 
 namespace dv::server {
 namespace {
-
-TEST(Sessions, TokensNameTheirLoginAndExpireWhenIdle) {
-    std::int64_t now = 1000;
-    backend::SessionRegistry sessions([&] { return now; }, 60, 3);
-    std::string a = sessions.create();
-    std::string b = sessions.create();
-    EXPECT_NE(a, b);
-    EXPECT_GE(a.size(), 40u);
-    sessions.logIn(a, "key-a");
-    EXPECT_EQ(sessions.find(a)->playerKey, "key-a");
-    EXPECT_FALSE(sessions.find(b)->playerKey);
-    EXPECT_FALSE(sessions.find("made-up"));
-    now += 61;
-    EXPECT_FALSE(sessions.find(a)) << "idle too long";
-}
-
-TEST(Sessions, AFullTableDropsTheLeastRecentlyUsed) {
-    std::int64_t now = 1000;
-    backend::SessionRegistry sessions([&] { return now; }, 3600, 2);
-    std::string oldest = sessions.create();
-    now += 1;
-    std::string busy = sessions.create();
-    now += 1;
-    std::string third = sessions.create();
-    EXPECT_EQ(sessions.size(), 2u);
-    EXPECT_FALSE(sessions.find(oldest));
-    EXPECT_TRUE(sessions.find(busy));
-    EXPECT_TRUE(sessions.find(third));
-}
 
 TEST(TimeLine, DayMonthYearAndTimeAreZeroPadded) {
     EXPECT_EQ(backend::formatTimeLine(0), "01-01-1970/00:00:00");
