@@ -167,7 +167,7 @@ struct Player {
 std::string registerPlayer(backend::OperationRunner& runner, const std::string& name) {
     backend::CallRequest call{"LoginFacet", "Register",
                               Json{{"id", "bench-" + name}, {"nickname", name}, {"gameVer", dv::kVersion}}, std::nullopt,
-                              [](std::string_view) { return true; }};
+                              [](std::string_view) { return true; }, {}};
     auto outcome = runner.call(call);
     return outcome.result && outcome.loggedInKey ? *outcome.loggedInKey : std::string();
 }
@@ -175,7 +175,7 @@ std::string registerPlayer(backend::OperationRunner& runner, const std::string& 
 bool savePlayer(backend::OperationRunner& runner, Player& p, long i) {
     Json data{{"rank", 2}, {"experience", i % 1000}, {"seasonRank", 3}, {"inGameMn", p.coins},
               {"playerInfo", {{"totalWins", 1}, {"totalFainted", 0}, {"totalSpecial", 2}}}};
-    auto outcome = runner.call({"SavePlayerFacet", "SavePlayer", Json{{"playerSaveData", data}}, p.key, {}});
+    auto outcome = runner.call({"SavePlayerFacet", "SavePlayer", Json{{"playerSaveData", data}}, p.key, {}, {}});
     if (!outcome.result) return false;
     const Json& r = *outcome.result;
     if (r.contains("inGameMoney") && r["inGameMoney"].is_number_integer()) p.coins = r["inGameMoney"];

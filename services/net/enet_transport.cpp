@@ -1,6 +1,7 @@
 #include "services/net/enet_transport.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <mutex>
 #include <string>
@@ -51,6 +52,7 @@ class EnetClientTransport final : public protocol::ClientTransport {
 
     void send(Channel channel, std::span<const std::uint8_t> bytes) override {
         if (!peer_ || peer_->state != ENET_PEER_STATE_CONNECTED) return;
+        lastSent_ = enet_time_get();
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
                                                 channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
         if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) < 0) enet_packet_destroy(packet);
@@ -92,8 +94,18 @@ class EnetClientTransport final : public protocol::ClientTransport {
 
     double roundTripSeconds() const override { return peer_ ? peer_->roundTripTime / 1000.0 : 0; }
 
+    // The relay drops a racing member it has not heard from for a moment. A player with nothing
+    // to send (its runner over the line) may also have nothing to answer, and ENet sends its own
+    // ping only after a quiet spell of receiving and holds it back while a reliable datagram
+    // waits for a resend, at doubling intervals on a lossy link: a quiet sender pings itself.
     void flush() override {
-        if (host_ && !done_) enet_host_flush(host_);
+        if (!host_ || done_) return;
+        if (peer_ && peer_->state == ENET_PEER_STATE_CONNECTED &&
+            ENET_TIME_DIFFERENCE(enet_time_get(), lastSent_) >= kKeepAliveMs) {
+            enet_peer_ping(peer_);
+            lastSent_ = enet_time_get();
+        }
+        enet_host_flush(host_);
     }
 
   private:
@@ -101,6 +113,8 @@ class EnetClientTransport final : public protocol::ClientTransport {
     ENetPeer* peer_ = nullptr;
     bool closing_ = false;
     bool done_ = false;
+    enet_uint32 lastSent_ = 0;
+    static constexpr enet_uint32 kKeepAliveMs = 250;
 };
 
 }  // namespace

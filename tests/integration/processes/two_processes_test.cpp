@@ -96,8 +96,10 @@ class TwoProcesses : public ::testing::Test {
     void TearDown() override {
         for (auto& p : players_) p->chat.reset();
         players_.clear();
-        for (auto& p : p_)
-            if (p.server) EXPECT_EQ(p.server->stop(), 0) << p.server->stderrText();
+        for (auto& p : p_) {
+            if (!p.server) continue;
+            EXPECT_EQ(p.server->stop(), 0) << p.server->stderrText();
+        }
     }
 
     // Registered through `home`'s backend, logged in through the other's too.

@@ -198,7 +198,9 @@ TEST_P(SessionsTest, ALoginIsKeptOrLostWithTheCallsTransaction) {
         auto tx = db_->store().begin(server::store::TxMode::Write);
         ASSERT_TRUE(tx.ok());
         ASSERT_TRUE(sessions.logIn(**tx, *token, "player-key").ok());
-        if (commit) ASSERT_TRUE((*tx)->commit().ok());
+        if (commit) {
+            ASSERT_TRUE((*tx)->commit().ok());
+        }
         tx->reset();
         auto found = sessions.find(*token);
         ASSERT_TRUE(found.ok() && found->has_value());
