@@ -25,30 +25,16 @@
 #include "services/chat/chat_client.h"
 #include "services/net/enet_transport.h"
 #include "services/net/network.h"
+#include "integration/relay/heard.h"
+#include "unit/chat/inbox.h"
 
 using namespace dv;
 namespace net = dv::services::net;
 using dv::testing::Json;
+using dv::testing::Heard;
+using dv::testing::Inbox;
 
 namespace {
-
-class Heard : public engine::Component, public net::NetworkCallbacks {
-  public:
-    std::vector<net::ReturnCode> joinFailures;
-    std::vector<net::FriendInfo> friends;
-    void onCreate() override { world().system<net::Network>().addCallbackTarget(*this); }
-    void onJoinRoomFailed(net::ReturnCode code, const std::string&) override { joinFailures.push_back(code); }
-    void onFriendListUpdate(const std::vector<net::FriendInfo>& list) override { friends = list; }
-};
-
-struct Inbox : services::chat::ChatListener {
-    std::vector<std::string> messages;
-    void onConnected() override {}
-    void onDisconnected(services::net::DisconnectCause) override {}
-    void onPrivateMessage(const std::string& sender, const std::string& text, const std::string& channel) override {
-        messages.push_back(sender + "|" + text + "|" + channel);
-    }
-};
 
 // One dashvale-server of the pair and a plain HTTP client of its backend.
 struct Process {

@@ -14,21 +14,14 @@
 #include "server/relay/relay_workers.h"
 #include "services/net/network.h"
 #include "unit/facets/store_fixture.h"
+#include "integration/relay/heard.h"
 
 using namespace dv;
 namespace net = dv::services::net;
 using dv::testing::Json;
+using dv::testing::Heard;
 
 namespace {
-
-class Heard : public engine::Component, public net::NetworkCallbacks {
-  public:
-    std::vector<net::ReturnCode> joinFailures;
-    std::vector<net::FriendInfo> friends;
-    void onCreate() override { world().system<net::Network>().addCallbackTarget(*this); }
-    void onJoinRoomFailed(net::ReturnCode code, const std::string&) override { joinFailures.push_back(code); }
-    void onFriendListUpdate(const std::vector<net::FriendInfo>& list) override { friends = list; }
-};
 
 struct Player {
     std::string name, session;

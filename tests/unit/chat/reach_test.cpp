@@ -17,8 +17,10 @@
 #include "server/chat/in_process.h"
 #include "server/chat/redis_chat_reach.h"
 #include "services/chat/chat_client.h"
+#include "unit/chat/inbox.h"
 
 using namespace dv;
+using dv::testing::Inbox;
 using server::chat::ChatReach;
 using server::chat::RedisChatReach;
 using services::chat::ChatClient;
@@ -56,15 +58,6 @@ struct Crossing final : ChatReach {
     void userGone(const std::string& u) override { here.erase(here.find(u)); }
     void passOn(const msg::PrivateMessage& m) override {
         if (other->here.count(m.recipient)) otherInbound->push(m);
-    }
-};
-
-struct Inbox : services::chat::ChatListener {
-    std::vector<std::string> messages;
-    void onConnected() override {}
-    void onDisconnected(services::net::DisconnectCause) override {}
-    void onPrivateMessage(const std::string& sender, const std::string& text, const std::string& channel) override {
-        messages.push_back(sender + "|" + text + "|" + channel);
     }
 };
 
