@@ -29,9 +29,22 @@ void PlayerModelAssigner::onStart() {
         view->RPC("DeployCharacter", RpcTarget::AllBufferedViaServer, characterNameLocal, skinNumberLocal);
         return;
     }
-    // A bot on the master: its identity was announced at the start and waits in its holder.
+    AnnounceBot();
+}
+
+// A bot on the master: its identity was announced at the start and waits in its holder once the
+// announcement has come back through the relay. On a lossy link it may still be on its way: the
+// bot waits for it a while before it goes out without one.
+void PlayerModelAssigner::AnnounceBot() {
+    auto* view = gameObject().getComponent<dv::game::GameNetworkView>();
+    if (!view) return;
     auto* holder = world().find("BotNumber" + std::to_string(botNumber));
     auto* info = holder ? holder->getComponent<IntroPlayerInfo>() : nullptr;
+    if (!info && characterNameLocal.empty() && identityWaits_ < kIdentityWaits) {
+        ++identityWaits_;
+        schedule<&PlayerModelAssigner::AnnounceBot>(kIdentityWaitSeconds);
+        return;
+    }
     if (!info && characterNameLocal.empty()) {
         log().error("match", "bot {} has no announced identity (no BotNumber{})", botNumber, botNumber);
     } else if (info) {

@@ -24,6 +24,9 @@ class PlayerModelAssigner : public dv::engine::Component,
   public:
     static constexpr std::string_view kReceiver = "PlayerModelAssigner";
     static constexpr float kPlaceAIRetry = 1.0f;
+    // How long a bot on the master waits for its announced identity: 40 × 0.25 s.
+    static constexpr int kIdentityWaits = 40;
+    static constexpr float kIdentityWaitSeconds = 0.25f;
 
     std::vector<dv::engine::Ref<dv::engine::SceneObject>> playerMasterPrefabs;  // the six models
     std::vector<dv::engine::Ref<dv::engine::SceneObject>> playerSkinPrefab;     // never read
@@ -46,6 +49,7 @@ class PlayerModelAssigner : public dv::engine::Component,
                               int dogtagNumber);
     void DeployCharacter(std::string characterName, int skinNumber);
     void PlaceAI();
+    void AnnounceBot();
 
     // The active skin object once dressed (null before).
     dv::engine::SceneObject* activeSkin() const { return dressedSkin_.get(); }
@@ -55,4 +59,5 @@ class PlayerModelAssigner : public dv::engine::Component,
   private:
     dv::engine::Ref<dv::engine::SceneObject> dressedSkin_;
     dv::engine::Ref<dv::engine::SceneObject> senseTrigger_;
+    int identityWaits_ = 0;
 };

@@ -91,7 +91,7 @@ TEST(DashvaleServer, RelayAndChatServePlayersWithBackendTickets) {
         p->world->system<services::ServiceEndpoints>().relayAddress =
             relayAddress;  // as the client learns it
         p->net = &p->world->system<net::Network>();
-        p->net->setSettings({"", "", name, name, p->ticket, 10});
+        p->net->setSettings({"", "", name, name, p->ticket, 10, ""});
         auto& obj = p->world->createObject("Network");
         p->view = &obj.addComponent<net::NetworkView>();
         p->view->viewId = 1;

@@ -107,6 +107,35 @@ TEST(StartSequence, ALonePlayerStartsAfterTheBotCountdownWithTwoBotsInPlaces2And
     EXPECT_TRUE(a.errors.empty()) << a.errors.front();
 }
 
+// The master's bots wait for their announced identity, which comes back through the relay: on a
+// lossy link (here a third of the reliable datagrams are resent 4 s late) it may still be on its
+// way when the bots are spawned.
+TEST(StartSequence, ABotWaitsForItsAnnouncedIdentityOnALossyLink) {
+    MatchCluster cl(8, {.latency = 0.05, .loss = 0.3, .retransmitDelay = 4.0});
+    MatchClient& a = cl.add(player("Anka"));
+    ASSERT_TRUE(cl.untilInRoom(a, 60));
+    ASSERT_TRUE(cl.runUntil([&] { return spawned(a) && a.runners().size() == 3; }, 60));
+    auto dressed = [&] {
+        for (auto* r : a.runners())
+            if (r->isBot && !r->senseTrigger()) return false;
+        return true;
+    };
+    ASSERT_TRUE(cl.runUntil(dressed, 60));
+    int bots = 0;
+    for (auto* r : a.runners()) {
+        if (!r->isBot) continue;
+        ++bots;
+        auto* holder = a.world->find("BotNumber" + std::to_string(r->botNumber));
+        ASSERT_TRUE(holder) << r->botNumber;
+        auto* info = holder->getComponent<IntroPlayerInfo>();
+        EXPECT_EQ(r->characterNickname, info->playerNickname) << r->botNumber;
+        EXPECT_EQ(dressingOf(*r).model, info->characterName) << r->botNumber;
+        EXPECT_TRUE(r->senseTrigger()) << r->botNumber;
+    }
+    EXPECT_EQ(bots, 2);
+    EXPECT_TRUE(a.errors.empty()) << a.errors.front();
+}
+
 TEST(StartSequence, TheTimelineFromTheStartToTheRaceMusic) {
     LoneMatch m;
     const Timeline& t = m.t;

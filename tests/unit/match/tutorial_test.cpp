@@ -120,7 +120,9 @@ TEST(TutorialIntro, FourTapsAdvanceThreeCardsAndTheFourthChangesNothing) {
             cl.run(0.1);
         }
         EXPECT_EQ(intro.isSequenceFinished, (std::array<bool, 3>{true, true, true})) << c.how;
-        if (!c.allAtOnce) EXPECT_EQ(shown, (std::vector<int>{0, 1, 2})) << c.how;
+        if (!c.allAtOnce) {
+            EXPECT_EQ(shown, (std::vector<int>{0, 1, 2})) << c.how;
+        }
         EXPECT_EQ(a.linesWith("tutorial: card ").size(), 3u) << c.how;
         EXPECT_EQ(a.linesWith("Match starting").size(), 1u) << c.how;
         EXPECT_TRUE(cl.runUntil([&] { return NetworkInitiate::localPlayer(*a.world).get() != nullptr; }, 5))

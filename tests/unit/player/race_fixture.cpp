@@ -148,7 +148,7 @@ RaceClient& RaceCluster::add(const std::string& name, FixtureOptions options) {
 
     c->net = &w.system<net::Network>();
     c->net->setTransportFactory([this] { return sim.openClient(); });
-    c->net->setSettings({relay.address(), "", name, name, relay.ticketFor(name, name), 10});
+    c->net->setSettings({relay.address(), "", name, name, relay.ticketFor(name, name), 10, ""});
     scene(w, options);
     clients.push_back(std::move(c));
     raw->net->connectUsingSettings();

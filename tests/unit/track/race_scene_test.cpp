@@ -68,7 +68,7 @@ struct Scene {
         w.createObject("Player").addComponent<PlayerContainer>().playerProfile.nickname = name;
         auto& n = w.system<net::Network>();
         n.setTransportFactory([this] { return sim.openClient(); });
-        n.setSettings({relay.address(), "", name, name, relay.ticketFor(name, name), 10});
+        n.setSettings({relay.address(), "", name, name, relay.ticketFor(name, name), 10, ""});
         game::registerScenes(w);
         w.scenes().add(kRaceWithCourse, [](engine::World& world) {
             game::buildRaceScene(world);
