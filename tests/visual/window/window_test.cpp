@@ -245,6 +245,10 @@ class Window : public ::testing::Test {
     std::unique_ptr<dv::testing::ServerProcess> server_;
 };
 
+// Tests that listen to a window's mixer through its log and neither click nor take pictures:
+// several may run at once.
+class Hearing : public Window {};
+
 }  // namespace
 
 TEST_F(Window, TheOpeningSceneShowsTheLogoAndTheLog) {
@@ -419,7 +423,7 @@ TEST_F(Window, ARaceIsDrawnAndADragChangesTheRunnersLane) {
 // The sound of a race through SDL2_mixer on SDL's dummy driver (this machine has no sound
 // device; the client must start anyway): the mixer's own log says what it actually played -
 // the race's music, a mystery box opening, a skill and a hit.
-TEST_F(Window, ARaceIsHeardThroughTheMixer) {
+TEST_F(Hearing, ARaceIsHeardThroughTheMixer) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     WindowClient client(dir_.path, server_->port(), autopilotRace());
     ASSERT_TRUE(client.waitFor("sound: mixer open on the dummy driver", 60s)) << client.log();
@@ -637,7 +641,7 @@ TEST_F(Window, TheIntroShowsTheContestantsAboveTheirCaptions) {
 // silence holds a skill leaves on a runner loop their sound for the 8 s the effect lasts. The
 // mixer's log says when it began and, when the effect went, that SDL_mixer was still playing
 // it after more than one pass of the clip.
-TEST_F(Window, ALoopingSoundPlaysUntilItsSourceStops) {
+TEST_F(Hearing, ALoopingSoundPlaysUntilItsSourceStops) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     WindowClient client(dir_.path, server_->port(), autopilotRace());
     std::string clip;
