@@ -4,6 +4,7 @@
 // every value, and every attribute name given as a parameter, is a bound parameter.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -17,6 +18,8 @@ enum class SqlDialect { Sqlite, Postgres };
 struct SqlValue {
     std::variant<std::nullptr_t, std::int64_t, double, std::string> value;
 };
+inline SqlValue sqlText(std::string_view s) { return SqlValue{std::string(s)}; }
+inline SqlValue sqlNumber(std::int64_t n) { return SqlValue{n}; }
 
 // Document: rows of (key, rev, doc text). Value: SQLite rows of (json type, value); PostgreSQL
 // rows of one column, the value as JSON text (NULL when the path names nothing).

@@ -8,12 +8,8 @@ namespace dv::server::store {
 namespace {
 using query::SqlValue;
 
-SqlValue text(std::string_view s) {
-    return SqlValue{std::string(s)};
-}
-SqlValue number(std::int64_t n) {
-    return SqlValue{n};
-}
+using query::sqlNumber;
+using query::sqlText;
 }  // namespace
 
 std::vector<std::string> PostgresSessionTable::schema(const std::string& schema) {
@@ -37,12 +33,12 @@ StoreResult<dv::Done> PostgresSessionTable::add(std::string_view tokenHash, std:
         "client_sessions"
         " WHERE last_used < $3 ORDER BY last_used LIMIT $4 FOR UPDATE SKIP LOCKED))"
         " INSERT INTO client_sessions (token_hash, player_key, last_used) VALUES ($1, NULL, $2)",
-        {text(tokenHash), number(now), number(staleBefore), number(static_cast<std::int64_t>(sweep))});
+        {sqlText(tokenHash), sqlNumber(now), sqlNumber(staleBefore), sqlNumber(static_cast<std::int64_t>(sweep))});
 }
 
 StoreResult<std::optional<SessionRow>> PostgresSessionTable::find(std::string_view tokenHash) {
     auto r = store_.run("SELECT player_key, last_used FROM client_sessions WHERE token_hash = $1",
-                        {text(tokenHash)});
+                        {sqlText(tokenHash)});
     if (!r) return dv::unexpected(r.error());
     if (PQntuples(r->r) == 0) return std::optional<SessionRow>{};
     SessionRow row;
@@ -53,19 +49,19 @@ StoreResult<std::optional<SessionRow>> PostgresSessionTable::find(std::string_vi
 
 StoreResult<dv::Done> PostgresSessionTable::touch(std::string_view tokenHash, std::int64_t now) {
     return change("UPDATE client_sessions SET last_used = $1 WHERE token_hash = $2",
-                  {number(now), text(tokenHash)});
+                  {sqlNumber(now), sqlText(tokenHash)});
 }
 
 StoreResult<dv::Done> PostgresSessionTable::logIn(PgConnection& connection, std::string_view tokenHash,
                                                   std::string_view playerKey, std::int64_t now) {
     auto r = connection.exec("UPDATE client_sessions SET player_key = $1, last_used = $2 WHERE token_hash = $3",
-                             {text(playerKey), number(now), text(tokenHash)});
+                             {sqlText(playerKey), sqlNumber(now), sqlText(tokenHash)});
     if (!r) return dv::unexpected(r.error());
     return dv::Done{};
 }
 
 StoreResult<dv::Done> PostgresSessionTable::remove(std::string_view tokenHash) {
-    return change("DELETE FROM client_sessions WHERE token_hash = $1", {text(tokenHash)});
+    return change("DELETE FROM client_sessions WHERE token_hash = $1", {sqlText(tokenHash)});
 }
 
 StoreResult<size_t> PostgresSessionTable::count() {
@@ -78,7 +74,7 @@ StoreResult<dv::Done> PostgresSessionTable::removeOldest(size_t n) {
     return change(
         "DELETE FROM client_sessions WHERE token_hash IN (SELECT token_hash FROM client_sessions"
         " ORDER BY last_used LIMIT $1 FOR UPDATE SKIP LOCKED)",
-        {number(static_cast<std::int64_t>(n))});
+        {sqlNumber(static_cast<std::int64_t>(n))});
 }
 
 }  // namespace dv::server::store

@@ -9,12 +9,8 @@ namespace {
 using Kind = StoreError::Kind;
 using query::SqlValue;
 
-SqlValue text(std::string_view s) {
-    return SqlValue{std::string(s)};
-}
-SqlValue number(std::int64_t n) {
-    return SqlValue{n};
-}
+using query::sqlNumber;
+using query::sqlText;
 }  // namespace
 
 std::vector<std::string> SqliteSessionTable::schema() {
@@ -37,9 +33,9 @@ StoreResult<dv::Done> SqliteSessionTable::add(std::string_view tokenHash, std::i
                                               std::int64_t staleBefore, size_t sweep) {
     return change({{"DELETE FROM client_sessions WHERE token_hash IN (SELECT token_hash FROM client_sessions"
                     " WHERE last_used < ?1 ORDER BY last_used LIMIT ?2)",
-                    {number(staleBefore), number(static_cast<std::int64_t>(sweep))}},
+                    {sqlNumber(staleBefore), sqlNumber(static_cast<std::int64_t>(sweep))}},
                    {"INSERT INTO client_sessions (token_hash, player_key, last_used) VALUES (?1, NULL, ?2)",
-                    {text(tokenHash), number(now)}}});
+                    {sqlText(tokenHash), sqlNumber(now)}}});
 }
 
 StoreResult<std::optional<SessionRow>> SqliteSessionTable::find(std::string_view tokenHash) {
@@ -49,7 +45,7 @@ StoreResult<std::optional<SessionRow>> SqliteSessionTable::find(std::string_view
             conn.prepare("SELECT player_key, last_used FROM client_sessions WHERE token_hash = ?1");
         if (!stmt) return storeFail(Kind::Unavailable, sqlite3_errmsg(conn.db()));
         ResetOnExit reset{stmt};
-        bindAll(stmt, {text(tokenHash)});
+        bindAll(stmt, {sqlText(tokenHash)});
         int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) return dv::Done{};
         if (rc != SQLITE_ROW) return dv::unexpected(errorOf(conn.db(), rc, "session lookup"));
@@ -64,19 +60,19 @@ StoreResult<std::optional<SessionRow>> SqliteSessionTable::find(std::string_view
 
 StoreResult<dv::Done> SqliteSessionTable::touch(std::string_view tokenHash, std::int64_t now) {
     return change({{"UPDATE client_sessions SET last_used = ?1 WHERE token_hash = ?2",
-                    {number(now), text(tokenHash)}}});
+                    {sqlNumber(now), sqlText(tokenHash)}}});
 }
 
 StoreResult<dv::Done> SqliteSessionTable::logIn(SqliteConnection& writer, std::string_view tokenHash,
                                                 std::string_view playerKey, std::int64_t now) {
     auto ran = runStatement(writer, "UPDATE client_sessions SET player_key = ?1, last_used = ?2 WHERE token_hash = ?3",
-                            {text(playerKey), number(now), text(tokenHash)});
+                            {sqlText(playerKey), sqlNumber(now), sqlText(tokenHash)});
     if (!ran) return dv::unexpected(ran.error());
     return dv::Done{};
 }
 
 StoreResult<dv::Done> SqliteSessionTable::remove(std::string_view tokenHash) {
-    return change({{"DELETE FROM client_sessions WHERE token_hash = ?1", {text(tokenHash)}}});
+    return change({{"DELETE FROM client_sessions WHERE token_hash = ?1", {sqlText(tokenHash)}}});
 }
 
 StoreResult<size_t> SqliteSessionTable::count() {
@@ -98,7 +94,7 @@ StoreResult<dv::Done> SqliteSessionTable::removeOldest(size_t n) {
     return change(
         {{"DELETE FROM client_sessions WHERE token_hash IN (SELECT token_hash FROM client_sessions"
           " ORDER BY last_used LIMIT ?1)",
-          {number(static_cast<std::int64_t>(n))}}});
+          {sqlNumber(static_cast<std::int64_t>(n))}}});
 }
 
 }  // namespace dv::server::store
